@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every file and message dialog of the bridge goes through this seam, so a test
+// can answer a dialog without a window. The default shows the platform's dialogs.
+class DialogSeam
+{
+public:
+    virtual ~DialogSeam() = default;
+    // Empty string when cancelled.
+    virtual QString openFile(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter);
+    virtual QString saveFile(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter);
+    // Modal warning box without parent, one OK button, no default button.
+    virtual void warning(const QString &title, const QString &text);
+};

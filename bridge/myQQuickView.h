@@ -1,0 +1,135 @@
+#pragma once
+
+#include "KeyTables.h"
+
+#include <QList>
+#include <QQuickWidget>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+class Hid_Thread;
+class DialogSeam;
+class SoundBoard;
+class AppSettingsStore;
+class ProfileStore;
+class HardwareDefinition;
+class MacroStore;
+class LanguagePacks;
+
+// Hosts the scene and carries every operation the scene calls. A thin face:
+// the work lives in one small class per area.
+class myQQuickView : public QQuickWidget
+{
+    Q_OBJECT
+public:
+    // root is the run-time "modules" folder (relative paths resolve against the
+    // working directory, which main makes the executable's folder).
+    explicit myQQuickView(QWidget *parent = nullptr, const QString &root = QStringLiteral("./modules"));
+    ~myQQuickView() override;
+
+    Hid_Thread *worker = nullptr;
+
+    // Tests replace the platform dialogs; the view takes ownership.
+    void setDialogs(DialogSeam *seam);
+
+    quint8 layoutType() const { return kbLayoutType; }
+    quint8 maxProfile() const { return profileCount; }
+    const KeyNameMap &keyNames() const { return keyNameMap; }
+    QStringList messageStrings() const { return messages; }
+    ProfileStore *profileStore() const { return profiles.get(); }
+    AppSettingsStore *appSettings() const { return apSettings.get(); }
+
+    // The listener's notification, delivered on the GUI thread.
+    void storeLedFromDevice(const QVariantList &ledType);
+    // Queued calls of the scene's key and button handlers.
+    void detectKeyboard(bool isDown, int usbCode);
+    void detectMouse(bool isDown, uint buttonCode, uint x, uint y);
+    // Rebuilds the key-name map from the key-code table.
+    void rebuildKeyNames();
+
+public slots:
+    void syncFW();
+    void syncLed();
+    void initUI();
+    void zzzMorvel();
+    void runUI();
+    void closeUI();
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
+    void saveApConfig(QVariantList apConfigs);
+    QVariantList loadApConfig();
+    void resetApconfig();
+    QVariantList loadHWDef();
+    QVariantList loadUsbStr();
+    QVariantList loadUsbCode();
+    bool getIsSkinShow();
+    uchar getMaxProfile();
+    void loadProfile(int profile);
+    QVariant loadDefaultProfile(QString key);
+    void saveProfile(int profile);
+    void resetProfile(int profile);
+    void loadMacroIniFromFile(QVariant name);
+    void saveMacroIniToFile(QVariant name);
+    void renameMacroIniFile(QVariant oldName, QVariant newName);
+    QString getCustomFilePath();
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
+    void initMacroIni(uchar maxMacro);
+    QVariant createMacroIni();
+    QVariant deleteMacroIni(QVariant name);
+    QStringList getMacroIniNames();
+    QVariant saveMacroIni(QVariant name, QStringList macros);
+    QStringList loadMacroIni(QVariant name);
+    QVariantList loadMacroIniConfig(QVariant name);
+    void setMacroIniConfig(QVariant name, QVariantList config);
+    QVariantList getKeydefine(QVariant matrixId);
+    QList<uchar> macroIncode(QStringList macros, QVariant repeatTimes);
+    void getComboKey(bool isRecovery);
+    QVariant getCurrentKeyMatrix(uchar currentKey);
+    QVariant getMacroRepeat(QVariant name);
+    void ui_01H_SetReportRate(uchar rate);
+    void ui_02H_SetKeyboardMode(uchar mode);
+    void ui_04H_SetButtonSensitivity(uchar sens1);
+    void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                           uchar color, uchar bl0, uchar bl1);
+    void ui_0C0DH_SetKeyMatrix(QVariantList src256);
+    void ui_AAAAH_SetComboKeyMatrix(uchar keyID, uchar combokeycode0, uchar combokeycode1,
+                                    bool isSave);
+    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
+    void ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384);
+    void ui_13H_SetRecoveryData();
+    void ui_21H_SetCurrentProfile(int profile);
+    void ui_30H_SetColor(QVariantList src21);
+    QString ui_80H_GetFWVersion();
+    QVariant ui_80H_GetHWMode();
+    QVariant ui_81H_GetReportRate();
+    QVariant ui_82H_GetKeyboardMode();
+    QVariant ui_84H_GetButtonSensitivity();
+    QVariantList ui_88H_GetLEDType();
+    QVariantList ui_8C8DH_GetKeyMatrix();
+    QVariantList ui_92H_GetUserPicture(uchar index);
+    QVariant ui_A1H_GetCurrentProfile();
+    QVariantList ui_B0H_GetColor();
+
+private:
+    void invokeRoot(const char *function, const QVariantList &args = {});
+
+    QString root;
+    quint8 kbLayoutType = 0;
+    quint8 profileCount = 0;
+    KeyNameMap keyNameMap;
+    ComboKeyTable comboKeys;   // one table for the process: there is one view
+    QStringList messages;
+    std::unique_ptr<DialogSeam> dialogs;
+    std::unique_ptr<SoundBoard> sounds;
+    std::unique_ptr<AppSettingsStore> apSettings;
+    std::unique_ptr<ProfileStore> profiles;
+    std::unique_ptr<MacroStore> macros;
+    std::unique_ptr<LanguagePacks> languages;
+};

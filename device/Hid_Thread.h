@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DevInfo.h"
+
+#include <QFuture>
+#include <QMutex>
+#include <QThread>
+#include <QVariantList>
+
+#include <atomic>
+#include <functional>
+
+struct hid_device_;
+typedef struct hid_device_ hid_device;
+class Widget;
+
+// The program's one link to the keyboard. Never started as a thread: a QObject
+// whose slots run on the GUI thread; writing transfers and the report listener
+// run on the global thread pool.
+class Hid_Thread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit Hid_Thread(QObject *parent = nullptr);
+    ~Hid_Thread() override;
+
+    Widget *owner = nullptr;
+
+    // Device table (rebuilt by a scan; the listener is stopped before the swap).
+    void setDeviceList(const QList<DevInfo> &list);
+    QList<DeviceEntry> deviceTable() const;   // snapshot
+    uint currentDevice() const;
+
+    bool waitReady();
+    bool sendReport(int n);
+    bool queryReport(int n);
+    hid_device *openCmd(int index);
+    hid_device *openInput(int index);
+    void closeCmd();
+    void closeInput();
+    void listenReports(uint did);
+    void stopListener();
+
+    // Called on the listener's pool thread with the seven lighting values of a
+    // notification report. The owner queues it to the GUI thread.
+    using LightingSink = std::function<void(const QVariantList &ledType)>;
+    void setLightingSink(LightingSink sink);
+
+    // Longest wait for one input report of a query's data phase, and for the
+    // whole data phase of one query.
+    static constexpr int kReadTimeoutMs = 1000;
+    static constexpr int kQueryBudgetMs = 2000;
+
+public slots:
+    void swichCurDevice(uint did);
+
+    void hid_02H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3);
+    void hid_04H_SetButtonSensitivity(uchar sens1);
+    void hid_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                            uchar color, uchar bl0, uchar bl1);
+    void hid_09H_StopMacroSending();
+    void hid_0CH_SetKeyMatrix_1(uchar *src128);
+    void hid_0DH_SetKeyMatrix_2(uchar *src128);
+    void hid_0FH_SetISPBootLoader();
+    void hid_10H_SetMacroKey(uchar macroId, uchar *src128);
+    void hid_12H_SetUserPicture(uchar index, uchar colorIndex, uchar *src128);
+    void hid_13H_SetRecoveryData();
+    void hid_21H_SetCurrentProfile(uchar profileId);
+    void hid_30H_SetSevenColor(uchar *src64);
+    void hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk);
+    void hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &byte3);
+    void hid_84H_GetButtonSensitivity(uchar &sens1);
+    bool hid_88H_GetLEDType(uchar &type, uchar &brightness, uchar &speed, uchar &direction,
+                            uchar &color, uchar &bl0, uchar &bl1);
+    void hid_8CH_GetKeyMatrix_1(uchar *src128);
+    void hid_8DH_GetKeyMatrix_2(uchar *src128);
+    void hid_90H_GetMacroKey(uchar macroId, uchar *src128);
+    void hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *src128);
+    void hid_A1H_GetCurrentProfile(uchar &profileId);
+    bool hid_B0H_GetSevenColor(uchar *src64);
+    void hid_1CH_SetKeyMatrix_1(uchar *src128);
+    void hid_1DH_SetKeyMatrix_2(uchar *src128);
+
+private:
+    // The device table is read by the listener and by pool transfers; a failed
+    // open clears a path from whichever thread it ran on.
+    QString pathOf(int index, bool input) const;
+    void clearPath(int index, bool input);
+    int reportLengthOf(int index) const;
+
+    mutable QMutex tableLock;
+    QList<DeviceEntry> devices;
+    std::atomic<uint> current{0};
+    hid_device *cmdHandle = nullptr;
+    hid_device *inputHandle = nullptr;
+    std::atomic<bool> ready{true};
+    std::atomic<bool> listenerRun{false};
+    QFuture<void> listener;
+    uchar request[9] = {};
+    uchar reply[9] = {};
+    uchar data[512] = {};
+    LightingSink lightingSink;
+};
