@@ -16,9 +16,7 @@ class DialogSeam;
 class SoundBoard;
 class AppSettingsStore;
 class ProfileStore;
-class HardwareDefinition;
 class MacroStore;
-class LanguagePacks;
 
 // Hosts the scene and carries every operation the scene calls. A thin face:
 // the work lives in one small class per area.
@@ -131,5 +129,4 @@ private:
     std::unique_ptr<AppSettingsStore> apSettings;
     std::unique_ptr<ProfileStore> profiles;
     std::unique_ptr<MacroStore> macros;
-    std::unique_ptr<LanguagePacks> languages;
 };

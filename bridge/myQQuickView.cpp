@@ -1,0 +1,113 @@
+#include "myQQuickView.h"
+
+#include "AppSettingsStore.h"
+#include "DialogSeam.h"
+#include "HardwareDefinition.h"
+#include "Hid_Thread.h"
+#include "LanguagePacks.h"
+#include "MacroStore.h"
+#include "ProfileStore.h"
+#include "SoundBoard.h"
+
+#include <QDir>
+#include <QMetaObject>
+#include <QQuickItem>
+
+myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
+    : QQuickWidget(parent), root(modulesRoot), dialogs(std::make_unique<DialogSeam>())
+{
+    sounds = std::make_unique<SoundBoard>(root, this);
+
+    const HwHeader header = readHwHeader(root);
+    kbLayoutType = header.layoutType;
+    profileCount = header.maxProfile;
+
+    apSettings = std::make_unique<AppSettingsStore>(root);
+    profiles = std::make_unique<ProfileStore>(root, profileCount);
+    macros = std::make_unique<MacroStore>(root);
+}
+
+myQQuickView::~myQQuickView() = default;
+
+void myQQuickView::setDialogs(DialogSeam *seam)
+{
+    dialogs.reset(seam);
+}
+
+void myQQuickView::invokeRoot(const char *function, const QVariantList &args)
+{
+    QQuickItem *scene = rootObject();
+    if (!scene)
+        return;
+    QGenericArgument a[4];
+    for (int i = 0; i < args.size() && i < 4; ++i)
+        a[i] = Q_ARG(QVariant, args.at(i));
+    QMetaObject::invokeMethod(scene, function, Qt::QueuedConnection, a[0], a[1], a[2], a[3]);
+}
+
+void myQQuickView::initUI() { invokeRoot("initUI"); }
+void myQQuickView::zzzMorvel() { invokeRoot("zzzMorvel"); }
+void myQQuickView::runUI() { invokeRoot("run"); }
+void myQQuickView::closeUI() { invokeRoot("close"); }
+
+void myQQuickView::detectKeyboard(bool isDown, int usbCode)
+{
+    invokeRoot("detectKeyboard", {QVariant(isDown), QVariant(usbCode)});
+}
+
+void myQQuickView::detectMouse(bool isDown, uint buttonCode, uint x, uint y)
+{
+    invokeRoot("detectMouse", {QVariant(isDown), QVariant(buttonCode), QVariant(x), QVariant(y)});
+}
+
+void myQQuickView::rebuildKeyNames()
+{
+    keyNameMap = buildKeyNameMap(root);
+}
+
+void myQQuickView::storeLedFromDevice(const QVariantList &ledType)
+{
+    if (QSettings *profile = profiles->current())
+        profile->setValue(QStringLiteral("color/ledType"), ledType);
+    zzzMorvel();
+}
+
+void myQQuickView::syncFW()
+{
+    if (worker) {
+        ushort version = 0;
+        uchar mode = 0;
+        worker->hid_80H_GetFWVersion(version, mode);
+    }
+    kbLayoutType = 0;
+    if (worker) {
+        uchar profile = profiles->currentIndex();
+        worker->hid_A1H_GetCurrentProfile(profile);
+        profiles->setCurrentIndex(profile);
+    }
+    rebuildKeyNames();
+}
+
+void myQQuickView::syncLed()
+{
+    if (!worker)
+        return;
+    uchar v[7] = {};
+    if (!worker->hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
+        return;
+    QSettings *profile = profiles->current();
+    if (!profile)
+        return;
+    QVariantList ledType;
+    for (uchar b : v)
+        ledType << int(b);
+    profile->setValue(QStringLiteral("color/ledType"), ledType);
+}
+
+bool myQQuickView::getIsSkinShow()
+{
+    const QDir img(root + QStringLiteral("/img"));
+    if (!img.exists())
+        return false;
+    return img.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1;
+}
