@@ -1,0 +1,79 @@
+#include "Ui_Controler.h"
+
+#include "myQQuickView.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QSettings>
+#include <QWidget>
+
+Ui_Controler::Ui_Controler(QObject *parent) : QObject(parent) {}
+
+void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modulesRoot)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(QStringLiteral("Widget"));
+    mainWindow = window;
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    window->setWindowOpacity(1.0);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setStyleSheet(QStringLiteral("background:transparent;"));
+
+    quickView = new myQQuickView(window, modulesRoot);
+    quickView->setObjectName(QStringLiteral("ui_View"));
+    // The scene draws its own translucent frame over the desktop.
+    quickView->setAttribute(Qt::WA_AlwaysStackOnTop);
+    quickView->setClearColor(Qt::transparent);
+    quickView->setResizeMode(QQuickWidget::SizeViewToRootObject);
+
+    QQmlContext *context = quickView->rootContext();
+    // Published before the scene loads so its bindings never see them undefined.
+    context->setContextProperty(QStringLiteral("ui_View"), quickView);
+    context->setContextProperty(QStringLiteral("hid"), hid);
+    context->setContextProperty(QStringLiteral("ui_Ctl"), this);
+    quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
+
+    if (QQuickItem *scene = quickView->rootObject())
+        quickView->resize(int(scene->width()), int(scene->height()));
+    window->resize(quickView->size());
+
+    QSettings apConfig(modulesRoot + QStringLiteral("/setting/apConfig.bin"), QSettings::IniFormat);
+    window->setWindowTitle(apConfig.value(QStringLiteral("common/name"), QString()).toString());
+}
+
+void Ui_Controler::onMinimize()
+{
+    if (mainWindow)
+        mainWindow->setVisible(false);
+}
+
+void Ui_Controler::onClose()
+{
+    if (mainWindow)
+        mainWindow->close();
+}
+
+void Ui_Controler::onXChanged(int x)
+{
+    if (mainWindow)
+        mainWindow->move(mainWindow->x() + x, mainWindow->y());
+}
+
+void Ui_Controler::onYChanged(int y)
+{
+    if (mainWindow)
+        mainWindow->move(mainWindow->x(), mainWindow->y() + y);
+}
+
+void Ui_Controler::setBusy(int busyTime)
+{
+    if (!quickView || !quickView->rootObject())
+        return;
+    QMetaObject::invokeMethod(quickView->rootObject(), "setProtectUI", Qt::DirectConnection,
+                              Q_ARG(QVariant, QVariant(busyTime)));
+}
+
+void Ui_Controler::setBusy()
+{
+    setBusy(0);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+class myQQuickView;
+
+// The window controller published to the scene as "ui_Ctl": moves, hides and
+// closes the frameless window and drives the scene's busy protection.
+class Ui_Controler : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Ui_Controler(QObject *parent = nullptr);
+
+    // Frameless translucent window, the view as its child, the scene loaded and
+    // the three context objects published. hid may be null (tests).
+    void setupView(QWidget *window, QObject *hid, const QString &modulesRoot = QStringLiteral("./modules"));
+
+    myQQuickView *view() const { return quickView; }
+    QWidget *window() const { return mainWindow; }
+
+public slots:
+    void onMinimize();
+    void onClose();
+    void onXChanged(int x);
+    void onYChanged(int y);
+    void setBusy(int busyTime);
+    void setBusy();
+
+private:
+    QPointer<QWidget> mainWindow;
+    QPointer<myQQuickView> quickView;
+};

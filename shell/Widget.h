@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Hid_Thread.h"
+
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+
+class Ui_Controler;
+class myQQuickView;
+class DeviceChangeWatcher;
+
+// The one top-level window: frameless and translucent, hosting the scene, with
+// the tray icon, the device-check timer and the link to the keyboard.
+class Widget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kDeviceCheckDelayMs = 2048;
+
+    explicit Widget(const QString &modulesRoot = QStringLiteral("./modules"));
+    ~Widget() override;
+
+    void startUI();
+
+    // Hook callbacks; context is the Widget they were registered with.
+    static void *keyboardHookCallback(uchar usage, uchar isDown, void *context);
+    static void *mouseHookCallback(uchar button, uchar isDown, int x, int y, void *context);
+
+    Hid_Thread &link() { return hid; }
+    Ui_Controler *controller() const { return controler; }
+    myQQuickView *view() const;
+    QSystemTrayIcon *tray() const { return trayIcon; }
+    QTimer &deviceCheckTimer() { return deviceTimer; }
+
+public slots:
+    void checkDevice();
+    void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void exitSYS();
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    void setupTray(const QString &modulesRoot);
+
+    QTimer deviceTimer;
+    Ui_Controler *controler = nullptr;
+    Hid_Thread hid;
+    QSystemTrayIcon *trayIcon = nullptr;
+    DeviceChangeWatcher *deviceWatcher = nullptr;
+};

@@ -1,0 +1,36 @@
+#include "InputHooks.h"
+#include "Widget.h"
+#include "myQQuickView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    // Everything the program keeps lies beside the executable.
+    const QString exe = QCoreApplication::applicationFilePath();
+    QDir::setCurrent(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
+
+    QFontDatabase::addApplicationFont(QStringLiteral("./IRANSansX-Regular.ttf"));
+
+    int result = 0;
+    {
+        Widget widget;
+        widget.checkDevice();
+
+        InputHooks &hooks = InputHooks::instance();
+        hooks.installHooks(widget.view()->layoutType() == 0);
+        hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
+        hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
+
+        widget.showNormal();
+        widget.startUI();
+        result = app.exec();
+
+        hooks.removeHooks();
+    }
+    return result;
+}
