@@ -32,6 +32,7 @@ public:
     myQQuickView *view() const;
     QSystemTrayIcon *tray() const { return trayIcon; }
     QTimer &deviceCheckTimer() { return deviceTimer; }
+    DeviceChangeWatcher *deviceChanges() const { return deviceWatcher; }
 
 public slots:
     void checkDevice();

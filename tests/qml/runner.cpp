@@ -1,0 +1,59 @@
+// Runs the scene's QML tests against the real bridge: ui_View and ui_Ctl are
+// the program's own objects over a temporary run-time tree, on the simulated
+// keyboard.
+#include "Hid_Thread.h"
+#include "TempModules.h"
+#include "Ui_Controler.h"
+#include "korvan_sim.h"
+#include "myQQuickView.h"
+
+#include <QApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QWidget>
+#include <QtQuickTest>
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        ksim::reset();
+        modules = std::make_unique<TempModules>();
+        window = std::make_unique<QWidget>();
+        controller = new Ui_Controler(this);
+        controller->setupView(window.get(), &link, modules->root());
+        controller->view()->worker = &link;
+        DevInfo keyboard{ksim::kVendorId, ksim::kProductId, 0xff01, 0x0001, 0xff02, 0x0001, {}, 64};
+        link.setDeviceList({keyboard});
+        link.swichCurDevice(0);
+        controller->view()->syncFW();
+
+        QQmlContext *context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("ui_View"), controller->view());
+        context->setContextProperty(QStringLiteral("hid"), &link);
+        context->setContextProperty(QStringLiteral("ui_Ctl"), controller);
+        context->setContextProperty(QStringLiteral("testWindow"), window.get());
+    }
+    void cleanupTestCase()
+    {
+        link.stopListener();
+    }
+
+private:
+    std::unique_ptr<TempModules> modules;
+    std::unique_ptr<QWidget> window;
+    Hid_Thread link;
+    Ui_Controler *controller = nullptr;
+};
+
+int main(int argc, char **argv)
+{
+    // Widgets are needed for the view itself.
+    QApplication app(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "korvan", nullptr, &setup);
+}
+
+#include "runner.moc"

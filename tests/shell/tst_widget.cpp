@@ -1,0 +1,241 @@
+#include "DeviceChangeWatcher.h"
+#include "ProfileStore.h"
+#include "TempModules.h"
+#include "Ui_Controler.h"
+#include "Widget.h"
+#include "korvan_sim.h"
+#include "myQQuickView.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+
+QStringList callsOf(myQQuickView *view)
+{
+    return view->rootObject()->property("calls").toStringList();
+}
+
+int featureRequests(uint8_t command)
+{
+    int n = 0;
+    for (const ksim::Record &r : ksim::traffic())
+        if (r.kind == ksim::Kind::Feature && r.dir == ksim::Dir::HostToDevice && r.bytes.size() == 9
+            && r.bytes[1] == command)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TestWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ksim::reset();
+        modules = std::make_unique<TempModules>();
+        modules->write(QStringLiteral("setting/HWDef.bin"),
+                       "[common]\nkbLayoutType=2\nmaxProfile=5\n");
+        modules->write(QStringLiteral("setting/apConfig.bin"),
+                       "[common]\nname=Korvan Gaming Keyboard\n");
+    }
+    void cleanup() { modules.reset(); }
+
+    void setupGivesTheFramelessSceneWindow()
+    {
+        Widget widget(modules->root());
+        QVERIFY(widget.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(widget.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(widget.objectName(), QStringLiteral("Widget"));
+        QCOMPARE(widget.windowTitle(), QStringLiteral("Korvan Gaming Keyboard"));
+        QCOMPARE(widget.size(), QSize(1000, 600));
+        QVERIFY(widget.view()->rootObject());
+        QCOMPARE(widget.view()->objectName(), QStringLiteral("ui_View"));
+        QCOMPARE(widget.view()->worker, &widget.link());
+        QCOMPARE(widget.tray()->toolTip(), QStringLiteral("Korvan Gaming Keyboard"));
+        QCOMPARE(widget.tray()->contextMenu()->actions().value(0)->text(), QStringLiteral("Quit (&Q)"));
+    }
+
+    void startRunsInitBeforeRun()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        widget.startUI();
+        QTRY_COMPARE(callsOf(widget.view()).size(), 4);
+        QCOMPARE(callsOf(widget.view()),
+                 (QStringList{"setProtectUI:1", "initUI", "setProtectUI:0", "run"}));
+    }
+
+    void otherCustomEventsAreIgnored()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
+        struct Other : QEvent { Other() : QEvent(QEvent::User) {} qint32 code = 0x882; };
+        QCoreApplication::postEvent(&widget, new Other);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(callsOf(widget.view()).isEmpty());
+    }
+
+    void deviceCheckSyncsFirmwareAndProfile()
+    {
+        Widget widget(modules->root());
+        QCOMPARE(widget.view()->layoutType(), quint8(2));
+        widget.checkDevice();
+        widget.link().hid_21H_SetCurrentProfile(3);
+        uchar active = 0;
+        widget.link().hid_A1H_GetCurrentProfile(active);   // waits for the write to end
+        QCOMPARE(active, uchar(3));
+        ksim::clearTraffic();
+
+        widget.checkDevice();
+        QCOMPARE(widget.view()->layoutType(), quint8(0));
+        QCOMPARE(widget.view()->profileStore()->currentIndex(), quint8(3));
+        QCOMPARE(featureRequests(0x80), 1);
+        QCOMPARE(featureRequests(0xA1), 1);
+        const auto t = ksim::traffic();
+        auto first = [&](uint8_t c) {
+            for (size_t i = 0; i < t.size(); ++i)
+                if (t[i].dir == ksim::Dir::HostToDevice && t[i].bytes.size() == 9 && t[i].bytes[1] == c)
+                    return int(i);
+            return -1;
+        };
+        QVERIFY(first(0x80) < first(0xA1));
+    }
+
+    void scanWithoutKeyboardFallsBackToProfileZero()
+    {
+        Widget widget(modules->root());
+        widget.checkDevice();
+        widget.view()->profileStore()->setCurrentIndex(4);
+        ksim::unplug();
+        QTest::ignoreMessage(QtDebugMsg, "Device removed");
+        widget.checkDevice();
+        QCOMPARE(widget.view()->profileStore()->currentIndex(), quint8(0));
+        QCOMPARE(widget.view()->layoutType(), quint8(0));
+    }
+
+    void notificationStoresLedTypeAndAsksSceneOnce()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        widget.checkDevice();
+        const quint8 profile = widget.view()->profileStore()->currentIndex();
+        ksim::notify({1, 2, 3, 4, 5, 6, 7});
+        QTRY_COMPARE(callsOf(widget.view()), QStringList{"zzzMorvel"});
+        QSettings *settings = widget.view()->profileStore()->current();
+        QVERIFY(settings);
+        settings->sync();
+        QFile file(modules->path(QStringLiteral("setting/p%1.bin").arg(profile + 1)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("ledType=1, 2, 3, 4, 5, 6, 7"));
+        QTest::qWait(700);   // a second listener cycle must not repeat it
+        QCOMPARE(callsOf(widget.view()), QStringList{"zzzMorvel"});
+        widget.link().stopListener();
+    }
+
+    void deviceChangesCoalesceIntoOneScan()
+    {
+        Widget widget(modules->root());
+        widget.checkDevice();
+        ksim::clearTraffic();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 3; ++i) {
+            emit widget.deviceChanges()->deviceChanged();
+            QTest::qWait(300);
+        }
+        const qint64 lastEvent = clock.elapsed() - 300;
+        QTRY_VERIFY_WITH_TIMEOUT(featureRequests(0x80) == 1, 10000);
+        QVERIFY(clock.elapsed() >= lastEvent + Widget::kDeviceCheckDelayMs);
+        QTest::qWait(300);
+        QCOMPARE(featureRequests(0x80), 1);
+    }
+
+    void quitRunsTheClosingSceneEvenWhenHidden_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden in the tray") << true;
+    }
+    void quitRunsTheClosingSceneEvenWhenHidden()
+    {
+        QFETCH(bool, hidden);
+        Widget widget(modules->root());
+        widget.showNormal();
+        widget.startUI();
+        QTRY_VERIFY(widget.view()->rootObject()->isVisible());
+        if (hidden)
+            widget.controller()->onMinimize();
+        QSignalSpy closed(QCoreApplication::instance(), &QGuiApplication::lastWindowClosed);
+        widget.exitSYS();
+        QTRY_VERIFY_WITH_TIMEOUT(!widget.isVisible() && widget.view()->rootObject()->height() == 0, 5000);
+        if (!hidden)
+            QTRY_COMPARE(closed.count(), 1);
+    }
+
+    void trayRestoresOnlyOnDoubleClick()
+    {
+        Widget widget(modules->root());
+        widget.showNormal();
+        widget.controller()->onMinimize();
+        QVERIFY(!widget.isVisible());
+        widget.trayIconActivated(QSystemTrayIcon::Trigger);
+        widget.trayIconActivated(QSystemTrayIcon::MiddleClick);
+        widget.trayIconActivated(QSystemTrayIcon::Context);
+        QVERIFY(!widget.isVisible());
+        widget.trayIconActivated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(widget.isVisible());
+        QVERIFY(!widget.isMinimized());
+    }
+
+    void dragMovesByDeltas()
+    {
+        Widget widget(modules->root());
+        widget.move(100, 100);
+        widget.showNormal();
+        const QPoint start = widget.pos();
+        widget.controller()->onXChanged(5);
+        widget.controller()->onYChanged(-3);
+        QCOMPARE(widget.pos(), start + QPoint(5, -3));
+    }
+
+    void busyProtectionDisablesAndReenablesTheView()
+    {
+        Widget widget(modules->root());
+        widget.showNormal();
+        widget.controller()->setBusy(60000);
+        QVERIFY(!widget.view()->isEnabled());
+        QObject *busy = widget.view()->rootObject()->findChild<QObject *>(QStringLiteral("busyIndicator"));
+        QVERIFY(busy && busy->property("visible").toBool());
+        widget.controller()->setBusy();
+        QTRY_VERIFY(widget.view()->isEnabled());
+        QTRY_VERIFY(!busy->property("visible").toBool());
+    }
+
+    void hookCallbacksQueueSceneCalls()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        QCOMPARE(Widget::keyboardHookCallback(0x04, 1, &widget), nullptr);
+        Widget::keyboardHookCallback(0x04, 0, &widget);
+        Widget::mouseHookCallback(0xF0, 1, 100, 200, &widget);
+        Widget::keyboardHookCallback(0x05, 1, nullptr);
+        Widget::mouseHookCallback(0xF1, 1, 1, 1, nullptr);
+        QVERIFY(callsOf(widget.view()).isEmpty());   // queued, not direct
+        QTRY_COMPARE(callsOf(widget.view()),
+                     (QStringList{"detectKeyboard:true:4", "detectKeyboard:false:4",
+                                  "detectMouse:true:240:100:200"}));
+    }
+
+private:
+    std::unique_ptr<TempModules> modules;
+};
+
+QTEST_MAIN(TestWidget)
+#include "tst_widget.moc"
