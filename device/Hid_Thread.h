@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevInfo.h"
+#include "Protocol.h"
 
 #include <QFuture>
 #include <QMutex>
@@ -41,13 +42,17 @@ public:
     void listenReports(uint did);
     void stopListener();
 
+    // Blocks until the last writing transfer handed to the pool has ended
+    // (shutdown, tests and benchmarks; the GUI never needs it).
+    void finishTransfer();
+
     // Called on the listener's pool thread with the seven lighting values of a
     // notification report. The owner queues it to the GUI thread.
     using LightingSink = std::function<void(const QVariantList &ledType)>;
     void setLightingSink(LightingSink sink);
 
     // Longest wait for one input report of a query's data phase, and for the
-    // whole data phase of one query.
+    // whole query (feature exchange and data phase) before it counts as failed.
     static constexpr int kReadTimeoutMs = 1000;
     static constexpr int kQueryBudgetMs = 2000;
 
@@ -83,21 +88,31 @@ public slots:
 
 private:
     // The device table is read by the listener and by pool transfers; a failed
-    // open clears a path from whichever thread it ran on.
-    QString pathOf(int index, bool input) const;
-    void clearPath(int index, bool input);
+    // open clears a path from whichever thread it ran on. The generation ties a
+    // path to the table it came from, so a late failure on an old table never
+    // clears a path that a newer scan found.
+    QString pathOf(int index, bool input, quint64 *generation = nullptr) const;
+    void clearPath(int index, bool input, quint64 generation);
     int reportLengthOf(int index) const;
+
+    void startWrite(const proto::Frame &req, const uchar *block, uchar code);
+    bool runQuery(const proto::Frame &req, const proto::Frame &prefill, uchar *block, int n);
+    bool readPhase(int index, int n);
+    bool writePhase(int index, int n);
+    void deliverLighting(const QVariantList &ledType);
 
     mutable QMutex tableLock;
     QList<DeviceEntry> devices;
+    quint64 tableGeneration = 0;
     std::atomic<uint> current{0};
     hid_device *cmdHandle = nullptr;
     hid_device *inputHandle = nullptr;
     std::atomic<bool> ready{true};
     std::atomic<bool> listenerRun{false};
     QFuture<void> listener;
+    QFuture<bool> lastWrite;   // only waited for by finishTransfer()
     uchar request[9] = {};
     uchar reply[9] = {};
     uchar data[512] = {};
-    LightingSink lightingSink;
+    LightingSink lightingSink;   // guarded by tableLock
 };

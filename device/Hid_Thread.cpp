@@ -1,0 +1,598 @@
+#include "Hid_Thread.h"
+
+#include <hidapi.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstring>
+
+namespace {
+constexpr int kReadyPolls = 255;
+constexpr int kReadyPollMs = 8;
+constexpr int kListenReadMs = 500;
+constexpr int kListenIdleSliceMs = 20;
+} // namespace
+
+Hid_Thread::Hid_Thread(QObject *parent)
+    : QThread(parent)
+{
+    // Opens happen on the GUI thread and on pool threads; initialise the
+    // library once up front rather than racing on the first open.
+    hid_init();
+}
+
+Hid_Thread::~Hid_Thread()
+{
+    // A pool task still running would use this object after it is gone.
+    stopListener();
+    finishTransfer();
+}
+
+// ---------------------------------------------------------------------------
+// Device table
+
+void Hid_Thread::setDeviceList(const QList<DevInfo> &list)
+{
+    QList<DeviceEntry> table;
+    table.reserve(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        DeviceEntry row;
+        row.index = i;
+        row.name = list.at(i).name;
+        table.append(row);
+    }
+
+    // hidapi reads a zero id as "any": an unparsable description would then
+    // match other vendors' devices, so it matches nothing instead.
+    if (!list.isEmpty() && list.first().vid != 0 && list.first().pid != 0) {
+        const DevInfo &d = list.first();
+        hid_device_info *all = hid_enumerate(d.vid, d.pid);
+        QString cmdPath;
+        QString inputPath;
+        for (const hid_device_info *dev = all; dev; dev = dev->next) {
+            if (!dev->path || dev->vendor_id != d.vid || dev->product_id != d.pid)
+                continue;
+            const QString path = QFile::decodeName(dev->path);
+            if (dev->usage_page == d.usagePage && dev->usage == d.usage)
+                cmdPath = path;
+            if (dev->usage_page == d.usagePage2 && dev->usage == d.usage2)
+                inputPath = path;
+            if (!cmdPath.isEmpty() && !inputPath.isEmpty()) {
+                DeviceEntry &row = table.first();
+                row.index = 0;
+                row.name = d.name;
+                row.cmdPath = cmdPath;
+                row.inputPath = inputPath;
+                row.reportLength = int(qMin<quint32>(d.reportLength, quint32(INT_MAX)));
+            }
+        }
+        hid_free_enumeration(all);
+    }
+
+    QMutexLocker lock(&tableLock);
+    devices.swap(table);
+    ++tableGeneration;
+}
+
+QList<DeviceEntry> Hid_Thread::deviceTable() const
+{
+    QMutexLocker lock(&tableLock);
+    return devices;
+}
+
+uint Hid_Thread::currentDevice() const
+{
+    return current.load();
+}
+
+QString Hid_Thread::pathOf(int index, bool input, quint64 *generation) const
+{
+    QMutexLocker lock(&tableLock);
+    if (generation)
+        *generation = tableGeneration;
+    if (index < 0 || index >= devices.size())
+        return QString();
+    const DeviceEntry &row = devices.at(index);
+    return input ? row.inputPath : row.cmdPath;
+}
+
+void Hid_Thread::clearPath(int index, bool input, quint64 generation)
+{
+    QMutexLocker lock(&tableLock);
+    if (generation != tableGeneration || index < 0 || index >= devices.size())
+        return;
+    DeviceEntry &row = devices[index];
+    (input ? row.inputPath : row.cmdPath).clear();
+}
+
+int Hid_Thread::reportLengthOf(int index) const
+{
+    QMutexLocker lock(&tableLock);
+    if (index < 0 || index >= devices.size())
+        return 0;
+    return devices.at(index).reportLength;
+}
+
+void Hid_Thread::setLightingSink(LightingSink sink)
+{
+    QMutexLocker lock(&tableLock);
+    lightingSink = std::move(sink);
+}
+
+// ---------------------------------------------------------------------------
+// Handles
+
+hid_device *Hid_Thread::openCmd(int index)
+{
+    quint64 generation = 0;
+    const QString path = pathOf(index, false, &generation);
+    if (path.isEmpty())
+        return nullptr;
+    closeCmd();
+    hid_device *handle = hid_open_path(QFile::encodeName(path).constData());
+    if (!handle) {
+        // Gone until the next scan finds it again.
+        clearPath(index, false, generation);
+        return nullptr;
+    }
+    hid_set_nonblocking(handle, 0);
+    cmdHandle = handle;
+    return handle;
+}
+
+hid_device *Hid_Thread::openInput(int index)
+{
+    quint64 generation = 0;
+    const QString path = pathOf(index, true, &generation);
+    if (path.isEmpty())
+        return nullptr;
+    closeInput();
+    hid_device *handle = hid_open_path(QFile::encodeName(path).constData());
+    if (!handle) {
+        clearPath(index, true, generation);
+        return nullptr;
+    }
+    hid_set_nonblocking(handle, 0);
+    inputHandle = handle;
+    return handle;
+}
+
+void Hid_Thread::closeCmd()
+{
+    if (cmdHandle) {
+        hid_close(cmdHandle);
+        cmdHandle = nullptr;
+    }
+}
+
+void Hid_Thread::closeInput()
+{
+    if (inputHandle) {
+        hid_close(inputHandle);
+        inputHandle = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Claim and transfers
+
+bool Hid_Thread::waitReady()
+{
+    for (int i = 0; i < kReadyPolls; ++i) {
+        bool idle = true;
+        if (ready.compare_exchange_strong(idle, false))
+            return true;
+        QThread::msleep(kReadyPollMs);
+        QCoreApplication::processEvents();
+    }
+    return false;
+}
+
+bool Hid_Thread::sendReport(int n)
+{
+    const bool ok = writePhase(int(current.load()), n);
+    closeCmd();
+    // Last touch of the buffers: the next command may claim them from here on.
+    ready.store(true);
+    return ok;
+}
+
+bool Hid_Thread::writePhase(int index, int n)
+{
+    if (!openCmd(index))
+        return false;
+    hid_device *handle = openCmd(index);
+    if (!handle || hid_send_feature_report(handle, request, sizeof request) < 0)
+        return false;
+    if (n <= 0)
+        return true;
+
+    const QList<QByteArray> reports =
+        proto::outputReports(data, qMin(n, int(sizeof data)), reportLengthOf(index));
+    if (reports.isEmpty())
+        return false;
+    for (const QByteArray &report : reports) {
+        handle = openCmd(index);
+        if (!handle
+            || hid_write(handle, reinterpret_cast<const uchar *>(report.constData()),
+                         size_t(report.size())) < 0)
+            return false;
+        QThread::msleep(proto::kWritePacingMs);
+    }
+    return true;
+}
+
+bool Hid_Thread::queryReport(int n)
+{
+    const bool ok = readPhase(int(current.load()), n);
+    closeCmd();
+    ready.store(true);
+    return ok;
+}
+
+bool Hid_Thread::readPhase(int index, int n)
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    if (!openCmd(index))
+        return false;
+    // One handle for the whole exchange: hidraw queues input reports per open
+    // handle, so reopening between the reply and the data reports could drop
+    // a report the keyboard has already sent.
+    hid_device *handle = openCmd(index);
+    if (!handle || hid_send_feature_report(handle, request, sizeof request) < 0)
+        return false;
+    reply[0] = 0x00;
+    if (hid_get_feature_report(handle, reply, sizeof reply) < 0)
+        return false;
+    if (n <= 0)
+        return true;
+
+    n = qMin(n, int(sizeof data));
+    const int reportLength = reportLengthOf(index);
+    const int piece = proto::pieceSize(n, reportLength);
+    if (!piece)
+        return false;
+    QByteArray buffer(reportLength + 1, '\0');
+    for (int offset = 0; offset < n; offset += piece) {
+        const qint64 left = kQueryBudgetMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        buffer.fill('\0');
+        const int got = hid_read_timeout(handle, reinterpret_cast<uchar *>(buffer.data()),
+                                         size_t(buffer.size()),
+                                         int(qMin<qint64>(kReadTimeoutMs, left)));
+        const int take = qMin(piece, n - offset);
+        // A time-out or a short report is a failed transfer, not a block of zeros.
+        if (got < take)
+            return false;
+        std::memcpy(data + offset, buffer.constData(), size_t(take));
+    }
+    return true;
+}
+
+void Hid_Thread::finishTransfer()
+{
+    lastWrite.waitForFinished();
+}
+
+void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar code)
+{
+    const proto::CommandInfo *info = proto::commandInfo(code);
+    if (!info || (info->block > 0 && !block))
+        return;
+    if (!waitReady()) {
+        qDebug().noquote() << proto::failLine(code);
+        return;
+    }
+    std::memcpy(request, req.data(), sizeof request);
+    if (info->block > 0)
+        std::memcpy(data, block, size_t(info->block));
+    const int n = info->block;
+    lastWrite = QtConcurrent::run([this, n] { return sendReport(n); });
+    if (info->pauseMs > 0)
+        QThread::msleep(info->pauseMs);
+}
+
+bool Hid_Thread::runQuery(const proto::Frame &req, const proto::Frame &prefill, uchar *block,
+                          int n)
+{
+    std::memcpy(request, req.data(), sizeof request);
+    std::memcpy(reply, prefill.data(), sizeof reply);
+    if (n > 0)
+        std::memcpy(data, block, size_t(n));
+    const bool ok = queryReport(n);
+    // Only the reports that arrived replace the caller's bytes.
+    if (n > 0)
+        std::memcpy(block, data, size_t(n));
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Listener
+
+void Hid_Thread::swichCurDevice(uint did)
+{
+    current.store(did);
+    stopListener();
+    listenerRun.store(true);
+    listener = QtConcurrent::run([this, did] {
+        // The listener lives as long as the keyboard; hand its pool slot back
+        // so writing transfers never queue behind it on a small pool.
+        QThreadPool::globalInstance()->releaseThread();
+        listenReports(did);
+        QThreadPool::globalInstance()->reserveThread();
+    });
+}
+
+void Hid_Thread::stopListener()
+{
+    listenerRun.store(false);
+    // Also wait for a listener that cleared its own flag and is still on its
+    // way out: two listeners must never share inputHandle.
+    listener.waitForFinished();
+}
+
+void Hid_Thread::listenReports(uint did)
+{
+    const int index = did > uint(INT_MAX) ? -1 : int(did);
+    if (pathOf(index, true).isEmpty())
+        return;
+
+    uchar report[proto::kNotificationSize];
+    while (listenerRun.load()) {
+        // A failed open has already cleared the input path.
+        hid_device *handle = openInput(index);
+        if (!handle) {
+            qDebug("Device removed");
+            listenerRun.store(false);
+            return;
+        }
+        QElapsedTimer cycle;
+        cycle.start();
+        std::memset(report, 0, sizeof report);
+        const int got = hid_read_timeout(handle, report, sizeof report, kListenReadMs);
+        if (const auto ledType = proto::decodeNotification(report, got))
+            deliverLighting(*ledType);
+        closeInput();
+        // A handle that opens but fails every read would otherwise spin.
+        if (got < 0) {
+            while (listenerRun.load() && cycle.elapsed() < kListenReadMs)
+                QThread::msleep(kListenIdleSliceMs);
+        }
+    }
+}
+
+void Hid_Thread::deliverLighting(const QVariantList &ledType)
+{
+    LightingSink sink;
+    {
+        QMutexLocker lock(&tableLock);
+        sink = lightingSink;
+    }
+    if (sink)
+        sink(ledType);
+}
+
+// ---------------------------------------------------------------------------
+// Writing commands
+
+void Hid_Thread::hid_02H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3)
+{
+    startWrite(proto::standardFrame(0x02, byte1, byte2, byte3), nullptr, 0x02);
+}
+
+void Hid_Thread::hid_04H_SetButtonSensitivity(uchar sens1)
+{
+    startWrite(proto::standardFrame(0x04, sens1), nullptr, 0x04);
+}
+
+void Hid_Thread::hid_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                                    uchar color, uchar bl0, uchar bl1)
+{
+    startWrite(proto::wideFrame(0x08, {type, brightness, speed, direction, color, bl0, bl1}),
+               nullptr, 0x08);
+}
+
+void Hid_Thread::hid_09H_StopMacroSending()
+{
+    startWrite(proto::stopMacroRequest(), nullptr, 0x09);
+}
+
+void Hid_Thread::hid_0CH_SetKeyMatrix_1(uchar *src128)
+{
+    startWrite(proto::standardFrame(0x0C), src128, 0x0C);
+}
+
+void Hid_Thread::hid_0DH_SetKeyMatrix_2(uchar *src128)
+{
+    startWrite(proto::standardFrame(0x0D), src128, 0x0D);
+}
+
+void Hid_Thread::hid_0FH_SetISPBootLoader()
+{
+    startWrite(proto::ispRequest(), nullptr, 0x0F);
+}
+
+void Hid_Thread::hid_10H_SetMacroKey(uchar macroId, uchar *src128)
+{
+    startWrite(proto::standardFrame(0x10, 0x00, macroId), src128, 0x10);
+}
+
+void Hid_Thread::hid_12H_SetUserPicture(uchar index, uchar colorIndex, uchar *src128)
+{
+    startWrite(proto::standardFrame(0x12, 0x00, index, colorIndex), src128, 0x12);
+}
+
+void Hid_Thread::hid_13H_SetRecoveryData()
+{
+    startWrite(proto::recoveryRequest(), nullptr, 0x13);
+}
+
+void Hid_Thread::hid_21H_SetCurrentProfile(uchar profileId)
+{
+    startWrite(proto::standardFrame(0x21, profileId), nullptr, 0x21);
+}
+
+void Hid_Thread::hid_30H_SetSevenColor(uchar *src64)
+{
+    startWrite(proto::standardFrame(0x30), src64, 0x30);
+}
+
+void Hid_Thread::hid_1CH_SetKeyMatrix_1(uchar *src128)
+{
+    startWrite(proto::standardFrame(0x1C), src128, 0x1C);
+}
+
+void Hid_Thread::hid_1DH_SetKeyMatrix_2(uchar *src128)
+{
+    startWrite(proto::standardFrame(0x1D), src128, 0x1D);
+}
+
+// ---------------------------------------------------------------------------
+// Reading commands
+
+namespace {
+void logReadBusy()
+{
+    qDebug().noquote() << proto::failLine(0x80);
+}
+} // namespace
+
+void Hid_Thread::hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk)
+{
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    const proto::Frame req = proto::standardFrame(0x80);
+    if (runQuery(req, req, nullptr, 0)) {
+        proto::Frame got;
+        std::memcpy(got.data(), reply, sizeof reply);
+        const proto::Firmware fw = proto::decodeFirmware(got);
+        version = fw.version;
+        mode_UsUk = fw.mode;
+    }
+}
+
+void Hid_Thread::hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &byte3)
+{
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    runQuery(proto::standardFrame(0x82), proto::standardFrame(0x82, byte1, byte2, byte3),
+             nullptr, 0);
+    byte1 = reply[2];
+    byte2 = reply[3];
+    byte3 = reply[4];
+}
+
+void Hid_Thread::hid_84H_GetButtonSensitivity(uchar &sens1)
+{
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    runQuery(proto::standardFrame(0x84), proto::standardFrame(0x84, sens1), nullptr, 0);
+    sens1 = reply[2];
+}
+
+bool Hid_Thread::hid_88H_GetLEDType(uchar &type, uchar &brightness, uchar &speed,
+                                    uchar &direction, uchar &color, uchar &bl0, uchar &bl1)
+{
+    if (!waitReady()) {
+        logReadBusy();
+        return false;
+    }
+    const bool ok = runQuery(
+        proto::standardFrame(0x88),
+        proto::wideFrame(0x88, {type, brightness, speed, direction, color, bl0, bl1}),
+        nullptr, 0);
+    type = reply[2];
+    brightness = reply[3];
+    speed = reply[4];
+    direction = reply[5];
+    color = reply[6];
+    bl0 = reply[7];
+    bl1 = reply[8];
+    return ok;
+}
+
+void Hid_Thread::hid_8CH_GetKeyMatrix_1(uchar *src128)
+{
+    if (!src128)
+        return;
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    const proto::Frame req = proto::standardFrame(0x8C);
+    runQuery(req, req, src128, 128);
+}
+
+void Hid_Thread::hid_8DH_GetKeyMatrix_2(uchar *src128)
+{
+    if (!src128)
+        return;
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    const proto::Frame req = proto::standardFrame(0x8D);
+    runQuery(req, req, src128, 128);
+}
+
+void Hid_Thread::hid_90H_GetMacroKey(uchar macroId, uchar *src128)
+{
+    if (!src128)
+        return;
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    const proto::Frame req = proto::standardFrame(0x90, 0x00, macroId);
+    runQuery(req, req, src128, 128);
+}
+
+void Hid_Thread::hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *src128)
+{
+    if (!src128)
+        return;
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    const proto::Frame req = proto::standardFrame(0x92, 0x00, index, colorIndex);
+    runQuery(req, req, src128, 128);
+}
+
+void Hid_Thread::hid_A1H_GetCurrentProfile(uchar &profileId)
+{
+    if (!waitReady()) {
+        logReadBusy();
+        return;
+    }
+    const proto::Frame req = proto::standardFrame(0xA1);
+    runQuery(req, req, nullptr, 0);
+    profileId = reply[2];
+}
+
+bool Hid_Thread::hid_B0H_GetSevenColor(uchar *src64)
+{
+    if (!src64)
+        return false;
+    if (!waitReady()) {
+        logReadBusy();
+        return false;
+    }
+    const proto::Frame req = proto::standardFrame(0xB0);
+    return runQuery(req, req, src64, 64);
+}
