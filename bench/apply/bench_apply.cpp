@@ -1,0 +1,88 @@
+// Wall time of the lighting page's Apply at the link level against what the
+// command set itself prescribes (pauses and 8 ms report pacing).
+#include "DevInfo.h"
+#include "Hid_Thread.h"
+#include "Protocol.h"
+#include "korvan_sim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 8;
+
+void applySequence(Hid_Thread &link, uchar run)
+{
+    uchar palette[64];
+    for (int i = 0; i < 64; ++i)
+        palette[i] = uchar((i * 7 + run) & 0x3F);
+    link.hid_30H_SetSevenColor(palette);
+
+    // One user picture: four 128-byte colour planes.
+    uchar plane[128];
+    for (uchar c = 0; c < 4; ++c) {
+        for (int i = 0; i < 128; ++i)
+            plane[i] = uchar(i + c * 31 + run);
+        link.hid_12H_SetUserPicture(2, c, plane);
+    }
+    link.hid_08H_SetLEDType(0x0A, 4, 2, 1, 3, 0, 0);
+    link.finishTransfer();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ksim::reset();
+
+    Hid_Thread link;
+    link.setDeviceList(readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}));
+    const QList<DeviceEntry> table = link.deviceTable();
+    if (table.isEmpty() || table.first().cmdPath.isEmpty()) {
+        std::fprintf(stderr, "bench_apply: the simulated keyboard was not found\n");
+        return 1;
+    }
+    const int reportLength = table.first().reportLength;
+
+    const uchar sequence[] = {0x30, 0x12, 0x12, 0x12, 0x12, 0x08};
+    // Sum of every pause and every report's 8 ms, as if nothing overlapped.
+    int floorMs = 0;
+    // The slot's pause runs on the caller while the transfer paces its reports
+    // on the pool; the next command starts when both are over.
+    int overlappedMs = 0;
+    for (uchar code : sequence) {
+        const proto::CommandInfo *c = proto::commandInfo(code);
+        const int pacing = proto::kWritePacingMs * proto::pieceCount(c->block, reportLength);
+        floorMs += proto::writeFloorMs(code, reportLength);
+        overlappedMs += qMax(c->pauseMs, pacing);
+    }
+
+    applySequence(link, 0);   // warm-up: first opens, pool threads
+    std::vector<double> runs;
+    for (int r = 1; r <= kRuns; ++r) {
+        QElapsedTimer t;
+        t.start();
+        applySequence(link, uchar(r));
+        runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    const double median = runs[runs.size() / 2];
+
+    std::printf("apply (30H palette, 4 x 12H planes, 08H record) on the simulated keyboard, %d runs\n",
+                kRuns);
+    std::printf("  wall time   median %.1f ms, min %.1f ms, max %.1f ms\n", median, runs.front(),
+                runs.back());
+    std::printf("  protocol floor      %d ms (pauses + 8 ms per output report, summed)\n", floorMs);
+    std::printf("  ratio               %.3f (median / floor)\n", median / floorMs);
+    std::printf("  overlapped floor    %d ms (pause and pacing of a command run side by side)\n",
+                overlappedMs);
+    std::printf("  ratio               %.3f (median / overlapped floor; the rest is the 8 ms claim polling)\n",
+                median / overlappedMs);
+    return 0;
+}
