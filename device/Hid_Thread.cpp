@@ -280,7 +280,8 @@ bool Hid_Thread::readPhase(int index, int n)
 
 void Hid_Thread::finishTransfer()
 {
-    lastWrite.waitForFinished();
+    while (writeTasks.load(std::memory_order_acquire) > 0)
+        QThread::msleep(1);
 }
 
 void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar code)
@@ -296,7 +297,12 @@ void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar c
     if (info->block > 0)
         std::memcpy(data, block, size_t(info->block));
     const int n = info->block;
-    lastWrite = QtConcurrent::run([this, n] { return sendReport(n); });
+    // Nobody reads the result: a failed write is not reported.
+    writeTasks.fetch_add(1);
+    QtConcurrent::run([this, n] {
+        sendReport(n);
+        writeTasks.fetch_sub(1, std::memory_order_release);
+    });
     if (info->pauseMs > 0)
         QThread::msleep(info->pauseMs);
 }
@@ -323,12 +329,14 @@ void Hid_Thread::swichCurDevice(uint did)
     current.store(did);
     stopListener();
     listenerRun.store(true);
+    listenerAlive.store(true);
     listener = QtConcurrent::run([this, did] {
         // The listener lives as long as the keyboard; hand its pool slot back
         // so writing transfers never queue behind it on a small pool.
         QThreadPool::globalInstance()->releaseThread();
         listenReports(did);
         QThreadPool::globalInstance()->reserveThread();
+        listenerAlive.store(false, std::memory_order_release);
     });
 }
 
@@ -338,6 +346,8 @@ void Hid_Thread::stopListener()
     // Also wait for a listener that cleared its own flag and is still on its
     // way out: two listeners must never share inputHandle.
     listener.waitForFinished();
+    while (listenerAlive.load(std::memory_order_acquire))
+        QThread::msleep(1);
 }
 
 void Hid_Thread::listenReports(uint did)

@@ -110,7 +110,11 @@ private:
     std::atomic<bool> ready{true};
     std::atomic<bool> listenerRun{false};
     QFuture<void> listener;
-    QFuture<bool> lastWrite;   // only waited for by finishTransfer()
+    // Ends of pool tasks as this object sees them: the last thing a task does
+    // is to count itself out, so waiting for these orders everything it did
+    // before the caller goes on (and keeps ThreadSanitizer able to see it).
+    std::atomic<int> writeTasks{0};
+    std::atomic<bool> listenerAlive{false};
     uchar request[9] = {};
     uchar reply[9] = {};
     uchar data[512] = {};
