@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Starts korvan-config from a copy of the build beside a fresh run-time tree, from
+# another working directory, on the simulated keyboard; checks the window, the
+# start-up queries, a lighting change made on the keyboard, and closing.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -30; exit 1; }
+
+mkdir -p "$work/app" "$work/sim"
+cp "$build/korvan-config" "$work/app/"
+cp -r "$build/modules" "$work/app/modules"
+export KORVAN_SIM_DIR="$work/sim"
+simctl() { "$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" "$@"; }
+
+cd /
+LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$work/app/korvan-config" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+wid=""
+for _ in $(seq 1 100); do
+  wid=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled 'Korvan Gaming Keyboard'"
+
+geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "1000x600" ] || fail "window is $geometry, not 1000x600"
+
+log="$KORVAN_SIM_DIR/traffic.log"
+grep -q ' host-to-device feature 00 80 ' "$log" || fail "no 80H query at start"
+grep -q ' host-to-device feature 00 A1 ' "$log" || fail "no A1H query at start"
+first80=$(grep -n ' host-to-device feature 00 80 ' "$log" | head -1 | cut -d: -f1)
+firstA1=$(grep -n ' host-to-device feature 00 A1 ' "$log" | head -1 | cut -d: -f1)
+[ "$first80" -lt "$firstA1" ] || fail "A1H came before 80H"
+
+# A lighting change made on the keyboard lands in the active profile's file.
+simctl notify 1 2 3 4 5 6 7
+for _ in $(seq 1 50); do
+  grep -q '^ledType=1, 2, 3, 4, 5, 6, 7' "$work/app/modules/setting/p1.bin" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^ledType=1, 2, 3, 4, 5, 6, 7' "$work/app/modules/setting/p1.bin" || fail "notification not stored in p1.bin"
+
+# Let the opening finish, then close through the scene's close button.
+sleep 4
+[ -n "${KORVAN_E2E_SHOT:-}" ] && import -window root "$KORVAN_E2E_SHOT"
+xdotool mousemove --window "$wid" 963 30 click 1
+for _ in $(seq 1 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end after close"; fi
+wait "$app_pid" && rc=0 || rc=$?
+app_pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+echo "e2e start and close: ok"
