@@ -1,0 +1,1160 @@
+#!/usr/bin/env python3
+"""Generates the language packs modules/i18n/lang_<code>.ini.
+
+A code is LLLCCC: the language and country numbers of Qt 4's QLocale
+enumerations (country 000 = none). Each pack holds the 114 interface texts in
+the positions of the scene's built-in table, the font family that shows them,
+and the four texts of the program's own warning boxes.
+
+Run from anywhere: python3 scripts/gen-i18n.py
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from korvan_ini import render, write_file  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+I18N = os.path.join(ROOT, 'modules', 'i18n')
+TOTAL = 114
+
+ENGLISH = """
+1 OPTIONS
+2 LOOP
+3 SPEED
+4 BRIGHTNESS
+5 DIRECTION
+6 PAINTING
+7 EFFECTS
+8 USER DEFINE 1
+9 USER DEFINE 2
+10 USER DEFINE 3
+11 USER DEFINE 4
+12 USER DEFINE 5
+13 STATIC
+14 BREATHING
+15 WAVE
+16 INDUCTION DARKEN
+17 MARQUEE
+18 RIPPLE
+19 INDUCTION BRIGHTEN
+20 NEON
+21 MARQUEE COLORFUL
+22 RAINING
+23 MARQUEE CIRCLE
+24 SPOTLIGHT
+25 ROTATION
+26 SKIN
+27 SOUND
+28 ANIMATED
+29 LANGUAGE
+30 BACKGROUND
+31 ON
+32 OFF
+33 TEXT
+34 SIZE
+35 COLOR
+36 BRIGHTNESS
+37 NORMAL
+38 LARGER
+39 SKIN 1
+40 SKIN 2
+41 SKIN 3
+42 SKIN 4
+43 SKIN 5
+44 MACRO
+45 ACTION
+46 KEYBOARD
+47 MOUSE
+48 MEDIA
+49 COMBO KEY
+50 MACRO
+51 LEFT
+52 RIGHT
+53 MIDDLE
+54 B4
+55 B5
+56 NEXT TRACK
+57 PREVIOUS TRACK
+58 STOP
+59 PLAY / PAUSE
+60 MUTE
+61 VOLUME UP
+62 VOLUME DOWN
+63 MEDIA SELECT
+64 MAIL
+65 CALCULATOR
+66 MY COMPUTER
+67 WWW SEARCH
+68 WWW HOME
+69 WWW BACK
+70 WWW FORWARD
+71 WWW STOP
+72 WWW REFRESH
+73 WWW FAVORITES
+74 KEY
+75 MACRO
+76 COLOR
+77 RESET
+78 CANCEL
+79 GAMING MODE
+80 DELETE
+81 CUT
+82 PASTE
+83 COPY
+84 LOAD
+85 SAVE
+86 SENSOR
+87 LED POWER ON
+88 TWINKLING
+89 GLIDING
+90 FINGER MOVING
+91 VERTICAL FLIPPING
+92 YO-YO
+93 FIRE KEY
+94 TRIPLE CLICK
+95 DPI SWITCH
+96 NORMAL PLAY
+97 TIMES
+98 ALWAYS REPEAT
+99 REPEAT ON PRESSED
+100 POLLING RATE
+101 CURSOR SPEED
+102 VERTICAL SCROLL SPEED
+103 DOUBLE CLICK SPEED
+104 DPI LEVEL
+105 DPI INDICATOR LED
+106 DEFAULT
+107 APPLY
+108 SCROLL SWAP
+109 SCROLL UP
+110 SCROLL DOWN
+111 LED CONTROL
+112 RENAME
+113 ALL RESET
+114 ALL SAVE
+"""
+
+GERMAN = """
+1 OPTIONEN
+2 SCHLEIFE
+3 GESCHWINDIGKEIT
+4 HELLIGKEIT
+5 RICHTUNG
+6 MALEN
+7 EFFEKTE
+8 BENUTZER 1
+9 BENUTZER 2
+10 BENUTZER 3
+11 BENUTZER 4
+12 BENUTZER 5
+13 STATISCH
+14 ATMEN
+15 WELLE
+16 REAKTIV ABDUNKELN
+17 LAUFLICHT
+18 KRÄUSELN
+19 REAKTIV AUFHELLEN
+20 NEON
+21 LAUFLICHT BUNT
+22 REGEN
+23 LAUFLICHT KREIS
+24 SCHEINWERFER
+25 ROTATION
+26 DESIGN
+27 TON
+28 ANIMATION
+29 SPRACHE
+30 HINTERGRUND
+31 AN
+32 AUS
+33 TEXT
+34 GRÖSSE
+35 FARBE
+36 HELLIGKEIT
+37 NORMAL
+38 GRÖSSER
+39 DESIGN 1
+40 DESIGN 2
+41 DESIGN 3
+42 DESIGN 4
+43 DESIGN 5
+44 MAKRO
+45 AKTION
+46 TASTATUR
+47 MAUS
+48 MEDIEN
+49 TASTENKOMBINATION
+50 MAKRO
+51 LINKS
+52 RECHTS
+53 MITTE
+54 B4
+55 B5
+56 NÄCHSTER TITEL
+57 VORHERIGER TITEL
+58 STOPP
+59 WIEDERGABE / PAUSE
+60 STUMM
+61 LAUTER
+62 LEISER
+63 MEDIENAUSWAHL
+64 E-MAIL
+65 RECHNER
+66 ARBEITSPLATZ
+67 WEB-SUCHE
+68 WEB-STARTSEITE
+69 WEB ZURÜCK
+70 WEB VOR
+71 WEB STOPP
+72 WEB AKTUALISIEREN
+73 WEB FAVORITEN
+74 TASTE
+75 MAKRO
+76 FARBE
+77 ZURÜCKSETZEN
+78 ABBRECHEN
+79 SPIELMODUS
+80 LÖSCHEN
+81 AUSSCHNEIDEN
+82 EINFÜGEN
+83 KOPIEREN
+84 LADEN
+85 SPEICHERN
+86 SENSOR
+87 LED BEIM EINSCHALTEN
+88 FUNKELN
+89 GLEITEN
+90 FINGERBEWEGUNG
+91 VERTIKAL KIPPEN
+92 JO-JO
+93 FEUERTASTE
+94 DREIFACHKLICK
+95 DPI-UMSCHALTUNG
+96 NORMALE WIEDERGABE
+97 MAL
+98 IMMER WIEDERHOLEN
+99 WIEDERHOLEN BEI DRUCK
+100 ABFRAGERATE
+101 ZEIGERGESCHWINDIGKEIT
+102 VERTIKALE SCROLLGESCHWINDIGKEIT
+103 DOPPELKLICKGESCHWINDIGKEIT
+104 DPI-STUFE
+105 DPI-ANZEIGE-LED
+106 STANDARD
+107 ÜBERNEHMEN
+108 SCROLLRICHTUNG TAUSCHEN
+109 NACH OBEN SCROLLEN
+110 NACH UNTEN SCROLLEN
+111 LED-STEUERUNG
+112 UMBENENNEN
+113 ALLES ZURÜCKSETZEN
+114 ALLES SPEICHERN
+"""
+
+SPANISH = """
+1 OPCIONES
+2 BUCLE
+3 VELOCIDAD
+4 BRILLO
+5 DIRECCIÓN
+6 PINTURA
+7 EFECTOS
+8 PERSONALIZADO 1
+9 PERSONALIZADO 2
+10 PERSONALIZADO 3
+11 PERSONALIZADO 4
+12 PERSONALIZADO 5
+13 ESTÁTICO
+14 RESPIRACIÓN
+15 ONDA
+16 OSCURECER REACTIVO
+17 MARQUESINA
+18 ONDULACIÓN
+19 ILUMINAR REACTIVO
+20 NEÓN
+21 MARQUESINA DE COLORES
+22 LLUVIA
+23 MARQUESINA CIRCULAR
+24 FOCO
+25 ROTACIÓN
+26 TEMA
+27 SONIDO
+28 ANIMACIÓN
+29 IDIOMA
+30 FONDO
+31 ACTIVADO
+32 DESACTIVADO
+33 TEXTO
+34 TAMAÑO
+35 COLOR
+36 BRILLO
+37 NORMAL
+38 MÁS GRANDE
+39 TEMA 1
+40 TEMA 2
+41 TEMA 3
+42 TEMA 4
+43 TEMA 5
+44 MACRO
+45 ACCIÓN
+46 TECLADO
+47 RATÓN
+48 MULTIMEDIA
+49 COMBINACIÓN
+50 MACRO
+51 IZQUIERDO
+52 DERECHO
+53 CENTRAL
+54 B4
+55 B5
+56 PISTA SIGUIENTE
+57 PISTA ANTERIOR
+58 DETENER
+59 REPRODUCIR / PAUSA
+60 SILENCIO
+61 SUBIR VOLUMEN
+62 BAJAR VOLUMEN
+63 SELECCIÓN DE MEDIOS
+64 CORREO
+65 CALCULADORA
+66 MI PC
+67 BÚSQUEDA WEB
+68 INICIO WEB
+69 WEB ATRÁS
+70 WEB ADELANTE
+71 WEB DETENER
+72 WEB ACTUALIZAR
+73 WEB FAVORITOS
+74 TECLA
+75 MACRO
+76 COLOR
+77 RESTABLECER
+78 CANCELAR
+79 MODO JUEGO
+80 ELIMINAR
+81 CORTAR
+82 PEGAR
+83 COPIAR
+84 CARGAR
+85 GUARDAR
+86 SENSOR
+87 LED AL ENCENDER
+88 CENTELLEO
+89 DESLIZAMIENTO
+90 MOVIMIENTO DE DEDO
+91 VOLTEO VERTICAL
+92 YOYÓ
+93 TECLA DE DISPARO
+94 TRIPLE CLIC
+95 CAMBIO DE DPI
+96 REPRODUCCIÓN NORMAL
+97 VECES
+98 REPETIR SIEMPRE
+99 REPETIR AL PULSAR
+100 TASA DE SONDEO
+101 VELOCIDAD DEL CURSOR
+102 VELOCIDAD DE DESPLAZAMIENTO VERTICAL
+103 VELOCIDAD DE DOBLE CLIC
+104 NIVEL DE DPI
+105 LED INDICADOR DE DPI
+106 PREDETERMINADO
+107 APLICAR
+108 INVERTIR DESPLAZAMIENTO
+109 DESPLAZAR ARRIBA
+110 DESPLAZAR ABAJO
+111 CONTROL LED
+112 CAMBIAR NOMBRE
+113 RESTABLECER TODO
+114 GUARDAR TODO
+"""
+
+FRENCH = """
+1 OPTIONS
+2 BOUCLE
+3 VITESSE
+4 LUMINOSITÉ
+5 DIRECTION
+6 PEINTURE
+7 EFFETS
+8 PERSONNALISÉ 1
+9 PERSONNALISÉ 2
+10 PERSONNALISÉ 3
+11 PERSONNALISÉ 4
+12 PERSONNALISÉ 5
+13 STATIQUE
+14 RESPIRATION
+15 VAGUE
+16 ASSOMBRISSEMENT RÉACTIF
+17 DÉFILEMENT
+18 ONDULATION
+19 ÉCLAIRCISSEMENT RÉACTIF
+20 NÉON
+21 DÉFILEMENT COLORÉ
+22 PLUIE
+23 DÉFILEMENT CIRCULAIRE
+24 PROJECTEUR
+25 ROTATION
+26 THÈME
+27 SON
+28 ANIMATIONS
+29 LANGUE
+30 ARRIÈRE-PLAN
+31 ACTIVÉ
+32 DÉSACTIVÉ
+33 TEXTE
+34 TAILLE
+35 COULEUR
+36 LUMINOSITÉ
+37 NORMAL
+38 PLUS GRAND
+39 THÈME 1
+40 THÈME 2
+41 THÈME 3
+42 THÈME 4
+43 THÈME 5
+44 MACRO
+45 ACTION
+46 CLAVIER
+47 SOURIS
+48 MULTIMÉDIA
+49 COMBINAISON
+50 MACRO
+51 GAUCHE
+52 DROITE
+53 MILIEU
+54 B4
+55 B5
+56 PISTE SUIVANTE
+57 PISTE PRÉCÉDENTE
+58 ARRÊT
+59 LECTURE / PAUSE
+60 MUET
+61 MONTER LE VOLUME
+62 BAISSER LE VOLUME
+63 SÉLECTION MÉDIA
+64 COURRIER
+65 CALCULATRICE
+66 POSTE DE TRAVAIL
+67 RECHERCHE WEB
+68 ACCUEIL WEB
+69 WEB PRÉCÉDENT
+70 WEB SUIVANT
+71 WEB ARRÊT
+72 WEB ACTUALISER
+73 WEB FAVORIS
+74 TOUCHE
+75 MACRO
+76 COULEUR
+77 RÉINITIALISER
+78 ANNULER
+79 MODE JEU
+80 SUPPRIMER
+81 COUPER
+82 COLLER
+83 COPIER
+84 CHARGER
+85 ENREGISTRER
+86 CAPTEUR
+87 LED À LA MISE SOUS TENSION
+88 SCINTILLEMENT
+89 GLISSEMENT
+90 MOUVEMENT DU DOIGT
+91 BASCULE VERTICALE
+92 YO-YO
+93 TOUCHE DE TIR
+94 TRIPLE CLIC
+95 CHANGEMENT DPI
+96 LECTURE NORMALE
+97 FOIS
+98 RÉPÉTER TOUJOURS
+99 RÉPÉTER À L'APPUI
+100 TAUX D'INTERROGATION
+101 VITESSE DU CURSEUR
+102 VITESSE DE DÉFILEMENT VERTICAL
+103 VITESSE DU DOUBLE-CLIC
+104 NIVEAU DPI
+105 LED INDICATEUR DPI
+106 PAR DÉFAUT
+107 APPLIQUER
+108 INVERSER LE DÉFILEMENT
+109 DÉFILER VERS LE HAUT
+110 DÉFILER VERS LE BAS
+111 CONTRÔLE LED
+112 RENOMMER
+113 TOUT RÉINITIALISER
+114 TOUT ENREGISTRER
+"""
+
+RUSSIAN = """
+1 ПАРАМЕТРЫ
+2 ЦИКЛ
+3 СКОРОСТЬ
+4 ЯРКОСТЬ
+5 НАПРАВЛЕНИЕ
+6 РИСОВАНИЕ
+7 ЭФФЕКТЫ
+8 ПОЛЬЗОВАТЕЛЬСКИЙ 1
+9 ПОЛЬЗОВАТЕЛЬСКИЙ 2
+10 ПОЛЬЗОВАТЕЛЬСКИЙ 3
+11 ПОЛЬЗОВАТЕЛЬСКИЙ 4
+12 ПОЛЬЗОВАТЕЛЬСКИЙ 5
+13 СТАТИКА
+14 ДЫХАНИЕ
+15 ВОЛНА
+16 РЕАКТИВНОЕ ЗАТУХАНИЕ
+17 БЕГУЩАЯ СТРОКА
+18 РЯБЬ
+19 РЕАКТИВНАЯ ПОДСВЕТКА
+20 НЕОН
+21 ЦВЕТНАЯ БЕГУЩАЯ СТРОКА
+22 ДОЖДЬ
+23 БЕГУЩИЙ КРУГ
+24 ПРОЖЕКТОР
+25 ВРАЩЕНИЕ
+26 ТЕМА
+27 ЗВУК
+28 АНИМАЦИЯ
+29 ЯЗЫК
+30 ФОН
+31 ВКЛ
+32 ВЫКЛ
+33 ТЕКСТ
+34 РАЗМЕР
+35 ЦВЕТ
+36 ЯРКОСТЬ
+37 ОБЫЧНЫЙ
+38 КРУПНЫЙ
+39 ТЕМА 1
+40 ТЕМА 2
+41 ТЕМА 3
+42 ТЕМА 4
+43 ТЕМА 5
+44 МАКРОС
+45 ДЕЙСТВИЕ
+46 КЛАВИАТУРА
+47 МЫШЬ
+48 МЕДИА
+49 КОМБИНАЦИЯ
+50 МАКРОС
+51 ЛЕВАЯ
+52 ПРАВАЯ
+53 СРЕДНЯЯ
+54 B4
+55 B5
+56 СЛЕДУЮЩИЙ ТРЕК
+57 ПРЕДЫДУЩИЙ ТРЕК
+58 СТОП
+59 ВОСПРОИЗВЕДЕНИЕ / ПАУЗА
+60 БЕЗ ЗВУКА
+61 ГРОМЧЕ
+62 ТИШЕ
+63 ВЫБОР МЕДИА
+64 ПОЧТА
+65 КАЛЬКУЛЯТОР
+66 МОЙ КОМПЬЮТЕР
+67 ПОИСК В ИНТЕРНЕТЕ
+68 ДОМАШНЯЯ СТРАНИЦА
+69 ВЕБ НАЗАД
+70 ВЕБ ВПЕРЁД
+71 ВЕБ СТОП
+72 ВЕБ ОБНОВИТЬ
+73 ВЕБ ИЗБРАННОЕ
+74 КЛАВИША
+75 МАКРОС
+76 ЦВЕТ
+77 СБРОС
+78 ОТМЕНА
+79 ИГРОВОЙ РЕЖИМ
+80 УДАЛИТЬ
+81 ВЫРЕЗАТЬ
+82 ВСТАВИТЬ
+83 КОПИРОВАТЬ
+84 ЗАГРУЗИТЬ
+85 СОХРАНИТЬ
+86 ДАТЧИК
+87 ПОДСВЕТКА ПРИ ВКЛЮЧЕНИИ
+88 МЕРЦАНИЕ
+89 СКОЛЬЖЕНИЕ
+90 ДВИЖЕНИЕ ПАЛЬЦА
+91 ВЕРТИКАЛЬНЫЙ ПЕРЕВОРОТ
+92 ЙО-ЙО
+93 КЛАВИША ОГНЯ
+94 ТРОЙНОЙ ЩЕЛЧОК
+95 ПЕРЕКЛЮЧЕНИЕ DPI
+96 ОБЫЧНОЕ ВОСПРОИЗВЕДЕНИЕ
+97 РАЗ
+98 ПОВТОРЯТЬ ВСЕГДА
+99 ПОВТОР ПРИ НАЖАТИИ
+100 ЧАСТОТА ОПРОСА
+101 СКОРОСТЬ КУРСОРА
+102 СКОРОСТЬ ВЕРТИКАЛЬНОЙ ПРОКРУТКИ
+103 СКОРОСТЬ ДВОЙНОГО ЩЕЛЧКА
+104 УРОВЕНЬ DPI
+105 ИНДИКАТОР DPI
+106 ПО УМОЛЧАНИЮ
+107 ПРИМЕНИТЬ
+108 ИНВЕРСИЯ ПРОКРУТКИ
+109 ПРОКРУТКА ВВЕРХ
+110 ПРОКРУТКА ВНИЗ
+111 УПРАВЛЕНИЕ ПОДСВЕТКОЙ
+112 ПЕРЕИМЕНОВАТЬ
+113 СБРОСИТЬ ВСЁ
+114 СОХРАНИТЬ ВСЁ
+"""
+
+CHINESE_SIMPLIFIED = """
+1 选项
+2 循环
+3 速度
+4 亮度
+5 方向
+6 绘制
+7 灯效
+8 自定义 1
+9 自定义 2
+10 自定义 3
+11 自定义 4
+12 自定义 5
+13 常亮
+14 呼吸
+15 波浪
+16 感应熄灭
+17 跑马灯
+18 涟漪
+19 感应点亮
+20 霓虹
+21 彩色跑马灯
+22 雨滴
+23 环形跑马灯
+24 聚光灯
+25 旋转
+26 皮肤
+27 声音
+28 动画
+29 语言
+30 背景
+31 开
+32 关
+33 文字
+34 大小
+35 颜色
+36 亮度
+37 正常
+38 较大
+39 皮肤 1
+40 皮肤 2
+41 皮肤 3
+42 皮肤 4
+43 皮肤 5
+44 宏
+45 动作
+46 键盘
+47 鼠标
+48 多媒体
+49 组合键
+50 宏
+51 左键
+52 右键
+53 中键
+54 B4
+55 B5
+56 下一曲
+57 上一曲
+58 停止
+59 播放 / 暂停
+60 静音
+61 音量加
+62 音量减
+63 媒体选择
+64 邮件
+65 计算器
+66 我的电脑
+67 网页搜索
+68 网页主页
+69 网页后退
+70 网页前进
+71 网页停止
+72 网页刷新
+73 网页收藏夹
+74 按键
+75 宏
+76 颜色
+77 重置
+78 取消
+79 游戏模式
+80 删除
+81 剪切
+82 粘贴
+83 复制
+84 载入
+85 保存
+86 传感器
+87 开机灯效
+88 闪烁
+89 滑行
+90 手指移动
+91 垂直翻转
+92 溜溜球
+93 连发键
+94 三连击
+95 DPI 切换
+96 普通播放
+97 次
+98 一直重复
+99 按下时重复
+100 回报率
+101 指针速度
+102 垂直滚动速度
+103 双击速度
+104 DPI 档位
+105 DPI 指示灯
+106 默认
+107 应用
+108 滚轮反转
+109 向上滚动
+110 向下滚动
+111 灯光控制
+112 重命名
+113 全部重置
+114 全部保存
+"""
+
+CHINESE_TRADITIONAL = """
+1 選項
+2 循環
+3 速度
+4 亮度
+5 方向
+6 繪製
+7 燈效
+8 自訂 1
+9 自訂 2
+10 自訂 3
+11 自訂 4
+12 自訂 5
+13 恆亮
+14 呼吸
+15 波浪
+16 感應熄滅
+17 跑馬燈
+18 漣漪
+19 感應點亮
+20 霓虹
+21 彩色跑馬燈
+22 雨滴
+23 環形跑馬燈
+24 聚光燈
+25 旋轉
+26 外觀
+27 聲音
+28 動畫
+29 語言
+30 背景
+31 開
+32 關
+33 文字
+34 大小
+35 顏色
+36 亮度
+37 正常
+38 較大
+39 外觀 1
+40 外觀 2
+41 外觀 3
+42 外觀 4
+43 外觀 5
+44 巨集
+45 動作
+46 鍵盤
+47 滑鼠
+48 多媒體
+49 組合鍵
+50 巨集
+51 左鍵
+52 右鍵
+53 中鍵
+54 B4
+55 B5
+56 下一首
+57 上一首
+58 停止
+59 播放 / 暫停
+60 靜音
+61 音量增加
+62 音量減少
+63 媒體選擇
+64 郵件
+65 小算盤
+66 我的電腦
+67 網頁搜尋
+68 網頁首頁
+69 網頁上一頁
+70 網頁下一頁
+71 網頁停止
+72 網頁重新整理
+73 網頁我的最愛
+74 按鍵
+75 巨集
+76 顏色
+77 重設
+78 取消
+79 遊戲模式
+80 刪除
+81 剪下
+82 貼上
+83 複製
+84 載入
+85 儲存
+86 感應器
+87 開機燈效
+88 閃爍
+89 滑行
+90 手指移動
+91 垂直翻轉
+92 溜溜球
+93 連發鍵
+94 三連擊
+95 DPI 切換
+96 一般播放
+97 次
+98 持續重複
+99 按下時重複
+100 回報率
+101 游標速度
+102 垂直捲動速度
+103 按兩下速度
+104 DPI 段位
+105 DPI 指示燈
+106 預設
+107 套用
+108 滾輪反轉
+109 向上捲動
+110 向下捲動
+111 燈光控制
+112 重新命名
+113 全部重設
+114 全部儲存
+"""
+
+JAPANESE = """
+1 オプション
+2 ループ
+3 速度
+4 明るさ
+5 方向
+6 ペイント
+7 エフェクト
+8 ユーザー定義 1
+9 ユーザー定義 2
+10 ユーザー定義 3
+11 ユーザー定義 4
+12 ユーザー定義 5
+13 スタティック
+14 ブリージング
+15 ウェーブ
+16 リアクティブ消灯
+17 マーキー
+18 リップル
+19 リアクティブ点灯
+20 ネオン
+21 カラフルマーキー
+22 レイン
+23 サークルマーキー
+24 スポットライト
+25 ローテーション
+26 スキン
+27 サウンド
+28 アニメーション
+29 言語
+30 背景
+31 オン
+32 オフ
+33 テキスト
+34 サイズ
+35 カラー
+36 明るさ
+37 標準
+38 大きめ
+39 スキン 1
+40 スキン 2
+41 スキン 3
+42 スキン 4
+43 スキン 5
+44 マクロ
+45 アクション
+46 キーボード
+47 マウス
+48 メディア
+49 コンボキー
+50 マクロ
+51 左
+52 右
+53 中央
+54 B4
+55 B5
+56 次のトラック
+57 前のトラック
+58 停止
+59 再生 / 一時停止
+60 ミュート
+61 音量を上げる
+62 音量を下げる
+63 メディア選択
+64 メール
+65 電卓
+66 マイコンピューター
+67 ウェブ検索
+68 ウェブホーム
+69 ウェブ戻る
+70 ウェブ進む
+71 ウェブ停止
+72 ウェブ更新
+73 ウェブお気に入り
+74 キー
+75 マクロ
+76 カラー
+77 リセット
+78 キャンセル
+79 ゲームモード
+80 削除
+81 切り取り
+82 貼り付け
+83 コピー
+84 読み込み
+85 保存
+86 センサー
+87 起動時LED
+88 トゥインクル
+89 グライド
+90 フィンガームーブ
+91 垂直フリップ
+92 ヨーヨー
+93 連射キー
+94 トリプルクリック
+95 DPI切り替え
+96 通常再生
+97 回
+98 常にリピート
+99 押している間リピート
+100 ポーリングレート
+101 カーソル速度
+102 垂直スクロール速度
+103 ダブルクリック速度
+104 DPIレベル
+105 DPIインジケーターLED
+106 デフォルト
+107 適用
+108 スクロール反転
+109 上スクロール
+110 下スクロール
+111 LED制御
+112 名前の変更
+113 すべてリセット
+114 すべて保存
+"""
+
+KOREAN = """
+1 옵션
+2 반복
+3 속도
+4 밝기
+5 방향
+6 페인팅
+7 효과
+8 사용자 정의 1
+9 사용자 정의 2
+10 사용자 정의 3
+11 사용자 정의 4
+12 사용자 정의 5
+13 고정
+14 숨쉬기
+15 물결
+16 반응형 어둡게
+17 마키
+18 파문
+19 반응형 밝게
+20 네온
+21 컬러 마키
+22 빗방울
+23 원형 마키
+24 스포트라이트
+25 회전
+26 스킨
+27 소리
+28 애니메이션
+29 언어
+30 배경
+31 켜기
+32 끄기
+33 텍스트
+34 크기
+35 색상
+36 밝기
+37 보통
+38 크게
+39 스킨 1
+40 스킨 2
+41 스킨 3
+42 스킨 4
+43 스킨 5
+44 매크로
+45 동작
+46 키보드
+47 마우스
+48 미디어
+49 조합 키
+50 매크로
+51 왼쪽
+52 오른쪽
+53 가운데
+54 B4
+55 B5
+56 다음 트랙
+57 이전 트랙
+58 정지
+59 재생 / 일시정지
+60 음소거
+61 볼륨 높이기
+62 볼륨 낮추기
+63 미디어 선택
+64 메일
+65 계산기
+66 내 컴퓨터
+67 웹 검색
+68 웹 홈
+69 웹 뒤로
+70 웹 앞으로
+71 웹 중지
+72 웹 새로 고침
+73 웹 즐겨찾기
+74 키
+75 매크로
+76 색상
+77 초기화
+78 취소
+79 게임 모드
+80 삭제
+81 잘라내기
+82 붙여넣기
+83 복사
+84 불러오기
+85 저장
+86 센서
+87 전원 LED
+88 반짝임
+89 글라이딩
+90 손가락 이동
+91 세로 뒤집기
+92 요요
+93 연사 키
+94 트리플 클릭
+95 DPI 전환
+96 일반 재생
+97 회
+98 항상 반복
+99 누르는 동안 반복
+100 폴링 레이트
+101 커서 속도
+102 세로 스크롤 속도
+103 더블 클릭 속도
+104 DPI 단계
+105 DPI 표시 LED
+106 기본값
+107 적용
+108 스크롤 반전
+109 위로 스크롤
+110 아래로 스크롤
+111 LED 제어
+112 이름 바꾸기
+113 모두 초기화
+114 모두 저장
+"""
+
+# msg/0 and msg/1: a macro longer than its slot is cut to the slot's 128 bytes.
+# msg/2 and msg/3: a picture cannot be opened; the program appends the path.
+PACKS = [
+    ('031000', 'DejaVu Sans', ENGLISH, [
+        'Macro too long',
+        'This macro is too long for one macro slot of the keyboard. Only its first '
+        '128 bytes are sent, so it may not play to the end.',
+        'Cannot open file',
+        'This picture file cannot be opened: ']),
+    ('042000', 'DejaVu Sans', GERMAN, [
+        'Makro zu lang',
+        'Dieses Makro ist für einen Makroplatz der Tastatur zu lang. Nur die ersten '
+        '128 Bytes werden gesendet, daher wird es eventuell nicht bis zum Ende abgespielt.',
+        'Datei kann nicht geöffnet werden',
+        'Diese Bilddatei kann nicht geöffnet werden: ']),
+    ('111000', 'DejaVu Sans', SPANISH, [
+        'Macro demasiado larga',
+        'Esta macro es demasiado larga para una posición de macro del teclado. Solo se '
+        'envían sus primeros 128 bytes, por lo que puede no reproducirse hasta el final.',
+        'No se puede abrir el archivo',
+        'No se puede abrir este archivo de imagen: ']),
+    ('037000', 'DejaVu Sans', FRENCH, [
+        'Macro trop longue',
+        'Cette macro est trop longue pour un emplacement de macro du clavier. Seuls ses '
+        '128 premiers octets sont envoyés ; elle risque de ne pas être jouée jusqu\'au bout.',
+        'Impossible d\'ouvrir le fichier',
+        'Impossible d\'ouvrir ce fichier image : ']),
+    ('096000', 'DejaVu Sans', RUSSIAN, [
+        'Макрос слишком длинный',
+        'Этот макрос слишком длинный для одной ячейки макросов клавиатуры. Отправлены '
+        'только первые 128 байт, поэтому он может воспроизводиться не полностью.',
+        'Не удаётся открыть файл',
+        'Не удаётся открыть файл изображения: ']),
+    ('025044', 'Noto Sans CJK SC', CHINESE_SIMPLIFIED, [
+        '宏过长',
+        '此宏超出键盘单个宏位置的容量，只发送前 128 字节，可能无法完整播放。',
+        '无法打开文件',
+        '无法打开此图片文件：']),
+    ('025208', 'Noto Sans CJK TC', CHINESE_TRADITIONAL, [
+        '巨集過長',
+        '此巨集超出鍵盤單一巨集位置的容量，只會傳送前 128 位元組，可能無法完整播放。',
+        '無法開啟檔案',
+        '無法開啟此圖片檔案：']),
+    ('059000', 'Noto Sans CJK JP', JAPANESE, [
+        'マクロが長すぎます',
+        'このマクロはキーボードの1つのマクロスロットには長すぎます。最初の128バイトのみ'
+        '送信されるため、最後まで再生されない場合があります。',
+        'ファイルを開けません',
+        'この画像ファイルを開けません：']),
+    ('066000', 'Noto Sans CJK KR', KOREAN, [
+        '매크로가 너무 김',
+        '이 매크로는 키보드의 매크로 슬롯 하나에 비해 너무 깁니다. 처음 128바이트만 '
+        '전송되므로 끝까지 재생되지 않을 수 있습니다.',
+        '파일을 열 수 없음',
+        '이 그림 파일을 열 수 없습니다: ']),
+]
+
+
+def parse(block):
+    table = {}
+    for line in block.strip().split('\n'):
+        number, text = line.split(' ', 1)
+        n = int(number)
+        assert n not in table and 1 <= n <= TOTAL, line
+        table[n] = text.strip()
+    assert sorted(table) == list(range(1, TOTAL + 1)), 'gap in the string table'
+    return [table[n] for n in range(1, TOTAL + 1)]
+
+
+def pack(family, block, messages):
+    strings = parse(block)
+    assert len(messages) == 4
+    return render([
+        ('font', [('family', family), ('total', TOTAL)]),
+        ('msg', [(str(i), m) for i, m in enumerate(messages)]),
+        ('strings', [(str(i + 1), s) for i, s in enumerate(strings)]),
+    ])
+
+
+def main():
+    for code, family, block, messages in PACKS:
+        write_file(os.path.join(I18N, 'lang_%s.ini' % code), pack(family, block, messages))
+
+
+if __name__ == '__main__':
+    main()
