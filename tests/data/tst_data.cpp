@@ -1,0 +1,763 @@
+// Checks the shipped run-time tree as the program reads it: every INI file
+// through QSettings, the sounds through Qt Multimedia, the pictures through
+// Qt's image readers.
+
+#include <QAudioBuffer>
+#include <QAudioDecoder>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QMap>
+#include <QRawFont>
+#include <QRect>
+#include <QSet>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QtMath>
+#include <QtTest>
+
+namespace {
+
+const QString kSource = QStringLiteral(KORVAN_SOURCE_DIR);
+const QString kBuild = QStringLiteral(KORVAN_BUILD_DIR);
+constexpr int kFnSlot = 89;
+constexpr int kSlots = 128;
+
+QString shipped(const QString &relative)
+{
+    return kSource + QStringLiteral("/modules/") + relative;
+}
+
+// The scene's built-in table, entries 1..114; the English pack must match it.
+const char *const kEnglish[] = {
+    "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
+    "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3", "USER DEFINE 4", "USER DEFINE 5",
+    "STATIC", "BREATHING", "WAVE", "INDUCTION DARKEN", "MARQUEE", "RIPPLE",
+    "INDUCTION BRIGHTEN", "NEON", "MARQUEE COLORFUL", "RAINING", "MARQUEE CIRCLE",
+    "SPOTLIGHT", "ROTATION", "SKIN", "SOUND", "ANIMATED", "LANGUAGE", "BACKGROUND", "ON",
+    "OFF", "TEXT", "SIZE", "COLOR", "BRIGHTNESS", "NORMAL", "LARGER", "SKIN 1", "SKIN 2",
+    "SKIN 3", "SKIN 4", "SKIN 5", "MACRO", "ACTION", "KEYBOARD", "MOUSE", "MEDIA",
+    "COMBO KEY", "MACRO", "LEFT", "RIGHT", "MIDDLE", "B4", "B5", "NEXT TRACK",
+    "PREVIOUS TRACK", "STOP", "PLAY / PAUSE", "MUTE", "VOLUME UP", "VOLUME DOWN",
+    "MEDIA SELECT", "MAIL", "CALCULATOR", "MY COMPUTER", "WWW SEARCH", "WWW HOME",
+    "WWW BACK", "WWW FORWARD", "WWW STOP", "WWW REFRESH", "WWW FAVORITES", "KEY", "MACRO",
+    "COLOR", "RESET", "CANCEL", "GAMING MODE", "DELETE", "CUT", "PASTE", "COPY", "LOAD",
+    "SAVE", "SENSOR", "LED POWER ON", "TWINKLING", "GLIDING", "FINGER MOVING",
+    "VERTICAL FLIPPING", "YO-YO", "FIRE KEY", "TRIPLE CLICK", "DPI SWITCH", "NORMAL PLAY",
+    "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
+    "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
+    "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
+    "ALL RESET", "ALL SAVE"};
+constexpr int kStrings = int(sizeof kEnglish / sizeof kEnglish[0]);
+
+// Display names as the language list shows them; the numbers are Qt 4's
+// QLocale enumeration values that the file names carry.
+QString displayName(const QString &code)
+{
+    static const QMap<int, QString> languages = {
+        {25, "CHINESE"}, {31, "ENGLISH"}, {37, "FRENCH"}, {42, "GERMAN"},
+        {59, "JAPANESE"}, {66, "KOREAN"}, {96, "RUSSIAN"}, {111, "SPANISH"}};
+    static const QMap<int, QString> countries = {{0, ""}, {44, " (Simp)"}, {208, " (Trad)"}};
+    const int language = code.left(3).toInt();
+    const int country = code.mid(3, 3).toInt();
+    if (!languages.contains(language) || !countries.contains(country))
+        return {};
+    return languages[language] + countries[country];
+}
+
+QStringList languageCodes()
+{
+    QStringList codes;
+    const QStringList files = QDir(shipped("i18n")).entryList({"lang_*.ini"}, QDir::Files,
+                                                             QDir::Name | QDir::IgnoreCase);
+    for (const QString &file : files)
+        codes << file.mid(5, 6);
+    return codes;
+}
+
+struct Key
+{
+    QRect rect;
+    int shape = 0;
+    QString name;
+    int slot = -1;
+    uint word = 0;
+    QPoint centre() const { return {rect.x() + rect.width() / 2, rect.y() + rect.height() / 2}; }
+};
+
+struct Layout
+{
+    QList<Key> keys;
+    QMap<int, int> bySlot;   // slot -> index into keys
+    int pitch = 0;
+    QString error;
+};
+
+Layout readLayout()
+{
+    Layout layout;
+    QSettings caps(kSource + QStringLiteral("/tests/data/keycaps.ini"), QSettings::IniFormat);
+    layout.pitch = caps.value("shapes/pitch").toInt();
+    QSettings hw(shipped("setting/HWDef.bin"), QSettings::IniFormat);
+    const int total = hw.value("0/total_HW").toInt();
+    for (int i = 1; i <= total; ++i) {
+        const QStringList f = hw.value("0/" + QString::number(i)).toStringList();
+        if (f.size() != 6) {
+            layout.error = QStringLiteral("entry %1 has %2 fields").arg(i).arg(f.size());
+            return layout;
+        }
+        Key key;
+        bool ok[5];
+        const int x = f[0].toInt(&ok[0]);
+        const int y = f[1].toInt(&ok[1]);
+        key.shape = f[2].toInt(&ok[2]);
+        key.name = f[3];
+        key.slot = f[4].toInt(&ok[3]);
+        key.word = f[5].toUInt(&ok[4]);
+        const QStringList size = caps.value("shapes/k" + f[2]).toStringList();
+        if (std::find(ok, ok + 5, false) != ok + 5 || size.size() != 2) {
+            layout.error = QStringLiteral("entry %1 does not read: %2").arg(i).arg(f.join('|'));
+            return layout;
+        }
+        key.rect = QRect(x, y, size[0].toInt(), size[1].toInt());
+        layout.bySlot.insert(key.slot, layout.keys.size());
+        layout.keys << key;
+    }
+    return layout;
+}
+
+QMap<QString, int> keyNames(QString *error = nullptr)
+{
+    QSettings defs(shipped("setting/KeyCodeDef.bin"), QSettings::IniFormat);
+    const QStringList names = defs.value("common/usbStr").toStringList();
+    const QStringList codes = defs.value("common/usbCode").toStringList();
+    QMap<QString, int> map;
+    if (names.size() != codes.size() && error)
+        *error = QStringLiteral("%1 names for %2 codes").arg(names.size()).arg(codes.size());
+    for (int i = 0; i < qMin(names.size(), codes.size()); ++i)
+        map.insert(names[i], codes[i].toInt());
+    return map;
+}
+
+QList<int> ints(const QVariant &value, bool *ok)
+{
+    QList<int> out;
+    *ok = true;
+    for (const QString &s : value.toStringList()) {
+        bool good = false;
+        out << s.toInt(&good);
+        *ok = *ok && good;
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_Data : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- setting/
+    void filesParse_data();
+    void filesParse();
+    void hardwareLayout();
+    void keyCapPictures();
+    void vortexSpirals_data();
+    void vortexSpirals();
+    void keyNames();
+    void profiles_data();
+    void profiles();
+    void applicationDefaults();
+    void macros();
+    // ---- i18n/
+    void languageSet();
+    void languagePacks_data();
+    void languagePacks();
+    // ---- media/ and pictures
+    void sounds_data();
+    void sounds();
+    void icons();
+    // ---- the build tree
+    void firstRunInBuildTree_data();
+    void firstRunInBuildTree();
+};
+
+void tst_Data::filesParse_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString &dir : {"setting", "macro", "i18n"}) {
+        const QStringList files = QDir(shipped(dir)).entryList(QDir::Files);
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(dir + "/" + file)) << shipped(dir + "/" + file);
+    }
+}
+
+void tst_Data::filesParse()
+{
+    QFETCH(QString, path);
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.status(), QSettings::NoError);
+    QVERIFY(!settings.allKeys().isEmpty());
+}
+
+void tst_Data::hardwareLayout()
+{
+    QSettings hw(shipped("setting/HWDef.bin"), QSettings::IniFormat);
+    QCOMPARE(hw.value("common/kbLayoutType").toString(), QString("0"));
+    QCOMPARE(hw.value("common/maxProfile").toString(), QString("5"));
+    QCOMPARE(hw.value("0/total_HW").toInt(), 105);   // 104 keys and Fn
+    QCOMPARE(hw.value("0/total_FW").toInt(), kSlots);
+
+    const Layout layout = readLayout();
+    QVERIFY2(layout.error.isEmpty(), qPrintable(layout.error));
+    QCOMPARE(layout.keys.size(), 105);
+    QCOMPARE(layout.bySlot.size(), layout.keys.size());   // no slot twice
+    const QRect picture(0, 0, 738, 250);
+    for (int i = 0; i < layout.keys.size(); ++i) {
+        const Key &a = layout.keys[i];
+        QVERIFY2(a.slot >= 0 && a.slot < kSlots, qPrintable(a.name));
+        QVERIFY2(a.shape > 0, qPrintable(a.name));
+        QVERIFY2(picture.contains(a.rect), qPrintable(a.name));
+        QVERIFY2(!a.name.trimmed().isEmpty(), qPrintable(QString::number(a.slot)));
+        for (int j = i + 1; j < layout.keys.size(); ++j)
+            QVERIFY2(!a.rect.intersects(layout.keys[j].rect),
+                     qPrintable(a.name + " overlaps " + layout.keys[j].name));
+    }
+
+    QVERIFY(layout.bySlot.contains(kFnSlot));
+    const Key &fn = layout.keys[layout.bySlot[kFnSlot]];
+    QCOMPARE(fn.name, QString("Fn"));
+    QCOMPARE(fn.word, 0u);
+
+    // Every other key sends a standard key by default, one the key-name
+    // table names (the pickers and the macro page show it by that name).
+    const QMap<QString, int> names = ::keyNames();
+    QSet<int> named;
+    for (int code : names)
+        named << code;
+    QSet<uint> words;
+    for (const Key &key : layout.keys) {
+        if (key.slot == kFnSlot)
+            continue;
+        QVERIFY2(key.word > 0 && key.word <= 0xFF, qPrintable(key.name));
+        QVERIFY2(named.contains(int(key.word)), qPrintable(key.name));
+        words << key.word;
+    }
+    QCOMPARE(words.size(), layout.keys.size() - 1);   // a code finds its key
+}
+
+void tst_Data::keyCapPictures()
+{
+    // The scene sizes each key by its picture; pictures that disagree with
+    // the shapes the layout was planned with would make keys overlap.
+    QSettings caps(kSource + QStringLiteral("/tests/data/keycaps.ini"), QSettings::IniFormat);
+    int checked = 0;
+    const QStringList skins = QDir(shipped("img")).entryList({"skin*"}, QDir::Dirs);
+    for (const QString &skin : skins) {
+        const QDir dir(shipped("img/" + skin + "/model_kb"));
+        for (const QString &shapeKey : caps.allKeys()) {
+            if (!shapeKey.startsWith("shapes/k"))
+                continue;
+            const QString shape = shapeKey.mid(8);
+            const QStringList size = caps.value(shapeKey).toStringList();
+            for (const QString &suffix : {"-0.png", "-1.png"}) {
+                const QString file = dir.filePath("k" + shape + suffix);
+                if (!QFile::exists(file))
+                    continue;
+                const QSize actual = QImageReader(file).size();
+                QCOMPARE(actual, QSize(size[0].toInt(), size[1].toInt()));
+                ++checked;
+            }
+        }
+    }
+    if (checked == 0)
+        QSKIP("no key-cap pictures in the skins yet");
+}
+
+void tst_Data::vortexSpirals_data()
+{
+    QTest::addColumn<QList<int>>("spiral");
+    QTest::newRow("spiral one") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 43, 59, 74, 73, 57, 41};
+    QTest::newRow("spiral two") << QList<int>{115, 109, 100, 79, 95, 94, 91, 90, 89, 88, 72, 56, 40,
+                                              25, 26, 42, 58};
+}
+
+// Inward, for a spiral over rows of keys: it winds one way round the centre
+// block (clockwise on screen, every step turning by less than half a turn),
+// never steps out to a farther ring (ring = whole key pitches between a key
+// and the block's bounding box), and ends in the block after entering it.
+void tst_Data::vortexSpirals()
+{
+    QFETCH(QList<int>, spiral);
+    const Layout layout = readLayout();
+    QVERIFY2(layout.error.isEmpty(), qPrintable(layout.error));
+    QVERIFY(layout.pitch > 0);
+
+    const QList<int> block{41, 42, 57, 58};
+    QRect box;
+    QPointF centre;
+    for (int slot : block) {
+        QVERIFY2(layout.bySlot.contains(slot), qPrintable(QString::number(slot)));
+        const Key &key = layout.keys[layout.bySlot[slot]];
+        box = box.united(key.rect);
+        centre += QPointF(key.centre()) / 4.0;
+    }
+    centre = QPointF(qRound(centre.x()), qRound(centre.y()));
+
+    // The block sits near the middle of the keyboard.
+    QRect keyboard;
+    for (const Key &key : layout.keys)
+        keyboard = keyboard.united(key.rect);
+    QVERIFY(qAbs(centre.x() - keyboard.center().x()) < keyboard.width() * 0.1);
+    QVERIFY(qAbs(centre.y() - keyboard.center().y()) < keyboard.height() * 0.2);
+
+    auto ring = [&](const QRect &r) {
+        const int gapX = qMax(0, qMax(box.left() - r.right() - 1, r.left() - box.right() - 1));
+        const int gapY = qMax(0, qMax(box.top() - r.bottom() - 1, r.top() - box.bottom() - 1));
+        return qRound(double(qMax(gapX, gapY)) / layout.pitch);
+    };
+
+    int previousRing = INT_MAX;
+    double previousAngle = 0;
+    double turned = 0;
+    bool inBlock = false;
+    for (int i = 0; i < spiral.size(); ++i) {
+        const int slot = spiral[i];
+        QVERIFY2(layout.bySlot.contains(slot), qPrintable(QString::number(slot)));
+        const Key &key = layout.keys[layout.bySlot[slot]];
+        const QString where = QStringLiteral("step %1 (slot %2, %3)").arg(i).arg(slot).arg(key.name);
+
+        if (block.contains(slot))
+            inBlock = true;
+        else
+            QVERIFY2(!inBlock, qPrintable(where + " leaves the block"));
+
+        const int r = ring(key.rect);
+        QVERIFY2(r <= previousRing, qPrintable(where + " steps outward"));
+        previousRing = r;
+
+        const QPointF d = QPointF(key.centre()) - centre;
+        const double angle = qRadiansToDegrees(std::atan2(d.y(), d.x()));
+        if (i > 0) {
+            double step = angle - previousAngle;
+            while (step <= -180)
+                step += 360;
+            while (step > 180)
+                step -= 360;
+            QVERIFY2(step > 0 && step < 180, qPrintable(where + " turns back"));
+            turned += step;
+        }
+        previousAngle = angle;
+    }
+    QVERIFY2(block.contains(spiral.last()), "the spiral does not end in the centre block");
+    QVERIFY(ring(layout.keys[layout.bySlot[spiral.first()]].rect) >= 3);   // starts outside
+    QVERIFY2(turned >= 270, qPrintable(QString::number(turned)));
+}
+
+void tst_Data::keyNames()
+{
+    QSettings defs(shipped("setting/KeyCodeDef.bin"), QSettings::IniFormat);
+    const QStringList names = defs.value("common/usbStr").toStringList();
+    const QStringList codes = defs.value("common/usbCode").toStringList();
+    // A comma or semicolon written unquoted would split or cut the list.
+    QCOMPARE(names.size(), codes.size());
+
+    QSet<QString> seenNames;
+    QMap<int, QString> byCode;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names[i];
+        QVERIFY2(!name.isEmpty() && name == name.trimmed() && name.size() <= 12, qPrintable(name));
+        QVERIFY2(!name.contains('[') || name == "[", qPrintable(name));
+        QVERIFY2(!seenNames.contains(name), qPrintable("name twice: " + name));
+        seenNames << name;
+        bool ok = false;
+        const int code = codes[i].toInt(&ok);
+        QVERIFY2(ok && code > 0 && code <= 0xFF, qPrintable(codes[i]));
+        QVERIFY2(!byCode.contains(code), qPrintable("code twice: " + codes[i]));
+        byCode.insert(code, name);
+    }
+
+    // What the pickers and macros can meet: letters, digits, punctuation,
+    // F1..F12, navigation, keypad, application (0x04..0x67), F13..F24,
+    // keypad comma, the international keys, the modifiers.
+    QList<int> needed;
+    for (int c = 0x04; c <= 0x73; ++c)
+        needed << c;
+    needed << 0x85 << 0x87 << 0x88 << 0x89 << 0x8A << 0x8B << 0x90 << 0x91;
+    for (int c = 0xE0; c <= 0xE7; ++c)
+        needed << c;
+    for (int code : needed)
+        QVERIFY2(byCode.contains(code), qPrintable(QString::number(code, 16)));
+
+    const QList<QPair<QString, int>> fixed{{"A", 0x04}, {"1", 0x1E}, {"0", 0x27}, {"ENTER", 0x28},
+                                           {",", 0x36}, {";", 0x33}, {"=", 0x2E}, {"L-CTRL", 0xE0},
+                                           {"R-WIN", 0xE7}, {"F24", 0x73}, {"MS-L", 0xF0},
+                                           {"MS-R", 0xF1}, {"MS-M", 0xF2}, {"MS-B4", 0xF3},
+                                           {"MS-B5", 0xF4}};
+    for (const auto &[name, code] : fixed)
+        QCOMPARE(byCode.value(code), name);
+}
+
+void tst_Data::profiles_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : {"pD.bin", "p1.bin", "p2.bin", "p3.bin", "p4.bin", "p5.bin"})
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+void tst_Data::profiles()
+{
+    QFETCH(QString, file);
+    const Layout layout = readLayout();
+    QVERIFY2(layout.error.isEmpty(), qPrintable(layout.error));
+    QSettings profile(shipped("setting/" + file), QSettings::IniFormat);
+    bool ok = false;
+
+    const QList<int> led = ints(profile.value("color/ledType"), &ok);
+    QVERIFY(ok);
+    QCOMPARE(led.size(), 7);
+    QVERIFY((led[0] >= 0 && led[0] <= 0x0B) || (led[0] >= 0x33 && led[0] <= 0x37));
+    QVERIFY(led[1] >= 0 && led[1] <= 63);
+    QVERIFY(led[2] >= 1 && led[2] <= 8);
+    QVERIFY(led[3] == 0 || led[3] == 1);
+    QVERIFY(led[4] >= 0 && led[4] <= 7);
+    QVERIFY(led[5] >= 0 && led[5] <= 255 && led[6] >= 0 && led[6] <= 255);
+
+    const QList<int> palette = ints(profile.value("color/color"), &ok);
+    QVERIFY(ok);
+    QCOMPARE(palette.size(), 21);
+    for (int v : palette)
+        QVERIFY(v >= 0 && v <= 255);
+
+    // The key page reads every slot: a key gets its default word back,
+    // a slot without a key reads 0.
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const QList<int> pair = ints(profile.value("keydefine0/" + QString::number(slot)), &ok);
+        QVERIFY2(ok && pair.size() == 2, qPrintable(QString::number(slot)));
+        const uint word = layout.bySlot.contains(slot) ? layout.keys[layout.bySlot[slot]].word : 0;
+        QCOMPARE(uint(pair[0] | pair[1] << 8), word);
+        QCOMPARE(ints(profile.value("combokey/" + QString::number(slot)), &ok), (QList<int>{0, 0}));
+    }
+
+    const QSet<int> modes{0x10, 0x17, 0x20, 0x27, 0x30};
+    for (int n = 0; n < 5; ++n) {
+        const QList<int> picture = ints(profile.value("userPicture/" + QString::number(n)), &ok);
+        QVERIFY(ok);
+        QCOMPARE(picture.size(), 4 * kSlots);
+        int painted = 0;
+        for (int slot = 0; slot < kSlots; ++slot) {
+            const QList<int> cell = picture.mid(4 * slot, 4);
+            for (int v : cell)
+                QVERIFY(v >= 0 && v <= 255);
+            if (!layout.bySlot.contains(slot)) {
+                QCOMPARE(cell, (QList<int>{0, 0, 0, 0}));
+            } else {
+                QVERIFY2(modes.contains(cell[0]), qPrintable(QString::number(cell[0], 16)));
+                painted += cell[1] + cell[2] + cell[3] > 0;
+            }
+        }
+        QCOMPARE(painted, layout.keys.size());
+    }
+
+    // First-run profiles start as the default profile.
+    if (file != "pD.bin") {
+        QFile a(shipped("setting/" + file)), b(shipped("setting/pD.bin"));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.readAll() == b.readAll());
+    }
+}
+
+void tst_Data::applicationDefaults()
+{
+    QSettings ap(shipped("setting/apConfigD.bin"), QSettings::IniFormat);
+    QCOMPARE(ap.value("common/name").toString(), QString("Korvan Gaming Keyboard"));
+    QCOMPARE(ap.value("common/product_name").toStringList(), QStringList{"Korvan Gaming Keyboard"});
+    QCOMPARE(ap.value("common/total").toInt(), 32);
+    QStringList list;
+    for (int i = 0; i < 32; ++i) {
+        QVERIFY2(ap.contains("common/" + QString::number(i)), qPrintable(QString::number(i)));
+        list << ap.value("common/" + QString::number(i)).toString();
+    }
+
+    QCOMPARE(list[0], QString("1"));
+    QCOMPARE(list[1], QString("1"));
+    QVERIFY(QDir(shipped("img/skin1")).exists());
+    QCOMPARE(list[2], QString("0"));
+    QCOMPARE(list[3], QString("0"));
+
+    QMap<QString, QString> languages;   // ordered as the language list is
+    for (const QString &code : languageCodes())
+        languages.insert(displayName(code), code);
+    QCOMPARE(list[4].toInt(), int(languages.keys().indexOf("ENGLISH")));
+
+    QCOMPARE(list[5], QString("false"));
+    QCOMPARE(list[6], QString());
+    QCOMPARE(list[7], QString("0"));
+    const QList<int> swatches{0, 255, 255, 255, 200, 150, 255, 180, 0, 200, 200, 100,
+                              200, 170, 255, 255, 180, 180, 160, 190, 160};
+    for (int i = 0; i < swatches.size(); ++i)
+        QCOMPARE(list[8 + i].toInt(), swatches[i]);
+    QCOMPARE(list[29], QString("0"));
+    QCOMPARE(list[30], QString("7"));
+    QVERIFY(QUrl(list[31], QUrl::StrictMode).isValid() && list[31].startsWith("http"));
+
+    QFile a(shipped("setting/apConfig.bin")), b(shipped("setting/apConfigD.bin"));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QVERIFY(a.readAll() == b.readAll());
+}
+
+void tst_Data::macros()
+{
+    const QMap<QString, int> names = ::keyNames();
+    const QStringList files = QDir(shipped("macro")).entryList({"*.bin"}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 17);   // one per slot that is sent on saving
+    for (int slot = 0; slot < files.size(); ++slot) {
+        const QString file = files[slot];
+        QCOMPARE(file, QString("Macro. %1.bin").arg(slot + 1, 3, 10, QChar('0')));
+        QSettings macro(shipped("macro/" + file), QSettings::IniFormat);
+        QCOMPARE(macro.value("config/index").toString(), QString::number(slot));
+        QCOMPARE(macro.value("config/repeat").toString(), QString("1"));
+        QCOMPARE(macro.value("config/did").toString(), QString("-1"));
+        const int total = macro.value("config/total").toInt();
+        QCOMPARE(macro.value("macro/" + QString::number(total)), QVariant());
+        for (int i = 0; i < total; ++i) {
+            const QVariant value = macro.value("macro/" + QString::number(i));
+            QCOMPARE(value.typeId(), int(QMetaType::QString));
+            const QString line = value.toString();
+            QVERIFY2(line.size() > 10, qPrintable(line));
+            const QString command = line.right(10);
+            const QString what = line.left(line.size() - 10);
+            if (command == "   [Delay]") {
+                QVERIFY2(what.toInt() > 0, qPrintable(line));
+            } else {
+                QVERIFY2(command == "    [Down]" || command == "      [Up]", qPrintable(line));
+                QVERIFY2(names.value(what) != 0, qPrintable(line));
+            }
+        }
+    }
+}
+
+void tst_Data::languageSet()
+{
+    const QStringList codes = languageCodes();
+    for (const QString &code : {"031000", "025044", "025208", "042000", "111000", "037000",
+                                "059000", "066000", "096000"})
+        QVERIFY2(codes.contains(code), qPrintable(code));
+    QSet<QString> shown;
+    for (const QString &code : codes) {
+        const QString name = displayName(code);
+        QVERIFY2(!name.isEmpty(), qPrintable("unknown language code " + code));
+        QVERIFY2(!shown.contains(name), qPrintable("two packs show as " + name));
+        shown << name;
+    }
+}
+
+void tst_Data::languagePacks_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const QString &code : languageCodes())
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+void tst_Data::languagePacks()
+{
+    QFETCH(QString, code);
+    QSettings pack(shipped("i18n/lang_" + code + ".ini"), QSettings::IniFormat);
+    QCOMPARE(pack.value("font/total").toInt(), kStrings);
+
+    // An unquoted comma would turn a text into a list, which reads as "".
+    QStringList strings{QString()};
+    for (int k = 1; k <= kStrings; ++k) {
+        const QVariant v = pack.value("strings/" + QString::number(k));
+        QVERIFY2(v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty(),
+                 qPrintable(QString::number(k)));
+        strings << v.toString();
+    }
+    QVERIFY(!pack.contains("strings/" + QString::number(kStrings + 1)));
+    QStringList messages;
+    for (int m = 0; m < 4; ++m) {
+        const QVariant v = pack.value("msg/" + QString::number(m));
+        QVERIFY2(v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty(),
+                 qPrintable(QString::number(m)));
+        messages << v.toString();
+    }
+    // The file name is appended to msg/3.
+    const QString lead = messages[3].trimmed();
+    QVERIFY2(lead.endsWith(':') || lead.endsWith(QChar(0xFF1A)), qPrintable(messages[3]));
+
+    if (code == "031000") {
+        for (int k = 1; k <= kStrings; ++k)
+            QCOMPARE(strings[k], QString::fromLatin1(kEnglish[k - 1]));
+    }
+    // Positions stay in step with the scene's table: entries that share an
+    // English text share the translation, and numbered entries keep their digit.
+    for (int a = 1; a <= kStrings; ++a)
+        for (int b = a + 1; b <= kStrings; ++b)
+            if (qstrcmp(kEnglish[a - 1], kEnglish[b - 1]) == 0)
+                QVERIFY2(strings[a] == strings[b], qPrintable(QStringLiteral("%1/%2").arg(a).arg(b)));
+    for (int n = 1; n <= 5; ++n) {
+        QVERIFY(strings[7 + n].contains(QString::number(n)));    // USER DEFINE n
+        QVERIFY(strings[38 + n].contains(QString::number(n)));   // SKIN n
+    }
+    QVERIFY(strings[54].contains('4') && strings[55].contains('5'));
+
+    // The family is installed and has a glyph for every character shown.
+    const QString family = pack.value("font/family").toString();
+    QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
+    QFont font(family);
+    font.setPixelSize(12);
+    const QRawFont raw = QRawFont::fromFont(font);
+    QVERIFY(raw.isValid());
+    QCOMPARE(raw.familyName(), family);
+    for (const QString &text : strings + messages) {
+        for (const uint ch : text.toUcs4()) {
+            if (QChar::isSpace(ch))
+                continue;
+            QVERIFY2(raw.supportsCharacter(ch),
+                     qPrintable(QStringLiteral("U+%1 in %2").arg(ch, 4, 16, QChar('0')).arg(text)));
+        }
+    }
+}
+
+void tst_Data::sounds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("minSeconds");
+    QTest::addColumn<double>("maxSeconds");
+    QTest::newRow("background") << "00.mp3" << 20.0 << 40.0;
+    QTest::newRow("opening") << "01.wav" << 0.3 << 3.0;
+    QTest::newRow("navigation") << "02.wav" << 0.03 << 0.5;
+    QTest::newRow("spare") << "03.wav" << 0.05 << 1.0;
+    QTest::newRow("click") << "04.wav" << 0.005 << 0.2;
+}
+
+void tst_Data::sounds()
+{
+    QFETCH(QString, file);
+    QFETCH(double, minSeconds);
+    QFETCH(double, maxSeconds);
+    const QString path = shipped("media/" + file);
+
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray head = in.read(64);
+    if (file.endsWith(".wav")) {
+        // Plain 16-bit PCM plays everywhere.
+        QVERIFY(head.startsWith("RIFF") && head.mid(8, 8) == "WAVEfmt ");
+        QCOMPARE(qFromLittleEndian<quint16>(head.constData() + 20), quint16(1));
+        QCOMPARE(qFromLittleEndian<quint16>(head.constData() + 34), quint16(16));
+    } else {
+        const bool id3 = head.startsWith("ID3");
+        const bool frame = quint8(head[0]) == 0xFF && (quint8(head[1]) & 0xE0) == 0xE0;
+        QVERIFY2(id3 || frame, "not an MP3 stream");
+    }
+
+    QAudioDecoder decoder;
+    decoder.setSource(QUrl::fromLocalFile(path));
+    QList<float> samples;   // first channel, as fractions of full scale
+    int rate = 0;
+    connect(&decoder, &QAudioDecoder::bufferReady, this, [&] {
+        const QAudioBuffer buffer = decoder.read();
+        const QAudioFormat format = buffer.format();
+        rate = format.sampleRate();
+        const int channels = format.channelCount();
+        for (qsizetype i = 0; i < buffer.frameCount(); ++i) {
+            const qsizetype at = i * channels;
+            switch (format.sampleFormat()) {
+            case QAudioFormat::Int16:
+                samples << buffer.constData<qint16>()[at] / 32768.0f;
+                break;
+            case QAudioFormat::Int32:
+                samples << buffer.constData<qint32>()[at] / 2147483648.0f;
+                break;
+            case QAudioFormat::Float:
+                samples << buffer.constData<float>()[at];
+                break;
+            default:
+                samples << (buffer.constData<quint8>()[at] - 128) / 128.0f;
+            }
+        }
+    });
+    QSignalSpy finished(&decoder, &QAudioDecoder::finished);
+    QSignalSpy failed(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error));
+    decoder.start();
+    // Guards against a hang only; decoding takes well under a second.
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !failed.isEmpty(), 120000);
+    QVERIFY2(failed.isEmpty(), qPrintable(decoder.errorString()));
+    QVERIFY(rate >= 22050);
+
+    const double seconds = double(samples.size()) / rate;
+    QVERIFY2(seconds >= minSeconds && seconds <= maxSeconds, qPrintable(QString::number(seconds)));
+    float peak = 0;
+    for (float s : samples)
+        peak = qMax(peak, qAbs(s));
+    QVERIFY2(peak > 0.1f, "too quiet");
+    QVERIFY2(peak < 0.99f, "clips");
+
+    if (file == "00.mp3") {
+        // It restarts when it ends: both ends fade to silence, so the seam
+        // does not click.
+        const int edge = rate / 500;   // 2 ms
+        float ends = 0;
+        for (int i = 0; i < edge; ++i)
+            ends = qMax(ends, qMax(qAbs(samples[i]), qAbs(samples[samples.size() - 1 - i])));
+        QVERIFY2(ends < 0.03f, qPrintable(QString::number(ends)));
+    }
+}
+
+void tst_Data::icons()
+{
+    QImageReader ico(shipped("img/skin1/logo.ico"));
+    QVERIFY2(ico.canRead(), qPrintable(ico.errorString()));
+    QSet<int> sizes;
+    for (int i = 0; i < ico.imageCount(); ++i) {
+        QVERIFY(ico.jumpToImage(i));
+        const QImage image = ico.read();
+        QVERIFY2(!image.isNull(), qPrintable(ico.errorString()));
+        QCOMPARE(image.width(), image.height());
+        sizes << image.width();
+        if (image.width() == 32) {
+            int opaque = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    opaque += qAlpha(image.pixel(x, y)) > 128;
+            QVERIFY2(opaque > 200 && opaque < 1024, "glyph missing or fully opaque");
+        }
+    }
+    for (int size : {16, 32, 48, 256})
+        QVERIFY2(sizes.contains(size), qPrintable(QString::number(size)));
+
+    const QImage desktop(kSource + QStringLiteral("/dist/linux/korvan-config.png"));
+    QCOMPARE(desktop.size(), QSize(256, 256));
+}
+
+void tst_Data::firstRunInBuildTree_data()
+{
+    QTest::addColumn<QString>("relative");
+    QStringList files{"setting/apConfig.bin", "setting/apConfigD.bin", "setting/HWDef.bin",
+                      "setting/KeyCodeDef.bin", "setting/pD.bin", "i18n/lang_031000.ini"};
+    for (int n = 1; n <= 5; ++n)
+        files << QStringLiteral("setting/p%1.bin").arg(n);
+    for (int n = 1; n <= 17; ++n)
+        files << QStringLiteral("macro/Macro. %1.bin").arg(n, 3, 10, QChar('0'));
+    for (const QString &file : files)
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+void tst_Data::firstRunInBuildTree()
+{
+    QFETCH(QString, relative);
+    const QString path = kBuild + QStringLiteral("/modules/") + relative;
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    QVERIFY(QFileInfo(path).isWritable());
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.status(), QSettings::NoError);
+    QVERIFY(!settings.allKeys().isEmpty());
+    QVERIFY(!QFile::exists(kBuild + QStringLiteral("/modules/qml/main.qml")));
+}
+
+QTEST_MAIN(tst_Data)
+#include "tst_data.moc"
