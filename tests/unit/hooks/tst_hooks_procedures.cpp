@@ -1,0 +1,482 @@
+// The hook procedures, maps and event translation fed with synthetic events.
+// Runs without any display: installation must fail quietly and leave the
+// procedures usable.
+
+#include "InputHooks.h"
+#include "KeyTranslation.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+#include <vector>
+
+namespace {
+
+struct KeyReport
+{
+    int usage;
+    int down;
+    friend bool operator==(const KeyReport &a, const KeyReport &b)
+    {
+        return a.usage == b.usage && a.down == b.down;
+    }
+};
+
+struct ButtonReport
+{
+    int button;
+    int down;
+    int x;
+    int y;
+    void *context;
+    friend bool operator==(const ButtonReport &a, const ButtonReport &b)
+    {
+        return a.button == b.button && a.down == b.down && a.x == b.x && a.y == b.y
+               && a.context == b.context;
+    }
+};
+
+struct Recorder
+{
+    std::vector<KeyReport> keys;
+    std::vector<ButtonReport> buttons;
+    std::vector<void *> keyContexts;
+};
+
+void *recordKey(unsigned char usage, unsigned char isDown, void *context)
+{
+    auto *rec = static_cast<Recorder *>(context);
+    rec->keys.push_back({usage, isDown});
+    rec->keyContexts.push_back(context);
+    return nullptr;
+}
+
+void *recordButton(unsigned char button, unsigned char isDown, int x, int y, void *context)
+{
+    static_cast<Recorder *>(context)->buttons.push_back({button, isDown, x, y, context});
+    return nullptr;
+}
+
+using Keys = std::vector<KeyReport>;
+
+constexpr quint32 Ext = InputHooks::FlagExtended;
+constexpr quint32 Alt = InputHooks::FlagAltDown;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Keys)
+
+namespace QTest {
+template<>
+char *toString(const Keys &keys)
+{
+    QByteArray text;
+    for (const KeyReport &k : keys)
+        text += QByteArray::number(k.usage, 16) + (k.down ? "v " : "^ ");
+    return qstrdup(text.constData());
+}
+template<>
+char *toString(const ButtonReport &b)
+{
+    return qstrdup(QByteArray::number(b.button, 16) + ' ' + QByteArray::number(b.down) + " ("
+                   + QByteArray::number(b.x) + ',' + QByteArray::number(b.y) + ')');
+}
+} // namespace QTest
+
+class tst_HooksProcedures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void installFailsQuietlyWithoutDisplay_data();
+    void installFailsQuietlyWithoutDisplay();
+    void mapsHaveTheirEntries();
+    void keyPressAndRelease_data();
+    void keyPressAndRelease();
+    void repeatAndStaleReleases_data();
+    void repeatAndStaleReleases();
+    void layoutFlagPicksHashOrBackslash();
+    void mouseMessages_data();
+    void mouseMessages();
+    void evdevToScanCode_data();
+    void evdevToScanCode();
+    void altTurnsKeysIntoSystemKeys();
+    void xButtonsToMessages_data();
+    void xButtonsToMessages();
+
+private:
+    void install(InputHooks &hooks, Recorder &rec, bool layoutFlag = true);
+};
+
+void tst_HooksProcedures::initTestCase()
+{
+    // CTest clears DISPLAY; make sure an interactive run does not capture the
+    // developer's desktop either.
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+void tst_HooksProcedures::install(InputHooks &hooks, Recorder &rec, bool layoutFlag)
+{
+    hooks.setKeyboardCallback(&recordKey, &rec);
+    hooks.setMouseCallback(&recordButton, &rec);
+    QVERIFY(!hooks.installHooks(layoutFlag)); // no display here, maps built anyway
+}
+
+void tst_HooksProcedures::installFailsQuietlyWithoutDisplay_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::newRow("unset") << QByteArray();
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("no server") << QByteArray(":65431");
+    QTest::newRow("malformed") << QByteArray("::::");
+}
+
+void tst_HooksProcedures::installFailsQuietlyWithoutDisplay()
+{
+    QFETCH(QByteArray, display);
+    if (display.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", display);
+
+    InputHooks hooks;
+    Recorder rec;
+    hooks.setKeyboardCallback(&recordKey, &rec);
+    QVERIFY(!hooks.installHooks(true));
+    QVERIFY(!hooks.isInstalled());
+    QVERIFY(!hooks.installHooks(false)); // again, after a failure
+    QVERIFY(!hooks.isInstalled());
+    hooks.removeHooks();
+    hooks.removeHooks();
+
+    // The procedures still work on the maps built by the failed installation.
+    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyDown, 0x1E, 0);
+    QCOMPARE(rec.keys, (Keys{{0x04, 1}}));
+    qunsetenv("DISPLAY");
+}
+
+void tst_HooksProcedures::mapsHaveTheirEntries()
+{
+    InputHooks hooks;
+    QVERIFY(hooks.scanToVirtualKey().empty());
+    Recorder rec;
+    install(hooks, rec);
+    QCOMPARE(hooks.scanToVirtualKey().size(), std::size_t(105));
+    QCOMPARE(hooks.virtualKeyToUsage().size(), std::size_t(121));
+
+    int extended = 0;
+    for (const auto &[key, vk] : hooks.scanToVirtualKey()) {
+        extended += key & 1;
+        QVERIFY2(vk != 0, qPrintable(QString::number(key, 16)));
+    }
+    QCOMPARE(extended, 19);
+    for (const auto &[vk, usage] : hooks.virtualKeyToUsage())
+        QVERIFY2(usage != 0, qPrintable(QString::number(vk, 16)));
+
+    // Installing again empties the maps before filling them: no growth.
+    install(hooks, rec, false);
+    QCOMPARE(hooks.scanToVirtualKey().size(), std::size_t(105));
+    QCOMPARE(hooks.virtualKeyToUsage().size(), std::size_t(121));
+}
+
+void tst_HooksProcedures::keyPressAndRelease_data()
+{
+    QTest::addColumn<quint32>("scan");
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<int>("usage"); // 0: nothing reported
+
+    QTest::newRow("A") << 0x1Eu << 0u << 0x04;
+    QTest::newRow("Esc") << 0x01u << 0u << 0x29;
+    QTest::newRow("0") << 0x0Bu << 0u << 0x27;
+    QTest::newRow("main Enter") << 0x1Cu << 0u << 0x28;
+    QTest::newRow("keypad Enter") << 0x1Cu << Ext << 0x58;
+    QTest::newRow("Num Lock") << 0x45u << Ext << 0x53;
+    QTest::newRow("Pause") << 0x45u << 0u << 0x48;
+    QTest::newRow("Ctrl+Break") << 0x46u << Ext << 0x48;
+    QTest::newRow("Scroll Lock") << 0x46u << 0u << 0x47;
+    QTest::newRow("Print Screen") << 0x37u << Ext << 0x46;
+    QTest::newRow("keypad *") << 0x37u << 0u << 0x55;
+    QTest::newRow("Alt+SysRq") << 0x54u << Alt << 0x46;
+    QTest::newRow("SysRq without Alt") << 0x54u << 0u << 0;
+    QTest::newRow("left Windows") << 0x5Bu << Ext << 0xE3;
+    QTest::newRow("right Windows") << 0x5Cu << Ext << 0;
+    QTest::newRow("Menu") << 0x5Du << Ext << 0x65;
+    QTest::newRow("left Ctrl") << 0x1Du << 0u << 0xE0;
+    QTest::newRow("right Ctrl") << 0x1Du << Ext << 0xE4;
+    QTest::newRow("left Alt") << 0x38u << Alt << 0xE2;
+    QTest::newRow("right Alt") << 0x38u << (Ext | Alt) << 0xE6;
+    QTest::newRow("right Shift") << 0x36u << Ext << 0xE5;
+    QTest::newRow("right Shift, not extended (no entry)") << 0x36u << 0u << 0;
+    QTest::newRow("keypad /") << 0x35u << Ext << 0x54;
+    QTest::newRow("/") << 0x35u << 0u << 0x38;
+    QTest::newRow("keypad 7") << 0x47u << 0u << 0x5F;
+    QTest::newRow("Home") << 0x47u << Ext << 0x4A;
+    QTest::newRow("keypad .") << 0x53u << 0u << 0x63;
+    QTest::newRow("Delete") << 0x53u << Ext << 0x4C;
+    QTest::newRow("Up") << 0x48u << Ext << 0x52;
+    QTest::newRow("102nd key") << 0x56u << 0u << 0x64;
+    QTest::newRow("F11") << 0x57u << 0u << 0x44;
+    QTest::newRow("F12") << 0x58u << 0u << 0x45;
+    QTest::newRow("F23") << 0x6Eu << 0u << 0x72;
+    QTest::newRow("F13 (no entry)") << 0x64u << 0u << 0;
+    QTest::newRow("scan 0") << 0x00u << 0u << 0;
+    QTest::newRow("scan above a byte") << 0x11Eu << 0u << 0;
+    QTest::newRow("extended A (no entry)") << 0x1Eu << Ext << 0;
+    QTest::newRow("other flag bits ignored") << 0x1Eu << 0x90u << 0x04;
+}
+
+void tst_HooksProcedures::keyPressAndRelease()
+{
+    QFETCH(quint32, scan);
+    QFETCH(quint32, flags);
+    QFETCH(int, usage);
+
+    InputHooks hooks;
+    Recorder rec;
+    install(hooks, rec);
+    const bool alt = flags & Alt;
+    hooks.keyboardProc(InputHooks::HcAction, alt ? InputHooks::MsgSysKeyDown : InputHooks::MsgKeyDown,
+                       scan, flags);
+    hooks.keyboardProc(InputHooks::HcAction, alt ? InputHooks::MsgSysKeyUp : InputHooks::MsgKeyUp,
+                       scan, flags);
+    if (usage == 0) {
+        QCOMPARE(rec.keys, Keys{});
+        QVERIFY(std::all_of(hooks.keyDownState().begin(), hooks.keyDownState().end(),
+                            [](quint8 s) { return s == 0; }));
+    } else {
+        QCOMPARE(rec.keys, (Keys{{usage, 1}, {usage, 0}}));
+        QCOMPARE(rec.keyContexts, (std::vector<void *>{&rec, &rec}));
+    }
+}
+
+void tst_HooksProcedures::repeatAndStaleReleases_data()
+{
+    QTest::addColumn<QVector<quint32>>("messages"); // scan 1E (A), no flags
+    QTest::addColumn<Keys>("expected");
+
+    constexpr quint32 Down = InputHooks::MsgKeyDown;
+    constexpr quint32 Up = InputHooks::MsgKeyUp;
+    constexpr quint32 SysDown = InputHooks::MsgSysKeyDown;
+    constexpr quint32 SysUp = InputHooks::MsgSysKeyUp;
+    QTest::newRow("auto-repeat") << QVector<quint32>{Down, Down, Down, Down, Down, Down, Up}
+                                 << Keys{{0x04, 1}, {0x04, 0}};
+    QTest::newRow("held before installation") << QVector<quint32>{Up} << Keys{};
+    QTest::newRow("released twice") << QVector<quint32>{Down, Up, Up} << Keys{{0x04, 1}, {0x04, 0}};
+    QTest::newRow("system messages") << QVector<quint32>{SysDown, SysDown, SysUp}
+                                     << Keys{{0x04, 1}, {0x04, 0}};
+    QTest::newRow("mixed system and plain") << QVector<quint32>{SysDown, Up, Down, SysUp}
+                                            << Keys{{0x04, 1}, {0x04, 0}, {0x04, 1}, {0x04, 0}};
+    QTest::newRow("unknown message is a release") << QVector<quint32>{Down, 0x102}
+                                                  << Keys{{0x04, 1}, {0x04, 0}};
+}
+
+void tst_HooksProcedures::repeatAndStaleReleases()
+{
+    QFETCH(QVector<quint32>, messages);
+    QFETCH(Keys, expected);
+
+    InputHooks hooks;
+    Recorder rec;
+    install(hooks, rec);
+    for (quint32 message : messages)
+        hooks.keyboardProc(InputHooks::HcAction, message, 0x1E, 0);
+    QCOMPARE(rec.keys, expected);
+    QCOMPARE(int(hooks.keyDownState()[0x04]), expected.empty() ? 0 : expected.back().down);
+}
+
+void tst_HooksProcedures::layoutFlagPicksHashOrBackslash()
+{
+    InputHooks hooks;
+    Recorder rec;
+    install(hooks, rec, true);
+    QVERIFY(hooks.layoutFlag());
+    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyDown, 0x2B, 0);
+    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyUp, 0x2B, 0);
+
+    install(hooks, rec, false);
+    QVERIFY(!hooks.layoutFlag());
+    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyDown, 0x2B, 0);
+    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyUp, 0x2B, 0);
+
+    QCOMPARE(rec.keys, (Keys{{0x32, 1}, {0x32, 0}, {0x31, 1}, {0x31, 0}}));
+}
+
+void tst_HooksProcedures::mouseMessages_data()
+{
+    QTest::addColumn<quint32>("message");
+    QTest::addColumn<int>("button"); // 0: nothing reported
+    QTest::addColumn<int>("down");
+
+    QTest::newRow("left down") << InputHooks::MsgLButtonDown << 0xF0 << 1;
+    QTest::newRow("left up") << InputHooks::MsgLButtonUp << 0xF0 << 0;
+    QTest::newRow("left double-click") << InputHooks::MsgLButtonDblClk << 0 << 0;
+    QTest::newRow("right down") << InputHooks::MsgRButtonDown << 0xF1 << 1;
+    QTest::newRow("right up") << InputHooks::MsgRButtonUp << 0xF1 << 0;
+    QTest::newRow("right double-click") << InputHooks::MsgRButtonDblClk << 0 << 0;
+    QTest::newRow("middle down") << InputHooks::MsgMButtonDown << 0xF2 << 1;
+    QTest::newRow("middle up") << InputHooks::MsgMButtonUp << 0xF2 << 0;
+    QTest::newRow("move") << 0x200u << 0 << 0;
+    QTest::newRow("middle double-click") << 0x209u << 0 << 0;
+    QTest::newRow("wheel") << 0x20Au << 0 << 0;
+    QTest::newRow("extra button") << 0x20Bu << 0 << 0;
+    QTest::newRow("huge") << 0xFFFFFFFFu << 0 << 0;
+}
+
+void tst_HooksProcedures::mouseMessages()
+{
+    QFETCH(quint32, message);
+    QFETCH(int, button);
+    QFETCH(int, down);
+
+    InputHooks hooks;
+    Recorder rec;
+    install(hooks, rec);
+    hooks.mouseProc(InputHooks::HcAction, message, 100, 200);
+    // No edge detection for buttons: the same message again is reported again.
+    hooks.mouseProc(InputHooks::HcAction, message, -5, 70000);
+    if (button == 0) {
+        QVERIFY(rec.buttons.empty());
+    } else {
+        QCOMPARE(rec.buttons.size(), std::size_t(2));
+        QCOMPARE(rec.buttons[0], (ButtonReport{button, down, 100, 200, &rec}));
+        QCOMPARE(rec.buttons[1], (ButtonReport{button, down, -5, 70000, &rec}));
+    }
+
+    InputHooks silent; // no callback registered: nothing happens, no crash
+    silent.mouseProc(InputHooks::HcAction, message, 1, 2);
+}
+
+void tst_HooksProcedures::evdevToScanCode_data()
+{
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<int>("scan"); // -1: no scan code
+    QTest::addColumn<bool>("extended");
+
+    QTest::newRow("Esc") << 1 << 0x01 << false;
+    QTest::newRow("A") << 30 << 0x1E << false;
+    QTest::newRow("backslash") << 43 << 0x2B << false;
+    QTest::newRow("right Shift") << 54 << 0x36 << true;
+    QTest::newRow("keypad *") << 55 << 0x37 << false;
+    QTest::newRow("left Alt") << 56 << 0x38 << false;
+    QTest::newRow("F10") << 68 << 0x44 << false;
+    QTest::newRow("Num Lock") << 69 << 0x45 << true;
+    QTest::newRow("Scroll Lock") << 70 << 0x46 << false;
+    QTest::newRow("keypad 7") << 71 << 0x47 << false;
+    QTest::newRow("keypad .") << 83 << 0x53 << false;
+    QTest::newRow("102nd key") << 86 << 0x56 << false;
+    QTest::newRow("F11") << 87 << 0x57 << false;
+    QTest::newRow("F12") << 88 << 0x58 << false;
+    QTest::newRow("keypad Enter") << 96 << 0x1C << true;
+    QTest::newRow("right Ctrl") << 97 << 0x1D << true;
+    QTest::newRow("keypad /") << 98 << 0x35 << true;
+    QTest::newRow("Print Screen") << 99 << 0x37 << true;
+    QTest::newRow("right Alt") << 100 << 0x38 << true;
+    QTest::newRow("Home") << 102 << 0x47 << true;
+    QTest::newRow("Up") << 103 << 0x48 << true;
+    QTest::newRow("Page Up") << 104 << 0x49 << true;
+    QTest::newRow("Left") << 105 << 0x4B << true;
+    QTest::newRow("Right") << 106 << 0x4D << true;
+    QTest::newRow("End") << 107 << 0x4F << true;
+    QTest::newRow("Down") << 108 << 0x50 << true;
+    QTest::newRow("Page Down") << 109 << 0x51 << true;
+    QTest::newRow("Insert") << 110 << 0x52 << true;
+    QTest::newRow("Delete") << 111 << 0x53 << true;
+    QTest::newRow("Pause") << 119 << 0x45 << false;
+    QTest::newRow("left Windows") << 125 << 0x5B << true;
+    QTest::newRow("right Windows") << 126 << 0x5C << true;
+    QTest::newRow("Menu") << 127 << 0x5D << true;
+    QTest::newRow("F23") << 193 << 0x6E << false;
+    QTest::newRow("reserved") << 0 << -1 << false;
+    QTest::newRow("gap after keypad .") << 84 << -1 << false;
+    QTest::newRow("mute (no set-1 entry here)") << 113 << -1 << false;
+    QTest::newRow("beyond a byte") << 300 << -1 << false;
+    QTest::newRow("negative") << -8 << -1 << false;
+}
+
+void tst_HooksProcedures::evdevToScanCode()
+{
+    QFETCH(int, evdev);
+    QFETCH(int, scan);
+    QFETCH(bool, extended);
+
+    const std::optional<ScanCode> result = scanCodeForEvdev(evdev);
+    if (scan < 0) {
+        QVERIFY(!result);
+        KeyEventTranslator translator;
+        QVERIFY(!translator.translate(evdev, true));
+        return;
+    }
+    QVERIFY(result);
+    QCOMPARE(int(result->code), scan);
+    QCOMPARE(result->extended, extended);
+}
+
+void tst_HooksProcedures::altTurnsKeysIntoSystemKeys()
+{
+    // Left Alt down, Print down/up, right Alt down, left Alt up, A down/up,
+    // right Alt up, A down: what Windows would hand the hook.
+    struct Step
+    {
+        int evdev;
+        bool pressed;
+        quint32 message;
+        quint32 scan;
+        quint32 flags;
+    };
+    const Step steps[] = {
+        {56, true, InputHooks::MsgSysKeyDown, 0x38, Alt},
+        {99, true, InputHooks::MsgSysKeyDown, 0x37, Ext | Alt},
+        {99, false, InputHooks::MsgSysKeyUp, 0x37, Ext | Alt},
+        {100, true, InputHooks::MsgSysKeyDown, 0x38, Ext | Alt},
+        {56, false, InputHooks::MsgSysKeyUp, 0x38, Alt}, // the right one is still held
+        {30, true, InputHooks::MsgSysKeyDown, 0x1E, Alt},
+        {30, false, InputHooks::MsgSysKeyUp, 0x1E, Alt},
+        {100, false, InputHooks::MsgKeyUp, 0x38, Ext},
+        {30, true, InputHooks::MsgKeyDown, 0x1E, 0},
+    };
+    KeyEventTranslator translator;
+    for (const Step &step : steps) {
+        const std::optional<WinKeyEvent> event = translator.translate(step.evdev, step.pressed);
+        QVERIFY(event);
+        QCOMPARE(event->message, step.message);
+        QCOMPARE(event->scanCode, step.scan);
+        QCOMPARE(event->flags, step.flags);
+    }
+
+    // An Alt seen held at start counts until it is released.
+    KeyEventTranslator seeded;
+    seeded.setHeld(100, true);
+    QCOMPARE(seeded.translate(30, true)->flags, Alt);
+    QCOMPARE(seeded.translate(100, false)->flags, Ext);
+    QCOMPARE(seeded.translate(30, false)->flags, 0u);
+}
+
+void tst_HooksProcedures::xButtonsToMessages_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<quint32>("down");
+    QTest::addColumn<quint32>("up");
+
+    QTest::newRow("left") << 1 << InputHooks::MsgLButtonDown << InputHooks::MsgLButtonUp;
+    QTest::newRow("middle") << 2 << InputHooks::MsgMButtonDown << InputHooks::MsgMButtonUp;
+    QTest::newRow("right") << 3 << InputHooks::MsgRButtonDown << InputHooks::MsgRButtonUp;
+    QTest::newRow("wheel up") << 4 << 0u << 0u;
+    QTest::newRow("wheel right") << 7 << 0u << 0u;
+    QTest::newRow("back") << 8 << 0u << 0u;
+    QTest::newRow("none") << 0 << 0u << 0u;
+}
+
+void tst_HooksProcedures::xButtonsToMessages()
+{
+    QFETCH(int, button);
+    QFETCH(quint32, down);
+    QFETCH(quint32, up);
+    QCOMPARE(mouseMessageForButton(button, true), down);
+    QCOMPARE(mouseMessageForButton(button, false), up);
+}
+
+QTEST_GUILESS_MAIN(tst_HooksProcedures)
+#include "tst_hooks_procedures.moc"
