@@ -33,8 +33,10 @@ struct CaptureDisplays
 
 CaptureDisplays &captureDisplays()
 {
-    static CaptureDisplays registry;
-    return registry;
+    // Never destroyed: the process-wide InputHooks may close its display
+    // during static destruction, after a static registry would be gone.
+    static auto *registry = new CaptureDisplays;
+    return *registry;
 }
 
 int onFatalIoError(Display *display)

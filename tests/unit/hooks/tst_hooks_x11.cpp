@@ -135,6 +135,7 @@ private slots:
     void removeStopsCapture();
     void callbackMayRemoveHooks();
     void survivesLossOfItsServer();
+    void processWideInstanceLeftInstalled(); // last: it outlives the test run
 
 private:
     void xdotool(const QStringList &args);
@@ -399,6 +400,20 @@ void tst_HooksX11::survivesLossOfItsServer()
     keyThenMarker("39");
     QTRY_VERIFY_WITH_TIMEOUT(m_capture->rec.keys.size() >= 4, kTimeoutMs);
     QCOMPARE(m_capture->rec.keys, (Keys{{0x16, 1}, {0x16, 0}, {0x04, 1}, {0x04, 0}}));
+}
+
+void tst_HooksX11::processWideInstanceLeftInstalled()
+{
+    // Left installed on purpose: its teardown then runs during static
+    // destruction, after the application object is gone.
+    static Recorder rec;
+    InputHooks &hooks = InputHooks::instance();
+    QCOMPARE(&hooks, &InputHooks::instance());
+    hooks.setKeyboardCallback(&recordKey, &rec);
+    QVERIFY(hooks.installHooks(false));
+    keyThenMarker("51"); // the key beside Enter, ISO hash / US backslash
+    QTRY_VERIFY_WITH_TIMEOUT(markerReleases(rec.keys) >= 1, kTimeoutMs);
+    QCOMPARE(rec.keys, (Keys{{0x31, 1}, {0x31, 0}, {0x04, 1}, {0x04, 0}}));
 }
 
 QTEST_MAIN(tst_HooksX11)
