@@ -48,31 +48,27 @@ void Hid_Thread::setDeviceList(const QList<DevInfo> &list)
         table.append(row);
     }
 
-    // hidapi reads a zero id as "any": an unparsable description would then
-    // match other vendors' devices, so it matches nothing instead.
+    // Zero ids would make hid_enumerate list every device; they match nothing.
     if (!list.isEmpty() && list.first().vid != 0 && list.first().pid != 0) {
         const DevInfo &d = list.first();
+        QList<proto::EnumEntry> attached;
         hid_device_info *all = hid_enumerate(d.vid, d.pid);
-        QString cmdPath;
-        QString inputPath;
         for (const hid_device_info *dev = all; dev; dev = dev->next) {
-            if (!dev->path || dev->vendor_id != d.vid || dev->product_id != d.pid)
-                continue;
-            const QString path = QFile::decodeName(dev->path);
-            if (dev->usage_page == d.usagePage && dev->usage == d.usage)
-                cmdPath = path;
-            if (dev->usage_page == d.usagePage2 && dev->usage == d.usage2)
-                inputPath = path;
-            if (!cmdPath.isEmpty() && !inputPath.isEmpty()) {
-                DeviceEntry &row = table.first();
-                row.index = 0;
-                row.name = d.name;
-                row.cmdPath = cmdPath;
-                row.inputPath = inputPath;
-                row.reportLength = int(qMin<quint32>(d.reportLength, quint32(INT_MAX)));
+            if (dev->path) {
+                attached.append({QFile::decodeName(dev->path), dev->vendor_id, dev->product_id,
+                                 dev->usage_page, dev->usage});
             }
         }
         hid_free_enumeration(all);
+
+        if (const auto found = proto::matchInterfaces(d, attached)) {
+            DeviceEntry &row = table.first();
+            row.index = 0;
+            row.name = d.name;
+            row.cmdPath = found->cmdPath;
+            row.inputPath = found->inputPath;
+            row.reportLength = int(qMin<quint32>(d.reportLength, quint32(INT_MAX)));
+        }
     }
 
     QMutexLocker lock(&tableLock);
@@ -299,7 +295,7 @@ void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar c
     const int n = info->block;
     // Nobody reads the result: a failed write is not reported.
     writeTasks.fetch_add(1);
-    QtConcurrent::run([this, n] {
+    (void)QtConcurrent::run([this, n] {
         sendReport(n);
         writeTasks.fetch_sub(1, std::memory_order_release);
     });

@@ -116,6 +116,26 @@ int writeFloorMs(uchar code, int reportLength)
     return c->pauseMs + kWritePacingMs * pieceCount(c->block, reportLength);
 }
 
+std::optional<Interfaces> matchInterfaces(const DevInfo &d, const QList<EnumEntry> &devices)
+{
+    // hidapi reads a zero id as "any": an unparsable description would then
+    // match other vendors' devices, so it matches nothing instead.
+    if (d.vid == 0 || d.pid == 0)
+        return std::nullopt;
+    Interfaces found;
+    for (const EnumEntry &e : devices) {
+        if (e.path.isEmpty() || e.vid != d.vid || e.pid != d.pid)
+            continue;
+        if (e.usagePage == d.usagePage && e.usage == d.usage)
+            found.cmdPath = e.path;
+        if (e.usagePage == d.usagePage2 && e.usage == d.usage2)
+            found.inputPath = e.path;
+    }
+    if (found.cmdPath.isEmpty() || found.inputPath.isEmpty())
+        return std::nullopt;
+    return found;
+}
+
 quint16 parseHex16(const QString &text)
 {
     bool ok = false;

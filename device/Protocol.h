@@ -2,6 +2,8 @@
 // Bytes of the keyboard's command link, built and read without any I/O so
 // every frame can be checked against a table.
 
+#include "DevInfo.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -69,6 +71,24 @@ std::optional<QVariantList> decodeNotification(const uchar *report, int got);
 // Time a writing command costs at the least: its pause and the pacing of its
 // output reports.
 int writeFloorMs(uchar code, int reportLength);
+
+// One entry of a hid_enumerate walk, as far as the scan looks at it.
+struct EnumEntry {
+    QString path;
+    quint16 vid = 0;
+    quint16 pid = 0;
+    quint16 usagePage = 0;
+    quint16 usage = 0;
+};
+
+struct Interfaces {
+    QString cmdPath;
+    QString inputPath;
+};
+
+// The command and input interfaces of a description among attached devices:
+// the last match of each in enumeration order, and only when both are there.
+std::optional<Interfaces> matchInterfaces(const DevInfo &d, const QList<EnumEntry> &devices);
 
 // Device list values: hexadecimal text, 0 when it does not parse.
 quint16 parseHex16(const QString &text);

@@ -138,6 +138,7 @@ private slots:
     void notification();
     void badNotifications();
     void removal();
+    void onePoolThread();
 };
 
 void tst_DeviceLink::initTestCase()
@@ -704,6 +705,26 @@ void tst_DeviceLink::removal()
     QTest::qWait(700);
     link.hid.stopListener();
     QVERIFY(takeLines().isEmpty());
+}
+
+void tst_DeviceLink::onePoolThread()
+{
+    // On a one-core machine the global pool has a single thread, which the
+    // listener holds for as long as the keyboard is there.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int before = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    auto restore = qScopeGuard([&] { pool->setMaxThreadCount(before); });
+
+    Link link;
+    link.hid.swichCurDevice(0);
+    QTRY_VERIFY(ksim::openHandles() > 0);
+    link.hid.hid_04H_SetButtonSensitivity(5);
+    uchar sens = 0;
+    link.hid.hid_84H_GetButtonSensitivity(sens);
+    QCOMPARE(int(sens), 5);
+    QVERIFY(takeLines().isEmpty());
+    link.hid.stopListener();
 }
 
 QTEST_GUILESS_MAIN(tst_DeviceLink)

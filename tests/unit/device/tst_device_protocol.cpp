@@ -20,6 +20,8 @@ private slots:
     void notification();
     void writeFloor_data();
     void writeFloor();
+    void matchInterfaces_data();
+    void matchInterfaces();
     void embeddedList();
     void brokenList_data();
     void brokenList();
@@ -165,6 +167,51 @@ void tst_DeviceProtocol::writeFloor()
     QFETCH(int, reportLength);
     QFETCH(int, floorMs);
     QCOMPARE(proto::writeFloorMs(uchar(code), reportLength), floorMs);
+}
+
+using Walk = QList<proto::EnumEntry>;
+Q_DECLARE_METATYPE(Walk)
+
+void tst_DeviceProtocol::matchInterfaces_data()
+{
+    QTest::addColumn<Walk>("walk");
+    QTest::addColumn<QString>("cmdPath");     // both empty: no keyboard
+    QTest::addColumn<QString>("inputPath");
+
+    const proto::EnumEntry cmdA{"/dev/hidraw1", 0x04d9, 0xa1cd, 0xff01, 0x0001};
+    const proto::EnumEntry inA{"/dev/hidraw2", 0x04d9, 0xa1cd, 0xff02, 0x0001};
+    const proto::EnumEntry cmdB{"/dev/hidraw5", 0x04d9, 0xa1cd, 0xff01, 0x0001};
+    const proto::EnumEntry inB{"/dev/hidraw6", 0x04d9, 0xa1cd, 0xff02, 0x0001};
+    const proto::EnumEntry keys{"/dev/hidraw0", 0x04d9, 0xa1cd, 0x0001, 0x0006};
+    const proto::EnumEntry otherVendor{"/dev/hidraw9", 0x1234, 0xa1cd, 0xff01, 0x0001};
+
+    QTest::newRow("nothing attached") << Walk{} << QString() << QString();
+    QTest::newRow("both interfaces") << Walk{keys, cmdA, inA} << cmdA.path << inA.path;
+    QTest::newRow("input first") << Walk{inA, keys, cmdA} << cmdA.path << inA.path;
+    QTest::newRow("command only is absent") << Walk{keys, cmdA} << QString() << QString();
+    QTest::newRow("input only is absent") << Walk{inA} << QString() << QString();
+    QTest::newRow("two keyboards: last of each") << Walk{cmdA, inA, inB, cmdB} << cmdB.path << inB.path;
+    QTest::newRow("other vendor ignored") << Walk{cmdA, inA, otherVendor} << cmdA.path << inA.path;
+}
+
+void tst_DeviceProtocol::matchInterfaces()
+{
+    QFETCH(Walk, walk);
+    QFETCH(QString, cmdPath);
+    QFETCH(QString, inputPath);
+
+    const DevInfo d = readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}).value(0);
+    const auto found = proto::matchInterfaces(d, walk);
+    QCOMPARE(found.has_value(), !cmdPath.isEmpty());
+    if (found) {
+        QCOMPARE(found->cmdPath, cmdPath);
+        QCOMPARE(found->inputPath, inputPath);
+    }
+
+    // A description with ids that did not parse matches nothing at all.
+    DevInfo zero = d;
+    zero.vid = 0;
+    QVERIFY(!proto::matchInterfaces(zero, walk));
 }
 
 void tst_DeviceProtocol::embeddedList()
