@@ -42,7 +42,7 @@ public:
     void listenReports(uint did);
     void stopListener();
 
-    // Blocks until the last writing transfer handed to the pool has ended
+    // Blocks until every writing transfer handed to the pool has ended
     // (shutdown, tests and benchmarks; the GUI never needs it).
     void finishTransfer();
 
