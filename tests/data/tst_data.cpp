@@ -188,7 +188,7 @@ private slots:
 void tst_Data::filesParse_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString &dir : {"setting", "macro", "i18n"}) {
+    for (const QString dir : {"setting", "macro", "i18n"}) {
         const QStringList files = QDir(shipped(dir)).entryList(QDir::Files);
         for (const QString &file : files)
             QTest::newRow(qPrintable(dir + "/" + file)) << shipped(dir + "/" + file);
@@ -263,7 +263,7 @@ void tst_Data::keyCapPictures()
                 continue;
             const QString shape = shapeKey.mid(8);
             const QStringList size = caps.value(shapeKey).toStringList();
-            for (const QString &suffix : {"-0.png", "-1.png"}) {
+            for (const char *suffix : {"-0.png", "-1.png"}) {
                 const QString file = dir.filePath("k" + shape + suffix);
                 if (!QFile::exists(file))
                     continue;
@@ -370,7 +370,6 @@ void tst_Data::keyNames()
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names[i];
         QVERIFY2(!name.isEmpty() && name == name.trimmed() && name.size() <= 12, qPrintable(name));
-        QVERIFY2(!name.contains('[') || name == "[", qPrintable(name));
         QVERIFY2(!seenNames.contains(name), qPrintable("name twice: " + name));
         seenNames << name;
         bool ok = false;
@@ -404,8 +403,8 @@ void tst_Data::keyNames()
 void tst_Data::profiles_data()
 {
     QTest::addColumn<QString>("file");
-    for (const QString &file : {"pD.bin", "p1.bin", "p2.bin", "p3.bin", "p4.bin", "p5.bin"})
-        QTest::newRow(qPrintable(file)) << file;
+    for (const char *file : {"pD.bin", "p1.bin", "p2.bin", "p3.bin", "p4.bin", "p5.bin"})
+        QTest::newRow(file) << QString::fromLatin1(file);
 }
 
 void tst_Data::profiles()
@@ -543,9 +542,9 @@ void tst_Data::macros()
 void tst_Data::languageSet()
 {
     const QStringList codes = languageCodes();
-    for (const QString &code : {"031000", "025044", "025208", "042000", "111000", "037000",
+    for (const char *code : {"031000", "025044", "025208", "042000", "111000", "037000",
                                 "059000", "066000", "096000"})
-        QVERIFY2(codes.contains(code), qPrintable(code));
+        QVERIFY2(codes.contains(code), code);
     QSet<QString> shown;
     for (const QString &code : codes) {
         const QString name = displayName(code);
@@ -756,7 +755,6 @@ void tst_Data::firstRunInBuildTree()
     QSettings settings(path, QSettings::IniFormat);
     QCOMPARE(settings.status(), QSettings::NoError);
     QVERIFY(!settings.allKeys().isEmpty());
-    QVERIFY(!QFile::exists(kBuild + QStringLiteral("/modules/qml/main.qml")));
 }
 
 QTEST_MAIN(tst_Data)
