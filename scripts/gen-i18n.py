@@ -12,6 +12,7 @@ Run from anywhere: python3 scripts/gen-i18n.py
 import os
 import sys
 
+sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from korvan_ini import render, write_file  # noqa: E402
 

@@ -16,6 +16,7 @@ import colorsys
 import os
 import sys
 
+sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from korvan_ini import render, write_file  # noqa: E402
 
