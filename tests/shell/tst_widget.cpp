@@ -7,6 +7,7 @@
 #include "myQQuickView.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QQuickItem>
 #include <QtTest>
 
