@@ -257,7 +257,8 @@ void tst_DeviceProtocol::brokenList_data()
     QTest::newRow("negative total") << QByteArray("[common]\ntotal=-5\n[0]\nvid=1\n") << 0 << 0 << 0u;
     QTest::newRow("runaway total")
         << QByteArray("[common]\ntotal=2000000000\n[0]\nvid=1\n") << 256 << 1 << 0u;
-    QTest::newRow("binary noise") << QByteArray("\x00\xff[[[=\n\x01total", 16) << 0 << 0 << 0u;
+    static const char noise[] = "\x00\xff[[[=\n\x01total=\xfe";
+    QTest::newRow("binary noise") << QByteArray(noise, sizeof noise - 1) << 0 << 0 << 0u;
 }
 
 void tst_DeviceProtocol::brokenList()
