@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QList>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
+#include <vector>
 
 // The per-profile settings files p1.bin .. pN.bin under <root>/setting/,
 // one QSettings object each, and the current profile index.
@@ -22,9 +24,11 @@ public:
     QSettings *current() const;
     QSettings *at(int index) const;
     QString filePath(int index) const;   // "<root>/setting/p<index+1>.bin"
+    QString defaultFilePath() const;     // "<root>/setting/pD.bin"
 
     // Replaces the file of slot index by a copy of source, only once the copy is
     // complete; on failure the old file and its settings object stay. True on success.
+    // A settings object taken from at()/current() before a replacement is gone after it.
     bool replaceFrom(int index, const QString &source);
     // Copies slot index's file to dest, replacing dest. True on success.
     bool exportTo(int index, const QString &dest) const;
@@ -33,6 +37,6 @@ public:
 
 private:
     QString root;
-    QList<QSettings *> profiles;
+    std::vector<std::unique_ptr<QSettings>> profiles;
     quint8 currentProfile = 0;
 };

@@ -1,0 +1,65 @@
+#include "AppSettingsStore.h"
+
+#include "SafeReplace.h"
+
+#include <algorithm>
+
+namespace {
+// A text a hand-edited file left unquoted comes back split at its commas.
+QString settingsText(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+} // namespace
+
+AppSettingsStore::AppSettingsStore(const QString &modulesRoot)
+    : root(modulesRoot), file(std::make_unique<QSettings>(filePath(), QSettings::IniFormat))
+{
+}
+
+AppSettingsStore::~AppSettingsStore() = default;
+
+QString AppSettingsStore::filePath() const
+{
+    return root + QStringLiteral("/setting/apConfig.bin");
+}
+
+QString AppSettingsStore::defaultFilePath() const
+{
+    return root + QStringLiteral("/setting/apConfigD.bin");
+}
+
+void AppSettingsStore::save(const QVariantList &list)
+{
+    file->setValue(QStringLiteral("common/total"), int(list.size()));
+    for (int i = 0; i < list.size(); ++i)
+        file->setValue(QStringLiteral("common/%1").arg(i), list.at(i));
+    file->sync();
+}
+
+QVariantList AppSettingsStore::load() const
+{
+    const int total = std::clamp(file->value(QStringLiteral("common/total"), 0).toInt(), 0, kMaxEntries);
+    QVariantList list;
+    list.reserve(total);
+    for (int i = 0; i < total; ++i)
+        list << file->value(QStringLiteral("common/%1").arg(i), 0);
+    return list;
+}
+
+bool AppSettingsStore::resetToDefault()
+{
+    return replaceSettingsFile(file, defaultFilePath());
+}
+
+QString AppSettingsStore::windowTitle() const
+{
+    return settingsText(file->value(QStringLiteral("common/name"), QString()));
+}
+
+QStringList AppSettingsStore::productNames() const
+{
+    return file->value(QStringLiteral("common/product_name")).toStringList();
+}

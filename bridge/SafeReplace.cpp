@@ -1,0 +1,67 @@
+#include "SafeReplace.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+bool copyFileReplacing(const QString &source, const QString &dest)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(dest);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    // Streamed: a user may pick a large file by mistake.
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+bool replaceSettingsFile(std::unique_ptr<QSettings> &settings, const QString &source)
+{
+    if (!settings)
+        return false;
+    const QString path = settings->fileName();
+    settings->sync();
+    // Changes it could not write would stay in the process-wide cache of this
+    // file and be merged into the new one at its next write.
+    if (settings->status() == QSettings::AccessError)
+        return false;
+
+    // QSettings shares one cache per file in the process and skips re-reading a
+    // file whose size and modification time are unchanged.
+    const QFileInfo before(path);
+    const bool existed = before.exists();
+    const qint64 oldSize = before.size();
+    const QDateTime oldTime = before.lastModified();
+
+    if (!copyFileReplacing(source, path))
+        return false;
+
+    const QFileInfo after(path);
+    if (existed && after.size() == oldSize && after.lastModified() == oldTime) {
+        QFile touched(path);
+        if (touched.open(QIODevice::ReadWrite))
+            touched.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
+    }
+
+    const QSettings::Format format = settings->format();
+    settings.reset();   // nothing pending after the sync: it only lets go of the file
+    settings = std::make_unique<QSettings>(path, format);
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// Copies source to dest through a temporary file beside dest, so dest is only
+// ever the old file or the complete copy. False (and dest untouched) when the
+// source cannot be read or the copy cannot be written.
+bool copyFileReplacing(const QString &source, const QString &dest);
+
+// Replaces the INI file that settings is open on by a copy of source and reopens
+// it. The old object is synced first and released only after the new file is in
+// place, so its state never lands in the new file. On failure nothing changes.
+bool replaceSettingsFile(std::unique_ptr<QSettings> &settings, const QString &source);
