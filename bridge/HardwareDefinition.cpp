@@ -1,0 +1,116 @@
+#include "HardwareDefinition.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString hwDefPath(const QString &root) { return root + QStringLiteral("/setting/HWDef.bin"); }
+QString keyCodePath(const QString &root) { return root + QStringLiteral("/setting/KeyCodeDef.bin"); }
+
+QVariant field(const QVariantList &entry, int i)
+{
+    return i < entry.size() ? entry.at(i) : QVariant();
+}
+
+} // namespace
+
+QVariantList settingsList(const QVariant &value)
+{
+    if (!value.isValid())
+        return {};
+    if (value.metaType().id() == QMetaType::QVariantList)
+        return value.toList();
+    if (value.metaType().id() == QMetaType::QStringList) {
+        QVariantList out;
+        for (const QString &s : value.toStringList())
+            out << s;
+        return out;
+    }
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return {};
+    return {text};
+}
+
+HwHeader readHwHeader(const QString &root)
+{
+    const QSettings hw(hwDefPath(root), QSettings::IniFormat);
+    HwHeader header{};
+    header.layoutType = quint8(hw.value(QStringLiteral("common/kbLayoutType"), 0).toUInt() & 0xFF);
+    const uint maxProfile = hw.value(QStringLiteral("common/maxProfile"), 0).toUInt();
+    header.maxProfile = quint8(std::min<uint>(maxProfile, kMaxProfiles));
+    return header;
+}
+
+QVariantList readHwDefinition(const QString &root, quint8 layoutType)
+{
+    QSettings hw(hwDefPath(root), QSettings::IniFormat);
+    hw.beginGroup(QString::number(layoutType));
+    const int totalHw = std::clamp(hw.value(QStringLiteral("total_HW"), 0).toInt(), 0, kMaxKeyEntries);
+    const int totalFw = hw.value(QStringLiteral("total_FW"), 0).toInt();
+
+    QVariantList out;
+    out.reserve(2 + 6 * totalHw);
+    out << totalHw << totalFw;
+    for (int i = 1; i <= totalHw; ++i) {
+        const QVariantList entry = settingsList(hw.value(QString::number(i)));
+        out << field(entry, 0).toInt() << field(entry, 1).toInt() << field(entry, 2).toInt()
+            << field(entry, 3).toString() << field(entry, 4).toInt() << field(entry, 5).toUInt();
+    }
+    return out;
+}
+
+QVariantList readUsbStr(const QString &root)
+{
+    const QSettings keys(keyCodePath(root), QSettings::IniFormat);
+    return settingsList(keys.value(QStringLiteral("common/usbStr")));
+}
+
+QVariantList readUsbCode(const QString &root)
+{
+    const QSettings keys(keyCodePath(root), QSettings::IniFormat);
+    return settingsList(keys.value(QStringLiteral("common/usbCode")));
+}
+
+KeyNameMap keyNameMapFrom(const QVariantList &names, const QVariantList &codes)
+{
+    KeyNameMap map;
+    const qsizetype n = std::min(names.size(), codes.size());
+    for (qsizetype i = 0; i < n; ++i)
+        map.insert(names.at(i).toString(), quint8(codes.at(i).toUInt() & 0xFF));
+    return map;
+}
+
+KeyNameMap buildKeyNameMap(const QString &root)
+{
+    return keyNameMapFrom(readUsbStr(root), readUsbCode(root));
+}
+
+QVariantList readKeydefine(const QSettings *profile, quint8 layoutType, const QVariant &matrixId)
+{
+    if (!profile)
+        return {};
+    const QString key = QStringLiteral("keydefine%1/%2").arg(layoutType).arg(matrixId.toString());
+    return settingsList(profile->value(key));
+}
+
+void readComboKeys(ComboKeyTable &table, const QSettings *profile)
+{
+    for (int k = 0; k < 128; ++k) {
+        QVariantList entry;
+        if (profile)
+            entry = settingsList(profile->value(QStringLiteral("combokey/%1").arg(k)));
+        table.bytes[2 * k] = quint8(field(entry, 0).toInt() & 0xFF);
+        table.bytes[2 * k + 1] = quint8(field(entry, 1).toInt() & 0xFF);
+    }
+}
+
+uint comboWord(const ComboKeyTable &table, int k)
+{
+    if (k < 0 || 2 * k + 1 >= int(table.bytes.size()))
+        return 0;
+    return uint(table.bytes[2 * k]) + 256u * uint(table.bytes[2 * k + 1]);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "KeyTables.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QSettings;
+
+// The layout and key names of the keyboard: <root>/setting/HWDef.bin and
+// <root>/setting/KeyCodeDef.bin, read afresh on every call. Missing files and
+// keys read as their defaults (0, empty).
+
+struct HwHeader {
+    quint8 layoutType;
+    quint8 maxProfile;   // at most kMaxProfiles
+};
+
+constexpr int kMaxProfiles = 10;
+// A layout never has more key entries than this; a larger "total_HW" is a
+// damaged file and is cut here rather than building a list without end.
+constexpr int kMaxKeyEntries = 1024;
+
+HwHeader readHwHeader(const QString &root);
+
+// [total_HW, total_FW, then x, y, keyType, name, matrix, keyCode of each entry].
+QVariantList readHwDefinition(const QString &root, quint8 layoutType);
+
+QVariantList readUsbStr(const QString &root);
+QVariantList readUsbCode(const QString &root);
+
+// Pairs the two lists up to the shorter one; a repeated name keeps its last code.
+KeyNameMap keyNameMapFrom(const QVariantList &names, const QVariantList &codes);
+KeyNameMap buildKeyNameMap(const QString &root);
+
+// [low, high] of "keydefine<layout>/<matrixId>" in profile; empty when missing
+// or when there is no profile.
+QVariantList readKeydefine(const QSettings *profile, quint8 layoutType, const QVariant &matrixId);
+
+// Fills the table from "combokey/0".."combokey/127" of profile; missing entries,
+// missing fields and a missing profile give 0.
+void readComboKeys(ComboKeyTable &table, const QSettings *profile);
+// code0 + 256 * code1 of entry k; 0 for an entry outside the table.
+uint comboWord(const ComboKeyTable &table, int k);
+
+// A settings value as a list: QSettings hands back a one-item list as a plain string.
+QVariantList settingsList(const QVariant &value);
