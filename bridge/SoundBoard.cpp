@@ -1,0 +1,117 @@
+#include "SoundBoard.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+
+namespace {
+const char *const kFiles[SoundBoard::kPlayers] = {"00.mp3", "01.wav", "02.wav", "03.wav", "04.wav"};
+}
+
+SoundBoard::SoundBoard(const QString &modulesRoot, QObject *parent)
+    : QObject(parent), root(modulesRoot)
+{
+    for (int i = 0; i < kPlayers; ++i)
+        createPlayer(i);
+}
+
+SoundBoard::~SoundBoard() = default;
+
+void SoundBoard::createPlayer(int index)
+{
+    auto *player = new QMediaPlayer(this);
+    player->setAudioOutput(new QAudioOutput(player));
+    players[size_t(index)] = player;
+
+    // The background restarts when it ends, and starts when the opening sound ends.
+    // Queued, so a player is not re-sourced inside its own notification; a
+    // clearAll() in between wins.
+    if (index == 0 || index == 1) {
+        connect(player, &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus status) {
+                    if (status != QMediaPlayer::EndOfMedia)
+                        return;
+                    const quint64 cleared = clearCount;
+                    QMetaObject::invokeMethod(this, [this, cleared] {
+                        if (cleared == clearCount)
+                            playBackground();
+                    }, Qt::QueuedConnection);
+                });
+    }
+}
+
+QMediaPlayer *SoundBoard::player(int index) const
+{
+    if (index < 0 || index >= kPlayers)
+        return nullptr;
+    return players[size_t(index)];
+}
+
+QUrl SoundBoard::sourceFor(int index) const
+{
+    if (index < 0 || index >= kPlayers)
+        return {};
+    return QUrl::fromLocalFile(QFileInfo(root + QStringLiteral("/media/") + QLatin1String(kFiles[index]))
+                                   .absoluteFilePath());
+}
+
+bool SoundBoard::failed(int index) const
+{
+    const QMediaPlayer *p = players[size_t(index)];
+    return p->error() != QMediaPlayer::NoError || p->mediaStatus() == QMediaPlayer::InvalidMedia;
+}
+
+// Once GStreamer has failed on a file, every state change of that pipeline
+// waits a second for an answer that never comes; a fresh player costs nothing.
+void SoundBoard::readyPlayer(int index)
+{
+    if (!failed(index))
+        return;
+    QMediaPlayer *old = players[size_t(index)];
+    old->disconnect(this);
+    delete old;
+    createPlayer(index);
+}
+
+void SoundBoard::clearPlayer(int index)
+{
+    readyPlayer(index);
+    QMediaPlayer *p = players[size_t(index)];
+    p->stop();
+    p->setSource(QUrl());
+}
+
+void SoundBoard::setAudioEnabled(bool isEnabled)
+{
+    enabled = isEnabled;
+}
+
+void SoundBoard::playIndex(uchar index)
+{
+    if (!enabled)
+        return;
+    if (index == 0) {
+        playBackground();
+        return;
+    }
+    if (index >= kPlayers)
+        return;
+    clearPlayer(index);
+    QMediaPlayer *p = players[index];
+    p->setSource(sourceFor(index));
+    p->play();
+}
+
+void SoundBoard::playBackground()
+{
+    readyPlayer(0);
+    QMediaPlayer *p = players[0];
+    p->setSource(sourceFor(0));
+    p->play();
+}
+
+void SoundBoard::clearAll()
+{
+    ++clearCount;
+    for (int i = 0; i < kPlayers; ++i)
+        clearPlayer(i);
+}

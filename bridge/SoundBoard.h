@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMediaPlayer>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+
+class QAudioOutput;
+
+// The interface sounds: a looping background track (player 0) and four effects
+// (players 1..4), each player with an audio output of its own so they overlap.
+// The files are <root>/media/00.mp3 and 01.wav .. 04.wav.
+class SoundBoard : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kPlayers = 5;
+
+    SoundBoard(const QString &root, QObject *parent);
+    ~SoundBoard() override;
+
+    void setAudioEnabled(bool enabled);
+    bool audioEnabled() const { return enabled; }
+
+    // Disabled: nothing. 0: the background; 1..4: that effect from its start;
+    // anything else: nothing.
+    void playIndex(uchar index);
+    // Starts the background whatever the audio flag says.
+    void playBackground();
+    // Stops every player and drops its source.
+    void clearAll();
+
+    // The player of a sound number (0..4), for inspection; nullptr outside.
+    // A player that failed on its file is replaced by a fresh one when next
+    // used, so do not keep the pointer across calls.
+    QMediaPlayer *player(int index) const;
+    QUrl sourceFor(int index) const;
+
+private:
+    void createPlayer(int index);
+    void clearPlayer(int index);
+    void readyPlayer(int index);
+    bool failed(int index) const;
+
+    QString root;
+    bool enabled = true;
+    quint64 clearCount = 0;
+    std::array<QMediaPlayer *, kPlayers> players{};
+};

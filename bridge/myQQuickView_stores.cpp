@@ -1,0 +1,97 @@
+// The view's file-backed operations: sounds, application settings, profiles,
+// the hardware definition and key tables, languages. Each only forwards.
+#include "myQQuickView.h"
+
+#include "AppSettingsStore.h"
+#include "DialogSeam.h"
+#include "HardwareDefinition.h"
+#include "LanguagePacks.h"
+#include "ProfileStore.h"
+#include "SoundBoard.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+void myQQuickView::setEnableAudio(bool isEnable) { sounds->setAudioEnabled(isEnable); }
+void myQQuickView::playMedia_Index(uchar index) { sounds->playIndex(index); }
+void myQQuickView::playMedia_Background() { sounds->playBackground(); }
+void myQQuickView::clearAllMedia() { sounds->clearAll(); }
+
+void myQQuickView::saveApConfig(QVariantList apConfigs) { apSettings->save(apConfigs); }
+QVariantList myQQuickView::loadApConfig() { return apSettings->load(); }
+void myQQuickView::resetApconfig() { apSettings->resetToDefault(); }
+
+QString myQQuickView::getCustomFilePath()
+{
+    const QString path = dialogs->openFile(
+        this, tr("Open File"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        tr("Image Files(*.png)"));
+    if (path.isEmpty())
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs->warning(messages.value(2), messages.value(3) + path);
+        return QString();
+    }
+    return path;
+}
+
+QVariantList myQQuickView::loadHWDef() { return readHwDefinition(root, kbLayoutType); }
+QVariantList myQQuickView::loadUsbStr() { return readUsbStr(root); }
+QVariantList myQQuickView::loadUsbCode() { return readUsbCode(root); }
+
+uchar myQQuickView::getMaxProfile() { return profileCount; }
+
+void myQQuickView::loadProfile(int profile)
+{
+    const QString source = dialogs->openFile(
+        this, tr("Open File"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        tr("Profile(*.pf)"));
+    if (source.isEmpty())
+        return;
+    profiles->replaceFrom(profile, source);
+}
+
+void myQQuickView::saveProfile(int profile)
+{
+    const QString dest = dialogs->saveFile(
+        this, tr("Save File"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        tr("Profile(*.pf)"));
+    if (dest.isEmpty())
+        return;
+    profiles->exportTo(profile, dest);
+}
+
+void myQQuickView::resetProfile(int profile)
+{
+    profiles->replaceFrom(profile, profiles->defaultFilePath());
+}
+
+QVariant myQQuickView::loadDefaultProfile(QString key) { return profiles->defaultValue(key); }
+
+QVariantMap myQQuickView::chkLanguages() { return listLanguages(root); }
+
+QStringList myQQuickView::getGlobalStrings(QString langCode)
+{
+    LanguagePack pack = readLanguagePack(root, langCode);
+    messages = pack.messages;
+    return pack.strings;
+}
+
+QVariantList myQQuickView::getKeydefine(QVariant matrixId)
+{
+    return readKeydefine(profiles->current(), kbLayoutType, matrixId);
+}
+
+void myQQuickView::getComboKey(bool isRecovery)
+{
+    if (isRecovery)
+        comboKeys.bytes.fill(0);
+    else
+        readComboKeys(comboKeys, profiles->current());
+}
+
+QVariant myQQuickView::getCurrentKeyMatrix(uchar currentKey)
+{
+    return comboWord(comboKeys, currentKey);
+}
