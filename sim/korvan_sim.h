@@ -14,6 +14,10 @@ constexpr uint16_t kVendorId = 0x04d9;
 constexpr uint16_t kProductId = 0xa1cd;
 constexpr int kProfiles = 10;
 
+// Paths of the two interfaces as hid_enumerate lists them.
+constexpr const char *kCommandPath = "ksim:04d9:a1cd:if0";
+constexpr const char *kNotifyPath = "ksim:04d9:a1cd:if1";
+
 enum class Dir { HostToDevice, DeviceToHost };
 enum class Kind { Feature, Output, Input, Notify };
 
@@ -64,11 +68,30 @@ void faultShortInput(int bytes);     // input reports deliver only this many byt
 void faultOpenError(bool on);        // hid_open_path fails while on
 void faultErrorAfter(int reports);   // the next data phase fails after this many reports
 void clearFaults();
+// Details: a value <= 0 ends delay, short-input and no-reply; a negative count
+// ends error-after. The delay applies to the command interface (feature reply,
+// then each input report counted from the previous one); a late reply ends at
+// once with -1 when the keyboard is unplugged meanwhile. Short input applies to
+// both interfaces. error-after is spent by the next data phase whether or not
+// it fired; when it fires, the block is dropped (a write stores nothing, a read
+// delivers nothing more).
 
 std::vector<Record> traffic();
 void clearTraffic();
 
 State state();
 std::string stateText();             // human-readable dump (korvan-simctl state)
+
+// Presets the on-board state; faults are left alone, and a state in its boot
+// loader unplugs the keyboard.
+void setState(const State &s);
+
+// Handles currently open on either interface; the host closes its handle
+// after every transfer, so this is 0 between transfers.
+int openHandles();
+
+// One traffic.log line (without the newline):
+// "<ms> <host-to-device|device-to-host> <feature|output|input|notify> <HH HH ...>"
+std::string formatRecord(const Record &r);
 
 } // namespace ksim
