@@ -113,14 +113,14 @@ bool parse(const std::vector<std::string> &w, Command &c, std::string &error)
             error = "\"fault open-error\" takes nothing, \"on\" or \"off\"";
             return false;
         }
-        struct Spec { const char *name; Command::Fault f; long min, max; const char *what; };
-        static const Spec specs[] = {
+        struct FaultArg { const char *name; Command::Fault f; long min, max; const char *what; };
+        static const FaultArg faultArgs[] = {
             {"no-reply", Command::Fault::NoReply, 0, 1000000, "a count"},
             {"delay", Command::Fault::Delay, 0, 60000, "milliseconds from 0 to 60000"},
             {"short-input", Command::Fault::ShortInput, 0, 64, "a byte count from 0 to 64"},
             {"error-after", Command::Fault::ErrorAfter, 0, 1000000, "a report count"},
         };
-        for (const Spec &s : specs) {
+        for (const FaultArg &s : faultArgs) {
             if (name != s.name)
                 continue;
             if (w.size() != 3) {
