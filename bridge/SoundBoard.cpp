@@ -10,13 +10,11 @@ const char *const kFiles[SoundBoard::kPlayers] = {"00.mp3", "01.wav", "02.wav", 
 SoundBoard::SoundBoard(const QString &modulesRoot, QObject *parent)
     : QObject(parent), root(modulesRoot)
 {
-    for (int i = 0; i < kPlayers; ++i)
-        createPlayer(i);
 }
 
 SoundBoard::~SoundBoard() = default;
 
-void SoundBoard::createPlayer(int index)
+QMediaPlayer *SoundBoard::createPlayer(int index)
 {
     auto *player = new QMediaPlayer(this);
     player->setAudioOutput(new QAudioOutput(player));
@@ -37,6 +35,7 @@ void SoundBoard::createPlayer(int index)
                     }, Qt::QueuedConnection);
                 });
     }
+    return player;
 }
 
 QMediaPlayer *SoundBoard::player(int index) const
@@ -54,28 +53,26 @@ QUrl SoundBoard::sourceFor(int index) const
                                    .absoluteFilePath());
 }
 
-bool SoundBoard::failed(int index) const
-{
-    const QMediaPlayer *p = players[size_t(index)];
-    return p->error() != QMediaPlayer::NoError || p->mediaStatus() == QMediaPlayer::InvalidMedia;
-}
-
 // Once GStreamer has failed on a file, every state change of that pipeline
-// waits a second for an answer that never comes; a fresh player costs nothing.
-void SoundBoard::readyPlayer(int index)
+// waits a second for an answer that never comes; a fresh player costs little.
+QMediaPlayer *SoundBoard::readyPlayer(int index)
 {
-    if (!failed(index))
-        return;
-    QMediaPlayer *old = players[size_t(index)];
-    old->disconnect(this);
-    delete old;
-    createPlayer(index);
+    QMediaPlayer *p = players[size_t(index)];
+    if (!p)
+        return createPlayer(index);
+    if (p->error() == QMediaPlayer::NoError && p->mediaStatus() != QMediaPlayer::InvalidMedia)
+        return p;
+    p->disconnect(this);
+    delete p;
+    return createPlayer(index);
 }
 
 void SoundBoard::clearPlayer(int index)
 {
-    readyPlayer(index);
     QMediaPlayer *p = players[size_t(index)];
+    if (!p)
+        return;
+    p = readyPlayer(index);
     p->stop();
     p->setSource(QUrl());
 }
@@ -96,15 +93,14 @@ void SoundBoard::playIndex(uchar index)
     if (index >= kPlayers)
         return;
     clearPlayer(index);
-    QMediaPlayer *p = players[index];
+    QMediaPlayer *p = readyPlayer(index);
     p->setSource(sourceFor(index));
     p->play();
 }
 
 void SoundBoard::playBackground()
 {
-    readyPlayer(0);
-    QMediaPlayer *p = players[0];
+    QMediaPlayer *p = readyPlayer(0);
     p->setSource(sourceFor(0));
     p->play();
 }

@@ -11,7 +11,9 @@ class QAudioOutput;
 
 // The interface sounds: a looping background track (player 0) and four effects
 // (players 1..4), each player with an audio output of its own so they overlap.
-// The files are <root>/media/00.mp3 and 01.wav .. 04.wav.
+// The files are <root>/media/00.mp3 and 01.wav .. 04.wav. A player is made when
+// it is first played: five GStreamer players cost some 45 ms, too much for the
+// window's start.
 class SoundBoard : public QObject
 {
     Q_OBJECT
@@ -32,17 +34,16 @@ public:
     // Stops every player and drops its source.
     void clearAll();
 
-    // The player of a sound number (0..4), for inspection; nullptr outside.
-    // A player that failed on its file is replaced by a fresh one when next
-    // used, so do not keep the pointer across calls.
+    // The player of a sound number (0..4), for inspection; nullptr outside and
+    // before its first use. A player that failed on its file is replaced by a
+    // fresh one when next used, so do not keep the pointer across calls.
     QMediaPlayer *player(int index) const;
     QUrl sourceFor(int index) const;
 
 private:
-    void createPlayer(int index);
+    QMediaPlayer *createPlayer(int index);
     void clearPlayer(int index);
-    void readyPlayer(int index);
-    bool failed(int index) const;
+    QMediaPlayer *readyPlayer(int index);
 
     QString root;
     bool enabled = true;

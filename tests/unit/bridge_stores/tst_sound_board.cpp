@@ -24,9 +24,10 @@ QByteArray wav(int milliseconds)
     return out;
 }
 
+// Not made yet, or made and stopped without a source.
 bool idle(const QMediaPlayer *p)
 {
-    return p->source().isEmpty() && p->playbackState() == QMediaPlayer::StoppedState;
+    return !p || (p->source().isEmpty() && p->playbackState() == QMediaPlayer::StoppedState);
 }
 } // namespace
 
@@ -104,8 +105,8 @@ void TestSoundBoard::backgroundFollowsOpeningAndLoops()
     SoundBoard board(tree.root, nullptr);
 
     board.playIndex(1);
-    QVERIFY(board.player(0)->source().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!board.player(0)->source().isEmpty(), 10000);
+    QVERIFY(idle(board.player(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle(board.player(0)), 10000);
     QCOMPARE(board.player(0)->source(), board.sourceFor(0));
 
     QSignalSpy ends(board.player(0), &QMediaPlayer::mediaStatusChanged);
@@ -146,13 +147,14 @@ void TestSoundBoard::clearWinsOverAPendingRestart()
     ModulesTree tree;
     tree.write("media/00.mp3", wav(150));
     SoundBoard board(tree.root, nullptr);
+    board.playIndex(1);   // 01.wav is missing: it never ends by itself
     emit board.player(1)->mediaStatusChanged(QMediaPlayer::EndOfMedia);
     board.clearAll();
     QCoreApplication::processEvents();
     QVERIFY(idle(board.player(0)));
 
     emit board.player(1)->mediaStatusChanged(QMediaPlayer::EndOfMedia);
-    QTRY_COMPARE(board.player(0)->source(), board.sourceFor(0));
+    QTRY_VERIFY(board.player(0) && board.player(0)->source() == board.sourceFor(0));
 }
 
 // A missing or broken file makes no sound and no error, and the player is
