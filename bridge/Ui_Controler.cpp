@@ -2,6 +2,7 @@
 
 #include "myQQuickView.h"
 
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSettings>
@@ -49,8 +50,14 @@ void Ui_Controler::onMinimize()
 
 void Ui_Controler::onClose()
 {
-    if (mainWindow)
-        mainWindow->close();
+    if (!mainWindow)
+        return;
+    const bool wasHidden = !mainWindow->isVisible();
+    mainWindow->close();
+    // Closing a window hidden in the tray is no "last window closed": end the
+    // program the same way it ends when the window is shown.
+    if (wasHidden && QGuiApplication::quitOnLastWindowClosed())
+        QCoreApplication::quit();
 }
 
 void Ui_Controler::onXChanged(int x)

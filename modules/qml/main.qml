@@ -33,9 +33,8 @@ Item {
         var ms = Number(interval)
         if (protectTimer.running && protectTimer.interval === ms)
             return
-        protectTimer.stop()
         protectTimer.interval = ms
-        protectTimer.start()
+        protectTimer.restart()
     }
 
     function initUI() {
@@ -194,11 +193,10 @@ Item {
         objectName: "protectTimer"
         interval: 1000
         repeat: false
-        onRunningChanged: {
-            if (!running) {
-                ui_View.setEnabled(true)
-                busyIndicator.visible = false
-            }
+        // Only the count running out ends the protection; a restart does not.
+        onTriggered: {
+            ui_View.setEnabled(true)
+            busyIndicator.visible = false
         }
     }
 

@@ -44,8 +44,10 @@ Item {
             scene.detectKeyboard(true, 4)
             scene.detectKeyboard(false, 0xE1)
             compare(keySpy.count, 2)
-            compare(keySpy.signalArguments[0], [true, 4])
-            compare(keySpy.signalArguments[1], [false, 0xE1])
+            compare(keySpy.signalArguments[0][0], true)
+            compare(keySpy.signalArguments[0][1], 4)
+            compare(keySpy.signalArguments[1][0], false)
+            compare(keySpy.signalArguments[1][1], 0xE1)
         }
 
         function test_detectMouseDoesNothing() {
@@ -55,6 +57,7 @@ Item {
         }
 
         function test_protectionDisablesViewForItsInterval() {
+            scene.visible = true
             scene.setProtectUI(150)
             verify(!ui_View.enabled)
             verify(findByName(scene, "busyIndicator").visible)

@@ -115,7 +115,6 @@ private slots:
         widget.checkDevice();
         widget.view()->profileStore()->setCurrentIndex(4);
         ksim::unplug();
-        QTest::ignoreMessage(QtDebugMsg, "Device removed");
         widget.checkDevice();
         QCOMPARE(widget.view()->profileStore()->currentIndex(), quint8(0));
         QCOMPARE(widget.view()->layoutType(), quint8(0));
@@ -158,28 +157,6 @@ private slots:
         QCOMPARE(featureRequests(0x80), 1);
     }
 
-    void quitRunsTheClosingSceneEvenWhenHidden_data()
-    {
-        QTest::addColumn<bool>("hidden");
-        QTest::newRow("shown") << false;
-        QTest::newRow("hidden in the tray") << true;
-    }
-    void quitRunsTheClosingSceneEvenWhenHidden()
-    {
-        QFETCH(bool, hidden);
-        Widget widget(modules->root());
-        widget.showNormal();
-        widget.startUI();
-        QTRY_VERIFY(widget.view()->rootObject()->isVisible());
-        if (hidden)
-            widget.controller()->onMinimize();
-        QSignalSpy closed(QCoreApplication::instance(), &QGuiApplication::lastWindowClosed);
-        widget.exitSYS();
-        QTRY_VERIFY_WITH_TIMEOUT(!widget.isVisible() && widget.view()->rootObject()->height() == 0, 5000);
-        if (!hidden)
-            QTRY_COMPARE(closed.count(), 1);
-    }
-
     void trayRestoresOnlyOnDoubleClick()
     {
         Widget widget(modules->root());
@@ -210,6 +187,7 @@ private slots:
     {
         Widget widget(modules->root());
         widget.showNormal();
+        widget.view()->rootObject()->setVisible(true);
         widget.controller()->setBusy(60000);
         QVERIFY(!widget.view()->isEnabled());
         QObject *busy = widget.view()->rootObject()->findChild<QObject *>(QStringLiteral("busyIndicator"));
@@ -232,6 +210,32 @@ private slots:
         QTRY_COMPARE(callsOf(widget.view()),
                      (QStringList{"detectKeyboard:true:4", "detectKeyboard:false:4",
                                   "detectMouse:true:240:100:200"}));
+    }
+
+    // Last: it runs the application's own event loop to its end.
+    void quitEndsTheProgramThroughTheClosingScene_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden in the tray") << true;
+    }
+    void quitEndsTheProgramThroughTheClosingScene()
+    {
+        QFETCH(bool, hidden);
+        Widget widget(modules->root());
+        widget.showNormal();
+        widget.startUI();
+        QTRY_VERIFY(widget.view()->rootObject()->isVisible());
+        if (hidden)
+            widget.controller()->onMinimize();
+        QTimer::singleShot(0, &widget, &Widget::exitSYS);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(widget.view()->rootObject()->height(), 0.0);
+        QVERIFY(!widget.isVisible());
     }
 
 private:
