@@ -1,0 +1,301 @@
+// The scene's device operations and the macro operations of the view. Each
+// slot only forwards: bytes come from DeviceBytes/MacroCode, files from the
+// stores, transfers from the worker.
+#include "myQQuickView.h"
+
+#include "DeviceBytes.h"
+#include "DialogSeam.h"
+#include "Hid_Thread.h"
+#include "MacroCode.h"
+#include "MacroStore.h"
+#include "ProfileStore.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QString desktopDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+} // namespace
+
+// ---- device operations -------------------------------------------------
+
+void myQQuickView::ui_01H_SetReportRate(uchar rate)
+{
+    // Only the second device model keeps a report rate.
+    if (!worker || worker->currentDevice() != 1)
+        return;
+    if (QSettings *profile = profiles->current())
+        profile->setValue(QStringLiteral("sensor/reportRate_T9"), int(rate));
+}
+
+void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
+{
+    if (!worker)
+        return;
+    uchar byte1 = 0, byte2 = 0, byte3 = 0;
+    worker->hid_82H_GetKeyboardoption(byte1, byte2, byte3);
+    worker->hid_02H_SetKeyboardoption(mode, byte2, byte3);
+}
+
+void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
+{
+    if (worker)
+        worker->hid_04H_SetButtonSensitivity(sens1);
+}
+
+void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
+                                     uchar color, uchar bl0, uchar bl1)
+{
+    if (QSettings *profile = profiles->current()) {
+        profile->setValue(QStringLiteral("color/ledType"),
+                          QVariantList{int(type), int(brightness), int(speed), int(direction),
+                                       int(color), int(bl0), int(bl1)});
+    }
+    if (worker)
+        worker->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
+}
+
+void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
+{
+    if (QSettings *profile = profiles->current()) {
+        const QString group = QStringLiteral("keydefine%1/").arg(kbLayoutType);
+        // A short list stores (and sends) zeros for the slots it lacks.
+        for (int c = 0; c < 128; ++c) {
+            profile->setValue(group + QString::number(c),
+                              QVariantList{src256.value(2 * c, 0), src256.value(2 * c + 1, 0)});
+        }
+    }
+    KeyMatrixBlock block = keyMatrixBlock(src256);
+    if (worker) {
+        worker->hid_0CH_SetKeyMatrix_1(block.data());
+        worker->hid_0DH_SetKeyMatrix_2(block.data() + 128);
+    }
+}
+
+void myQQuickView::ui_AAAAH_SetComboKeyMatrix(uchar keyID, uchar combokeycode0, uchar combokeycode1,
+                                              bool isSave)
+{
+    if (!isSave) {
+        // The table has 128 entries; anything beyond is ignored.
+        if (keyID >= 128)
+            return;
+        comboKeys.bytes[size_t(2 * keyID)] = combokeycode0;
+        comboKeys.bytes[size_t(2 * keyID + 1)] = combokeycode1;
+        return;
+    }
+    if (QSettings *profile = profiles->current()) {
+        for (int i = 0; i < 128; ++i) {
+            profile->setValue(QStringLiteral("combokey/%1").arg(i),
+                              QVariantList{int(comboKeys.bytes[size_t(2 * i)]),
+                                           int(comboKeys.bytes[size_t(2 * i + 1)])});
+        }
+    }
+    std::array<quint8, 256> table = comboKeys.bytes;
+    if (worker) {
+        worker->hid_1CH_SetKeyMatrix_1(table.data());
+        worker->hid_1DH_SetKeyMatrix_2(table.data() + 128);
+    }
+}
+
+void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
+{
+    const QVariant repeat = getMacroRepeat(name);
+    const QList<uchar> code = macroIncode(loadMacroIni(name), repeat);
+    MacroSlotBlock block = macroSlotBlock(code);
+    if (block.cut)
+        dialogs->warning(tr("%1").arg(messages.value(0)), tr("%1").arg(messages.value(1)));
+    if (worker)
+        worker->hid_10H_SetMacroKey(uchar(macroId.toInt() & 0xFF), block.bytes.data());
+}
+
+void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
+{
+    if (QSettings *profile = profiles->current())
+        profile->setValue(QStringLiteral("userPicture/%1").arg(index), src384);
+    // 255: only stored (the scene saves every picture, shows one).
+    if (option == 255)
+        return;
+    PicturePlanes planes = picturePlanes(src384);
+    if (!worker)
+        return;
+    for (int p = 0; p < 4; ++p)
+        worker->hid_12H_SetUserPicture(index, uchar(p), planes[size_t(p)].data());
+}
+
+void myQQuickView::ui_13H_SetRecoveryData()
+{
+    if (worker)
+        worker->hid_13H_SetRecoveryData();
+}
+
+void myQQuickView::ui_21H_SetCurrentProfile(int profile)
+{
+    // Set first: later reads and writes go to the new profile even if the
+    // command fails.
+    profiles->setCurrentIndex(quint8(profile & 0xFF));
+    if (worker)
+        worker->hid_21H_SetCurrentProfile(uchar(profile & 0xFF));
+}
+
+void myQQuickView::ui_30H_SetColor(QVariantList src21)
+{
+    if (QSettings *profile = profiles->current())
+        profile->setValue(QStringLiteral("color/color"), src21);
+    PaletteBlock block = paletteBlock(src21);
+    if (worker)
+        worker->hid_30H_SetSevenColor(block.data());
+}
+
+QString myQQuickView::ui_80H_GetFWVersion()
+{
+    ushort version = 0;
+    uchar mode = 0;
+    if (worker)
+        worker->hid_80H_GetFWVersion(version, mode);
+    return firmwareVersionText(version);
+}
+
+QVariant myQQuickView::ui_80H_GetHWMode()
+{
+    return int(kbLayoutType);
+}
+
+QVariant myQQuickView::ui_81H_GetReportRate()
+{
+    return 0;
+}
+
+QVariant myQQuickView::ui_82H_GetKeyboardMode()
+{
+    uchar byte1 = 0, byte2 = 0, byte3 = 0;
+    if (worker)
+        worker->hid_82H_GetKeyboardoption(byte1, byte2, byte3);
+    return int(byte1);
+}
+
+QVariant myQQuickView::ui_84H_GetButtonSensitivity()
+{
+    uchar sens1 = 0;
+    if (worker)
+        worker->hid_84H_GetButtonSensitivity(sens1);
+    return int(sens1);
+}
+
+QVariantList myQQuickView::ui_88H_GetLEDType()
+{
+    const QSettings *profile = profiles->current();
+    return profile ? profile->value(QStringLiteral("color/ledType"), 0).toList() : QVariantList();
+}
+
+QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
+{
+    KeyMatrixBlock block{};
+    if (worker) {
+        worker->hid_8CH_GetKeyMatrix_1(block.data());
+        worker->hid_8DH_GetKeyMatrix_2(block.data() + 128);
+    }
+    return byteList(block.data(), int(block.size()));
+}
+
+QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
+{
+    const QSettings *profile = profiles->current();
+    return userPictureOrZeros(profile ? profile->value(QStringLiteral("userPicture/%1").arg(index), 0)
+                                      : QVariant());
+}
+
+QVariant myQQuickView::ui_A1H_GetCurrentProfile()
+{
+    return int(profiles->currentIndex());
+}
+
+QVariantList myQQuickView::ui_B0H_GetColor()
+{
+    const QSettings *profile = profiles->current();
+    return profile ? profile->value(QStringLiteral("color/color"), 0).toList() : QVariantList();
+}
+
+// ---- macros ------------------------------------------------------------
+
+QStringList myQQuickView::getMacroIniNames()
+{
+    return macros->fileNames();
+}
+
+QVariant myQQuickView::createMacroIni()
+{
+    return macros->create();
+}
+
+QVariant myQQuickView::deleteMacroIni(QVariant name)
+{
+    return macros->remove(name.toString());
+}
+
+void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
+{
+    macros->rename(oldName.toString(), newName.toString());
+}
+
+QStringList myQQuickView::loadMacroIni(QVariant name)
+{
+    return macros->lines(name.toString());
+}
+
+QVariant myQQuickView::saveMacroIni(QVariant name, QStringList lines)
+{
+    if (!macros->saveLines(name.toString(), lines))
+        return false;
+    const int index = macros->slotIndex(name.toString());
+    if (index >= 0 && index <= MacroStore::kMaxSendSlot)
+        ui_10H_SetMacroKey(index, name);
+    return true;
+}
+
+QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
+{
+    return macros->config(name.toString());
+}
+
+void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
+{
+    macros->setConfig(name.toString(), config, worker ? int(worker->currentDevice()) : -1);
+}
+
+QVariant myQQuickView::getMacroRepeat(QVariant name)
+{
+    return macros->repeat(name.toString());
+}
+
+QList<uchar> myQQuickView::macroIncode(QStringList lines, QVariant repeatTimes)
+{
+    return encodeMacro(lines, repeatTimes.toInt(), keyNameMap);
+}
+
+void myQQuickView::initMacroIni(uchar maxMacro)
+{
+    macros->reconcile(maxMacro);
+}
+
+void myQQuickView::loadMacroIniFromFile(QVariant name)
+{
+    if (!MacroStore::isValidName(name.toString()))
+        return;
+    const QString source = dialogs->openFile(this, tr("Open File"), desktopDir(), tr("Macro(*.mc)"));
+    if (!source.isEmpty())
+        macros->importFrom(name.toString(), source);
+}
+
+void myQQuickView::saveMacroIniToFile(QVariant name)
+{
+    if (!macros->exists(name.toString()))
+        return;
+    const QString dest = dialogs->saveFile(this, tr("Save File"), desktopDir(), tr("Macro(*.mc)"));
+    if (!dest.isEmpty())
+        macros->exportTo(name.toString(), dest);
+}
