@@ -85,6 +85,9 @@ void TestAppSettings::load_data()
     QTest::newRow("entry 1 missing") << QByteArray("[common]\ntotal=3\n0=a\n2=c\n")
                                      << QVariantList{"a", 0, "c"};
     QTest::newRow("negative total") << QByteArray("[common]\ntotal=-2\n0=a\n") << QVariantList{};
+    QTest::newRow("damaged total is capped")
+        << QByteArray("[common]\ntotal=2000000000\n0=a\n")
+        << (QVariantList{"a"} + QVariantList(AppSettingsStore::kMaxEntries - 1, 0));
     QTest::newRow("total not a number") << QByteArray("[common]\ntotal=x\n0=a\n") << QVariantList{};
 }
 

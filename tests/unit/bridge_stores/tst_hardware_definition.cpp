@@ -11,6 +11,7 @@ private slots:
     void header();
     void layoutList_data();
     void layoutList();
+    void damagedLayout();
     void keyNames_data();
     void keyNames();
     void keyNamesFromFile();
@@ -82,6 +83,26 @@ void TestHardwareDefinition::layoutList()
         QCOMPARE(got.at(i).metaType(), expected.at(i).metaType());
         QCOMPARE(got.at(i), expected.at(i));
     }
+}
+
+// A damaged count gives a bounded list, not millions of lookups.
+void TestHardwareDefinition::damagedLayout()
+{
+    ModulesTree tree;
+    tree.write("setting/HWDef.bin", "[0]\ntotal_HW=2000000000\ntotal_FW=128\n1=1, 2, 3, A, 4, 4\n");
+    const QVariantList list = readHwDefinition(tree.root, 0);
+    QCOMPARE(list.size(), 2 + 6 * kMaxKeyEntries);
+    QCOMPARE(list.at(0).toInt(), kMaxKeyEntries);
+    QCOMPARE(list.at(5).toString(), QString("A"));
+
+    QByteArray garbage("\x00\xff\xfe[0\n=\\\n\"total_HW=3\n");
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 131) & 0xFF));
+    tree.write("setting/HWDef.bin", garbage);
+    tree.write("setting/KeyCodeDef.bin", garbage);
+    QVERIFY(readHwDefinition(tree.root, 0).size() >= 2);
+    QVERIFY(readHwHeader(tree.root).maxProfile <= kMaxProfiles);
+    buildKeyNameMap(tree.root);
 }
 
 void TestHardwareDefinition::keyNames_data()

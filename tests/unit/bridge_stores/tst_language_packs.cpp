@@ -162,6 +162,9 @@ void TestLanguagePacks::pack_data()
     QTest::newRow("unquoted comma keeps its text")
         << "i18n/lang_031000.ini" << QByteArray("[font]\nfamily=F\ntotal=1\n[strings]\n1=Save, then apply\n")
         << "031000" << QStringList{"F", "Save, then apply"} << none;
+    QTest::newRow("damaged total is capped")
+        << "i18n/lang_031000.ini" << QByteArray("[font]\nfamily=F\ntotal=2000000000\n")
+        << "031000" << QStringList{"F"} + QStringList(kMaxPackStrings, QString()) << none;
     QTest::newRow("negative total") << "i18n/lang_031000.ini" << QByteArray("[font]\nfamily=F\ntotal=-3\n")
                                     << "031000" << QStringList{"F"} << none;
     // A code from the scene never leaves the language folder.
