@@ -40,6 +40,7 @@ public:
     QStringList messageStrings() const { return messages; }
     ProfileStore *profileStore() const { return profiles.get(); }
     AppSettingsStore *appSettings() const { return apSettings.get(); }
+    SoundBoard *soundBoard() const { return sounds.get(); }
 
     // The listener's notification, delivered on the GUI thread.
     void storeLedFromDevice(const QVariantList &ledType);

@@ -3,6 +3,7 @@
 #include "AppSettingsStore.h"
 #include "DialogSeam.h"
 #include "ProfileStore.h"
+#include "SoundBoard.h"
 #include "StoresFixture.h"
 #include "myQQuickView.h"
 
@@ -83,6 +84,7 @@ private slots:
     void customPicture();
     void languages();
     void applicationSettings();
+    void sounds();
 };
 
 void TestViewStores::profileCount_data()
@@ -286,6 +288,31 @@ void TestViewStores::applicationSettings()
     view.resetApconfig();
     QCOMPARE(view.loadApConfig(), (QVariantList{"1", "0"}));
     QCOMPARE(view.appSettings()->windowTitle(), QString("K"));
+}
+
+void TestViewStores::sounds()
+{
+    ViewFixture f;
+    myQQuickView &view = f.open();
+    SoundBoard *board = view.soundBoard();
+    view.setEnableAudio(false);
+    view.playMedia_Index(4);
+    view.playMedia_Index(0);
+    for (int i = 0; i < SoundBoard::kPlayers; ++i)
+        QVERIFY(!board->player(i));
+
+    // The background ignores the switch; clearing stops it.
+    view.playMedia_Background();
+    QCOMPARE(board->player(0)->source(), board->sourceFor(0));
+    QVERIFY(board->sourceFor(0).toLocalFile().endsWith("/modules/media/00.mp3"));
+    view.clearAllMedia();
+    QVERIFY(board->player(0)->source().isEmpty());
+
+    view.setEnableAudio(true);
+    view.playMedia_Index(2);
+    QCOMPARE(board->player(2)->source(), board->sourceFor(2));
+    view.playMedia_Index(7);
+    QVERIFY(!board->player(3) && !board->player(4));
 }
 
 QTEST_MAIN(TestViewStores)
