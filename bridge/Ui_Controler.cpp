@@ -1,11 +1,11 @@
 #include "Ui_Controler.h"
 
+#include "AppSettingsStore.h"
 #include "myQQuickView.h"
 
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QSettings>
 #include <QWidget>
 
 Ui_Controler::Ui_Controler(QObject *parent) : QObject(parent) {}
@@ -38,8 +38,7 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
         quickView->resize(int(scene->width()), int(scene->height()));
     window->resize(quickView->size());
 
-    QSettings apConfig(modulesRoot + QStringLiteral("/setting/apConfig.bin"), QSettings::IniFormat);
-    window->setWindowTitle(apConfig.value(QStringLiteral("common/name"), QString()).toString());
+    window->setWindowTitle(quickView->appSettings()->windowTitle());
 }
 
 void Ui_Controler::onMinimize()
