@@ -5,9 +5,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QQuickWindow>
 
 int main(int argc, char *argv[])
 {
+    // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
+    // a fraction of the memory and start-up time of a GL context (which on
+    // machines without a GPU is a CPU rasteriser anyway).
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
     QApplication app(argc, argv);
 
     // Everything the program keeps lies beside the executable.
