@@ -1,11 +1,12 @@
 #include "MacroStore.h"
 
+#include "SafeReplace.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <array>
@@ -14,8 +15,7 @@ namespace {
 
 const QString kExtension = QStringLiteral(".bin");
 
-// Macro files are a few kilobytes; anything far larger is not one, and a
-// device file picked in a dialog would never end.
+// Macro files are a few kilobytes; anything far larger is not one.
 constexpr qint64 kMaxCopyBytes = 4 * 1024 * 1024;
 
 // A number read from a macro file, or def when it is missing or no number.
@@ -25,39 +25,6 @@ int readInt(const QSettings &s, const QString &key, int def)
     bool ok = false;
     const int n = v.toInt(&ok);
     return ok ? n : def;
-}
-
-// Copies source over dest through a temporary file beside dest; dest is
-// untouched unless the whole copy succeeded.
-bool copyReplacing(const QString &source, const QString &dest)
-{
-    const QFileInfo info(source);
-    if (!info.isFile() || info.size() > kMaxCopyBytes)
-        return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    qint64 total = 0;
-    char buffer[16384];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0 || (total += n) > kMaxCopyBytes) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
-    }
-    return out.commit();
 }
 
 } // namespace
@@ -250,7 +217,7 @@ bool MacroStore::importFrom(const QString &name, const QString &source)
         return false;
     const QString path = filePath(name);
     const QDateTime before = QFileInfo(path).lastModified();
-    if (!copyReplacing(source, path))
+    if (!copyFileReplacing(source, path, kMaxCopyBytes))
         return false;
     // Settings objects recognise a changed file by its size and time; make the
     // time differ even when the copy landed within the same millisecond.
@@ -264,5 +231,5 @@ bool MacroStore::exportTo(const QString &name, const QString &dest) const
 {
     if (!exists(name) || dest.isEmpty())
         return false;
-    return copyReplacing(filePath(name), dest);
+    return copyFileReplacing(filePath(name), dest, kMaxCopyBytes);
 }

@@ -6,8 +6,12 @@
 #include <QSaveFile>
 #include <QSettings>
 
-bool copyFileReplacing(const QString &source, const QString &dest)
+bool copyFileReplacing(const QString &source, const QString &dest, qint64 maxBytes)
 {
+    // A device file picked in a dialog would never end.
+    const QFileInfo info(source);
+    if (!info.isFile() || info.size() > maxBytes)
+        return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -16,9 +20,10 @@ bool copyFileReplacing(const QString &source, const QString &dest)
         return false;
     // Streamed: a user may pick a large file by mistake.
     char buffer[64 * 1024];
+    qint64 total = 0;
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
+        if (n < 0 || (total += n) > maxBytes) {
             out.cancelWriting();
             return false;
         }

@@ -8,8 +8,10 @@ class QSettings;
 
 // Copies source to dest through a temporary file beside dest, so dest is only
 // ever the old file or the complete copy. False (and dest untouched) when the
-// source cannot be read or the copy cannot be written.
-bool copyFileReplacing(const QString &source, const QString &dest);
+// source is no regular file, is larger than maxBytes, cannot be read, or the
+// copy cannot be written.
+bool copyFileReplacing(const QString &source, const QString &dest,
+                       qint64 maxBytes = 64 * 1024 * 1024);
 
 // Replaces the INI file that settings is open on by a copy of source and reopens
 // it. The old object is synced first and released only after the new file is in
