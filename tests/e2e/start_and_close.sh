@@ -3,24 +3,10 @@
 # another working directory, on the simulated keyboard; checks the window, the
 # start-up queries, a lighting change made on the keyboard, and closing.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -30; exit 1; }
-
-mkdir -p "$work/app" "$work/sim"
-cp "$build/korvan-config" "$work/app/"
-cp -r "$build/modules" "$work/app/modules"
-export KORVAN_SIM_DIR="$work/sim"
-simctl() { "$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" "$@"; }
+source "$(dirname "$0")/common.sh" "$1"
 
 cd /
-LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$work/app/korvan-config" >"$work/app.log" 2>&1 &
+LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 wid=""

@@ -2,22 +2,9 @@
 # Without any X display (offscreen, as under Wayland without XWayland) the
 # global key capture cannot start; the program must run on regardless.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; sed 's/^/  app: /' "$work/app.log" | tail -30; exit 1; }
-
-mkdir -p "$work/app" "$work/sim"
-cp "$build/korvan-config" "$work/app/"
-cp -r "$build/modules" "$work/app/modules"
-export KORVAN_SIM_DIR="$work/sim"
+source "$(dirname "$0")/common.sh" "$1"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LD_PRELOAD="$build/libkorvan-sim.so" \
-  "$work/app/korvan-config" >"$work/app.log" 2>&1 &
+  "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 for _ in $(seq 1 50); do
   grep -q ' host-to-device feature 00 A1 ' "$KORVAN_SIM_DIR/traffic.log" 2>/dev/null && break
@@ -27,7 +14,7 @@ done
 grep -q ' host-to-device feature 00 A1 ' "$KORVAN_SIM_DIR/traffic.log" || fail "no start-up sync"
 sleep 2
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after start"
-"$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" notify 7 6 5 4 3 2 1
+simctl notify 7 6 5 4 3 2 1
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after a notification"
 grep -q '^ledType=7, 6, 5, 4, 3, 2, 1' "$work/app/modules/setting/p1.bin" || fail "notification not stored"

@@ -1,0 +1,20 @@
+# Sourced by the end-to-end scripts: a copy of the built program beside a fresh
+# run-time tree in a temporary folder, a fresh simulated keyboard, clean-up.
+# Usage: source common.sh BUILD_DIR; then start the program with $app_exe,
+# store its pid in app_pid.
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -30; exit 1; }
+
+mkdir -p "$work/app" "$work/sim"
+cp "$build/korvan-config" "$work/app/"
+cp -r "$build/modules" "$work/app/modules"
+app_exe="$work/app/korvan-config"
+export KORVAN_SIM_DIR="$work/sim"
+simctl() { "$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" "$@"; }
