@@ -2,7 +2,6 @@
 
 #include "SafeReplace.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -216,15 +215,7 @@ bool MacroStore::importFrom(const QString &name, const QString &source)
     if (!exists(name) || source.isEmpty())
         return false;
     const QString path = filePath(name);
-    const QDateTime before = QFileInfo(path).lastModified();
-    if (!copyFileReplacing(source, path, kMaxCopyBytes))
-        return false;
-    // Settings objects recognise a changed file by its size and time; make the
-    // time differ even when the copy landed within the same millisecond.
-    QFile replaced(path);
-    if (QFileInfo(path).lastModified() == before && replaced.open(QIODevice::ReadOnly))
-        replaced.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
-    return true;
+    return copySettingsFileReplacing(source, path, kMaxCopyBytes);
 }
 
 bool MacroStore::exportTo(const QString &name, const QString &dest) const

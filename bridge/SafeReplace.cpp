@@ -37,6 +37,18 @@ bool copyFileReplacing(const QString &source, const QString &dest, qint64 maxByt
     return out.commit();
 }
 
+bool copySettingsFileReplacing(const QString &source, const QString &dest, qint64 maxBytes)
+{
+    const QDateTime before = QFileInfo(dest).lastModified();
+    if (!copyFileReplacing(source, dest, maxBytes))
+        return false;
+    QFile replaced(dest);
+    if (before.isValid() && QFileInfo(dest).lastModified() == before
+        && replaced.open(QIODevice::ReadOnly))
+        replaced.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
+    return true;
+}
+
 bool replaceSettingsFile(std::unique_ptr<QSettings> &settings, const QString &source)
 {
     if (!settings)
@@ -48,22 +60,8 @@ bool replaceSettingsFile(std::unique_ptr<QSettings> &settings, const QString &so
     if (settings->status() == QSettings::AccessError)
         return false;
 
-    // QSettings shares one cache per file in the process and skips re-reading a
-    // file whose size and modification time are unchanged.
-    const QFileInfo before(path);
-    const bool existed = before.exists();
-    const qint64 oldSize = before.size();
-    const QDateTime oldTime = before.lastModified();
-
-    if (!copyFileReplacing(source, path))
+    if (!copySettingsFileReplacing(source, path))
         return false;
-
-    const QFileInfo after(path);
-    if (existed && after.size() == oldSize && after.lastModified() == oldTime) {
-        QFile touched(path);
-        if (touched.open(QIODevice::ReadWrite))
-            touched.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
-    }
 
     const QSettings::Format format = settings->format();
     settings.reset();   // nothing pending after the sync: it only lets go of the file
