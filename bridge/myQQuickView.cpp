@@ -4,7 +4,6 @@
 #include "DialogSeam.h"
 #include "HardwareDefinition.h"
 #include "Hid_Thread.h"
-#include "LanguagePacks.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
 #include "SoundBoard.h"
