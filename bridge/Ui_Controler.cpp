@@ -10,7 +10,7 @@
 
 Ui_Controler::Ui_Controler(QObject *parent) : QObject(parent) {}
 
-void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modulesRoot)
+void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modulesRoot, bool loadScene)
 {
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("Widget"));
@@ -32,7 +32,8 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
     context->setContextProperty(QStringLiteral("ui_View"), quickView);
     context->setContextProperty(QStringLiteral("hid"), hid);
     context->setContextProperty(QStringLiteral("ui_Ctl"), this);
-    quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
+    if (loadScene)
+        quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
 
     if (QQuickItem *scene = quickView->rootObject())
         quickView->resize(int(scene->width()), int(scene->height()));

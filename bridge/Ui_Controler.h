@@ -14,9 +14,11 @@ class Ui_Controler : public QObject
 public:
     explicit Ui_Controler(QObject *parent = nullptr);
 
-    // Frameless translucent window, the view as its child, the scene loaded and
-    // the three context objects published. hid may be null (tests).
-    void setupView(QWidget *window, QObject *hid, const QString &modulesRoot = QStringLiteral("./modules"));
+    // Frameless translucent window, the view as its child, the three context
+    // objects published and the scene loaded. hid may be null (tests); scene
+    // tests publish the objects without loading a scene of their own.
+    void setupView(QWidget *window, QObject *hid, const QString &modulesRoot = QStringLiteral("./modules"),
+                   bool loadScene = true);
 
     myQQuickView *view() const { return quickView; }
     QWidget *window() const { return mainWindow; }

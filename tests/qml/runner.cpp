@@ -23,7 +23,7 @@ public slots:
         modules = std::make_unique<TempModules>();
         window = std::make_unique<QWidget>();
         controller = new Ui_Controler(this);
-        controller->setupView(window.get(), &link, modules->root());
+        controller->setupView(window.get(), &link, modules->root(), false);
         controller->view()->worker = &link;
         DevInfo keyboard{ksim::kVendorId, ksim::kProductId, 0xff01, 0x0001, 0xff02, 0x0001, {}, 64};
         link.setDeviceList({keyboard});
