@@ -30,6 +30,8 @@ public slots:
         link.swichCurDevice(0);
         controller->view()->syncFW();
 
+        // Tests load single pages and controls with "import modules.qml".
+        engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("ui_View"), controller->view());
         context->setContextProperty(QStringLiteral("hid"), &link);
