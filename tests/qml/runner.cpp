@@ -2,6 +2,7 @@
 // the program's own objects over a temporary run-time tree, on the simulated
 // keyboard.
 #include "Hid_Thread.h"
+#include "SimKeyboard.h"
 #include "TempModules.h"
 #include "Ui_Controler.h"
 #include "korvan_sim.h"
@@ -37,6 +38,7 @@ public slots:
         context->setContextProperty(QStringLiteral("hid"), &link);
         context->setContextProperty(QStringLiteral("ui_Ctl"), controller);
         context->setContextProperty(QStringLiteral("testWindow"), window.get());
+        context->setContextProperty(QStringLiteral("simKeyboard"), &simKeyboard);
     }
     void cleanupTestCase()
     {
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<TempModules> modules;
     std::unique_ptr<QWidget> window;
     Hid_Thread link;
+    SimKeyboard simKeyboard;
     Ui_Controler *controller = nullptr;
 };
 
