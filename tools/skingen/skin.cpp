@@ -901,7 +901,7 @@ Palette palette(int skin)
         c.accent = QColor("#ffa31a");
         c.accentDeep = QColor("#c2410c");
         c.glyph = QColor("#a39384");
-        c.glyphLit = QColor("#ffd9a0");
+        c.glyphLit = QColor("#ffc566");
         c.danger = QColor("#ff3b30");
         c.keyRimTop = QColor("#1c1815");
         c.keyRimBottom = QColor("#0f0d0b");
@@ -921,7 +921,7 @@ Palette palette(int skin)
         c.accent = QColor("#00e5ff");
         c.accentDeep = QColor("#0077a8");
         c.glyph = QColor("#7f8ea0");
-        c.glyphLit = QColor("#b8f6ff");
+        c.glyphLit = QColor("#8ef5ff");
         c.danger = QColor("#ff2d55");
         c.keyRimTop = QColor("#131921");
         c.keyRimBottom = QColor("#090c10");
