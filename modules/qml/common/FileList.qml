@@ -114,8 +114,10 @@ Item {
             }
             Text {
                 anchors.fill: parent
-                anchors.leftMargin: 6
-                anchors.rightMargin: 6 + rightText.contentWidth + (rightText.contentWidth > 0 ? 4 : 0)
+                // Same margin both sides: the names stay on one centre line
+                // whatever the width of the right-hand text.
+                anchors.leftMargin: rightText.contentWidth > 0 ? rightText.contentWidth + 12 : 6
+                anchors.rightMargin: anchors.leftMargin
                 visible: entry.index !== _FileList.editIndex
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
