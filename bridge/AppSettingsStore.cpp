@@ -1,5 +1,6 @@
 #include "AppSettingsStore.h"
 
+#include "RuntimeFiles.h"
 #include "SafeReplace.h"
 
 #include <algorithm>
@@ -14,9 +15,10 @@ QString settingsText(const QVariant &value)
 }
 } // namespace
 
-AppSettingsStore::AppSettingsStore(const QString &modulesRoot)
-    : root(modulesRoot), file(std::make_unique<QSettings>(filePath(), QSettings::IniFormat))
+AppSettingsStore::AppSettingsStore(const QString &modulesRoot) : root(modulesRoot)
 {
+    setAsideIfDamaged(filePath());
+    file = std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
 }
 
 AppSettingsStore::~AppSettingsStore() = default;
@@ -51,6 +53,8 @@ QVariantList AppSettingsStore::load() const
 
 bool AppSettingsStore::resetToDefault()
 {
+    if (!settingsReadable(defaultFilePath(), "nothing: the settings are kept"))
+        return false;
     return replaceSettingsFile(file, defaultFilePath());
 }
 

@@ -14,6 +14,7 @@ using PaletteBlock = std::array<quint8, 64>;
 using KeyMatrixBlock = std::array<quint8, 256>;
 using PicturePlanes = std::array<std::array<quint8, 128>, 4>;
 
+inline constexpr int kLedTypeValues = 7;
 inline constexpr int kPaletteValues = 21;
 inline constexpr int kKeyMatrixValues = 256;
 inline constexpr int kUserPictureValues = 512;

@@ -1,5 +1,7 @@
 #include "HardwareDefinition.h"
 
+#include "RuntimeFiles.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -37,6 +39,10 @@ QVariantList settingsList(const QVariant &value)
 
 HwHeader readHwHeader(const QString &root)
 {
+    if (!settingsReadable(hwDefPath(root),
+                          "no layout and no profiles: the installation is damaged and nothing "
+                          "set is stored until HWDef.bin is reinstalled"))
+        return HwHeader{};
     const QSettings hw(hwDefPath(root), QSettings::IniFormat);
     HwHeader header{};
     header.layoutType = quint8(hw.value(QStringLiteral("common/kbLayoutType"), 0).toUInt() & 0xFF);
@@ -47,6 +53,8 @@ HwHeader readHwHeader(const QString &root)
 
 QVariantList readHwDefinition(const QString &root, quint8 layoutType)
 {
+    if (!settingsReadable(hwDefPath(root), "an empty layout"))
+        return {0, 0};
     QSettings hw(hwDefPath(root), QSettings::IniFormat);
     hw.beginGroup(QString::number(layoutType));
     const int totalHw = std::clamp(hw.value(QStringLiteral("total_HW"), 0).toInt(), 0, kMaxKeyEntries);
@@ -56,7 +64,7 @@ QVariantList readHwDefinition(const QString &root, quint8 layoutType)
     out.reserve(2 + 6 * totalHw);
     out << totalHw << totalFw;
     for (int i = 1; i <= totalHw; ++i) {
-        const QVariantList entry = settingsList(hw.value(QString::number(i)));
+        const QVariantList entry = boundedList(settingsList(hw.value(QString::number(i))), kKeyEntryFields);
         out << field(entry, 0).toInt() << field(entry, 1).toInt() << field(entry, 2).toInt()
             << field(entry, 3).toString() << field(entry, 4).toInt() << field(entry, 5).toUInt();
     }
@@ -65,14 +73,18 @@ QVariantList readHwDefinition(const QString &root, quint8 layoutType)
 
 QVariantList readUsbStr(const QString &root)
 {
+    if (!settingsReadable(keyCodePath(root), "no key names"))
+        return {};
     const QSettings keys(keyCodePath(root), QSettings::IniFormat);
-    return settingsList(keys.value(QStringLiteral("common/usbStr")));
+    return boundedList(settingsList(keys.value(QStringLiteral("common/usbStr"))), kMaxKeyNames);
 }
 
 QVariantList readUsbCode(const QString &root)
 {
+    if (!settingsReadable(keyCodePath(root), "no key codes"))
+        return {};
     const QSettings keys(keyCodePath(root), QSettings::IniFormat);
-    return settingsList(keys.value(QStringLiteral("common/usbCode")));
+    return boundedList(settingsList(keys.value(QStringLiteral("common/usbCode"))), kMaxKeyNames);
 }
 
 KeyNameMap keyNameMapFrom(const QVariantList &names, const QVariantList &codes)
@@ -94,7 +106,7 @@ QVariantList readKeydefine(const QSettings *profile, quint8 layoutType, const QV
     if (!profile)
         return {};
     const QString key = QStringLiteral("keydefine%1/%2").arg(layoutType).arg(matrixId.toString());
-    return settingsList(profile->value(key));
+    return boundedList(settingsList(profile->value(key)), 2);
 }
 
 void readComboKeys(ComboKeyTable &table, const QSettings *profile)
@@ -102,7 +114,7 @@ void readComboKeys(ComboKeyTable &table, const QSettings *profile)
     for (int k = 0; k < 128; ++k) {
         QVariantList entry;
         if (profile)
-            entry = settingsList(profile->value(QStringLiteral("combokey/%1").arg(k)));
+            entry = boundedList(settingsList(profile->value(QStringLiteral("combokey/%1").arg(k))), 2);
         table.bytes[2 * k] = quint8(field(entry, 0).toInt() & 0xFF);
         table.bytes[2 * k + 1] = quint8(field(entry, 1).toInt() & 0xFF);
     }

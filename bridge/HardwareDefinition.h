@@ -21,6 +21,11 @@ constexpr int kMaxProfiles = 10;
 // A layout never has more key entries than this; a larger "total_HW" is a
 // damaged file and is cut here rather than building a list without end.
 constexpr int kMaxKeyEntries = 1024;
+// Fields of one key entry; an entry with more is damaged and reads as zeros.
+constexpr int kKeyEntryFields = 6;
+// A key-code table names at most every usage code and mouse button a few times
+// over; longer lists are damaged and read as missing.
+constexpr int kMaxKeyNames = 1024;
 
 HwHeader readHwHeader(const QString &root);
 

@@ -1,5 +1,7 @@
 #include "LanguagePacks.h"
 
+#include "RuntimeFiles.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -313,7 +315,13 @@ LanguagePack readLanguagePack(const QString &root, const QString &code)
         pack.messages = QStringList{QString(), QString(), QString(), QString()};
         return pack;
     }
-    const QSettings file(root + QStringLiteral("/i18n/") + kPrefix + code + kSuffix, QSettings::IniFormat);
+    const QString path = root + QStringLiteral("/i18n/") + kPrefix + code + kSuffix;
+    if (!settingsReadable(path, "the built-in English texts")) {
+        pack.strings << QString();
+        pack.messages = QStringList{QString(), QString(), QString(), QString()};
+        return pack;
+    }
+    const QSettings file(path, QSettings::IniFormat);
     pack.strings << packText(file.value(QStringLiteral("font/family"), QString()));
     const int total = std::clamp(file.value(QStringLiteral("font/total"), 0).toInt(), 0, kMaxPackStrings);
     pack.strings.reserve(total + 1);

@@ -1,5 +1,6 @@
 #include "MacroStore.h"
 
+#include "RuntimeFiles.h"
 #include "SafeReplace.h"
 
 #include <QDebug>
@@ -114,7 +115,7 @@ bool MacroStore::rename(const QString &oldName, const QString &newName)
 
 QStringList MacroStore::lines(const QString &name) const
 {
-    if (!exists(name))
+    if (!exists(name) || !settingsReadable(filePath(name), "no steps"))
         return {};
     const QSettings s(filePath(name), QSettings::IniFormat);
     const int total = qMin(readInt(s, QStringLiteral("config/total"), 0), kMaxLines);
@@ -128,6 +129,7 @@ bool MacroStore::saveLines(const QString &name, const QStringList &lines)
 {
     if (!exists(name))
         return false;
+    setAsideIfDamaged(filePath(name), true);
     QSettings s(filePath(name), QSettings::IniFormat);
     s.remove(QStringLiteral("macro"));
     s.setValue(QStringLiteral("config/total"), int(lines.size()));
@@ -141,6 +143,8 @@ QVariantList MacroStore::config(const QString &name) const
 {
     if (!exists(name))
         return {};
+    if (!settingsReadable(filePath(name), "no slot and one run"))
+        return {-1, 1};
     const QSettings s(filePath(name), QSettings::IniFormat);
     return {readInt(s, QStringLiteral("config/index"), -1), readInt(s, QStringLiteral("config/repeat"), 1)};
 }
@@ -149,6 +153,7 @@ bool MacroStore::setConfig(const QString &name, const QVariantList &config, int 
 {
     if (!exists(name))
         return false;
+    setAsideIfDamaged(filePath(name), true);
     QSettings s(filePath(name), QSettings::IniFormat);
     bool ok = false;
     // config[1] is the page's own; a missing or non-numeric value keeps what is stored.
@@ -165,7 +170,7 @@ bool MacroStore::setConfig(const QString &name, const QVariantList &config, int 
 
 int MacroStore::slotIndex(const QString &name) const
 {
-    if (!exists(name))
+    if (!exists(name) || !settingsReadable(filePath(name), "no slot"))
         return -1;
     const QSettings s(filePath(name), QSettings::IniFormat);
     return readInt(s, QStringLiteral("config/index"), -1);
@@ -173,7 +178,7 @@ int MacroStore::slotIndex(const QString &name) const
 
 int MacroStore::repeat(const QString &name) const
 {
-    if (!exists(name))
+    if (!exists(name) || !settingsReadable(filePath(name), "one run"))
         return 1;
     const QSettings s(filePath(name), QSettings::IniFormat);
     return readInt(s, QStringLiteral("config/repeat"), 1);
@@ -184,6 +189,9 @@ void MacroStore::reconcile(int maxMacro)
     std::array<bool, 256> taken{};
     QStringList removals;
     for (const QString &fileName : fileNames()) {
+        // A damaged file holds no slot; keep its bytes rather than remove it.
+        if (setAsideIfDamaged(pathOfFile(fileName)))
+            continue;
         const QSettings s(pathOfFile(fileName), QSettings::IniFormat);
         const int index = readInt(s, QStringLiteral("config/index"), -1);
         if (index >= 0 && index < maxMacro && index < int(taken.size()) && !taken[size_t(index)])
@@ -213,6 +221,8 @@ void MacroStore::reconcile(int maxMacro)
 bool MacroStore::importFrom(const QString &name, const QString &source)
 {
     if (!exists(name) || source.isEmpty())
+        return false;
+    if (!settingsReadable(source, "nothing: the macro is kept"))
         return false;
     const QString path = filePath(name);
     return copySettingsFileReplacing(source, path, kMaxCopyBytes);

@@ -1,6 +1,7 @@
 #include "ProfileStore.h"
 
 #include "HardwareDefinition.h"
+#include "RuntimeFiles.h"
 #include "SafeReplace.h"
 
 #include <algorithm>
@@ -9,8 +10,11 @@ ProfileStore::ProfileStore(const QString &modulesRoot, int count) : root(modules
 {
     const int n = std::clamp(count, 0, kMaxProfiles);
     profiles.reserve(n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        // QSettings would merge a damaged file's garbage into its next write.
+        setAsideIfDamaged(filePath(i));
         profiles.push_back(std::make_unique<QSettings>(filePath(i), QSettings::IniFormat));
+    }
 }
 
 ProfileStore::~ProfileStore() = default;
@@ -44,6 +48,8 @@ bool ProfileStore::replaceFrom(int index, const QString &source)
 {
     if (index < 0 || index >= count() || source.isEmpty())
         return false;
+    if (!settingsReadable(source, "nothing: the profile is kept"))
+        return false;
     return replaceSettingsFile(profiles[size_t(index)], source);
 }
 
@@ -59,6 +65,8 @@ bool ProfileStore::exportTo(int index, const QString &dest) const
 
 QVariant ProfileStore::defaultValue(const QString &key) const
 {
+    if (!settingsReadable(defaultFilePath(), "no default values"))
+        return QVariant();
     const QSettings defaults(defaultFilePath(), QSettings::IniFormat);
     return defaults.value(key);
 }

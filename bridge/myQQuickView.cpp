@@ -6,6 +6,7 @@
 #include "Hid_Thread.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
+#include "RuntimeFiles.h"
 #include "SoundBoard.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     : QQuickWidget(parent), root(modulesRoot), dialogs(std::make_unique<DialogSeam>())
 {
+    // Before any store opens a file: what a killed save left is no file of ours.
+    removeLeftoverTemporaries(root);
     sounds = std::make_unique<SoundBoard>(root, this);
 
     const HwHeader header = readHwHeader(root);

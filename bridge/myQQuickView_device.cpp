@@ -9,6 +9,7 @@
 #include "MacroCode.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
+#include "RuntimeFiles.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -189,7 +190,8 @@ QVariant myQQuickView::ui_84H_GetButtonSensitivity()
 QVariantList myQQuickView::ui_88H_GetLEDType()
 {
     const QSettings *profile = profiles->current();
-    return profile ? profile->value(QStringLiteral("color/ledType"), 0).toList() : QVariantList();
+    return profile ? boundedList(profile->value(QStringLiteral("color/ledType"), 0), kLedTypeValues)
+                   : QVariantList();
 }
 
 QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
@@ -217,7 +219,8 @@ QVariant myQQuickView::ui_A1H_GetCurrentProfile()
 QVariantList myQQuickView::ui_B0H_GetColor()
 {
     const QSettings *profile = profiles->current();
-    return profile ? profile->value(QStringLiteral("color/color"), 0).toList() : QVariantList();
+    return profile ? boundedList(profile->value(QStringLiteral("color/color"), 0), kPaletteValues)
+                   : QVariantList();
 }
 
 // ---- macros ------------------------------------------------------------

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The INI files under modules/ as they can be found after a crash, a full disk
+// or a hand edit: what counts as damaged, how a damaged file is kept before
+// anything is written over it, and the temporaries a killed save leaves behind.
+
+// No run-time file comes anywhere near this; a larger one is not read at all,
+// so a runaway file cannot cost memory.
+constexpr qint64 kMaxRuntimeFileBytes = 1024 * 1024;
+
+struct FileCheck {
+    bool exists = false;
+    bool damaged = false;
+    QString reason;   // why it is damaged
+};
+
+// Missing files are not damaged. Damaged: larger than kMaxRuntimeFileBytes,
+// not a regular file, unreadable, NUL bytes, invalid UTF-8, or lines the INI
+// reader rejects.
+FileCheck checkSettingsFile(const QString &path);
+
+// True when QSettings may read the file (missing or sound). A damaged file is
+// logged with what it will read as.
+bool settingsReadable(const QString &path, const char *readsAs = "its defaults");
+
+// For a file that is about to be opened for writing: a damaged file is moved
+// to "<path>.damaged" (replacing an older one) and logged, so its bytes survive
+// whatever is written next. With leaveEmpty an empty file takes its place, so
+// "the file exists" stays true. True when a damaged file was set aside.
+bool setAsideIfDamaged(const QString &path, bool leaveEmpty = false);
+
+// Removes "<name>.bin.XXXXXX" files under root/setting and root/macro that a
+// save killed half-way left behind, unless a running process still holds
+// them open. Returns how many were removed.
+int removeLeftoverTemporaries(const QString &root);
+
+// A stored list, or an empty list when it holds more than maxItems values (a
+// damaged value reads as missing rather than growing without end).
+QVariantList boundedList(const QVariant &value, int maxItems);
