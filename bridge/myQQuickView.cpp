@@ -27,6 +27,10 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     apSettings = std::make_unique<AppSettingsStore>(root);
     profiles = std::make_unique<ProfileStore>(root, profileCount);
     macros = std::make_unique<MacroStore>(root);
+
+    ledRefresh.setSingleShot(true);
+    ledRefresh.setInterval(kLedRefreshMs);
+    connect(&ledRefresh, &QTimer::timeout, this, &myQQuickView::refreshLed);
 }
 
 myQQuickView::~myQQuickView() = default;
@@ -72,6 +76,42 @@ void myQQuickView::storeLedFromDevice(const QVariantList &ledType)
     if (QSettings *profile = profiles->current())
         profile->setValue(QStringLiteral("color/ledType"), ledType);
     zzzMorvel();
+}
+
+void myQQuickView::offerLedFromDevice(const QVariantList &ledType)
+{
+    QMutexLocker lock(&offerLock);
+    offeredLed = ledType;
+    hasOffer = true;
+    if (offerQueued)
+        return;
+    offerQueued = true;
+    QMetaObject::invokeMethod(this, &myQQuickView::takeOfferedLed, Qt::QueuedConnection);
+}
+
+void myQQuickView::takeOfferedLed()
+{
+    {
+        QMutexLocker lock(&offerLock);
+        offerQueued = false;
+    }
+    // Within a refresh period the timer takes whatever is latest when it ends.
+    if (!ledRefresh.isActive())
+        refreshLed();
+}
+
+void myQQuickView::refreshLed()
+{
+    QVariantList ledType;
+    {
+        QMutexLocker lock(&offerLock);
+        if (!hasOffer)
+            return;
+        ledType.swap(offeredLed);
+        hasOffer = false;
+    }
+    storeLedFromDevice(ledType);
+    ledRefresh.start();
 }
 
 void myQQuickView::syncFW()

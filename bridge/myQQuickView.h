@@ -3,8 +3,10 @@
 #include "KeyTables.h"
 
 #include <QList>
+#include <QMutex>
 #include <QQuickWidget>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -44,6 +46,11 @@ public:
 
     // The listener's notification, delivered on the GUI thread.
     void storeLedFromDevice(const QVariantList &ledType);
+    // Any thread: a lighting state the keyboard announced. A keyboard can send
+    // them far faster than anyone looks: only the latest counts, and it is
+    // stored and shown at most once per kLedRefreshMs.
+    void offerLedFromDevice(const QVariantList &ledType);
+    static constexpr int kLedRefreshMs = 100;
     // Queued calls of the scene's key and button handlers.
     void detectKeyboard(bool isDown, int usbCode);
     void detectMouse(bool isDown, uint buttonCode, uint x, uint y);
@@ -118,6 +125,8 @@ public slots:
 
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});
+    void takeOfferedLed();
+    void refreshLed();
 
     QString root;
     quint8 kbLayoutType = 0;
@@ -130,4 +139,10 @@ private:
     std::unique_ptr<AppSettingsStore> apSettings;
     std::unique_ptr<ProfileStore> profiles;
     std::unique_ptr<MacroStore> macros;
+
+    QMutex offerLock;            // guards the three below
+    QVariantList offeredLed;
+    bool hasOffer = false;
+    bool offerQueued = false;    // a takeOfferedLed() is on its way to the GUI thread
+    QTimer ledRefresh;
 };

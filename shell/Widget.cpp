@@ -33,11 +33,9 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     quickView->worker = &hid;
 
     // The listener runs on a pool thread; the profile settings belong to the GUI
-    // thread, so the store is queued there (dropped if the view is gone).
+    // thread, where the view stores the latest state it was offered.
     hid.setLightingSink([quickView](const QVariantList &ledType) {
-        QMetaObject::invokeMethod(quickView, [quickView, ledType] {
-            quickView->storeLedFromDevice(ledType);
-        }, Qt::QueuedConnection);
+        quickView->offerLedFromDevice(ledType);
     });
 
     deviceTimer.setInterval(kDeviceCheckDelayMs);
@@ -96,9 +94,12 @@ void Widget::startUI()
 
 void Widget::customEvent(QEvent *event)
 {
+    // Type 1000 is the first user type: any library may post one, so only
+    // our own event class is looked into.
     if (event->type() != UserEvent::kType)
         return;
-    if (static_cast<UserEvent *>(event)->code != UserEvent::kStartCode)
+    const auto *start = dynamic_cast<const UserEvent *>(event);
+    if (!start || start->code != UserEvent::kStartCode)
         return;
     controler->setBusy(0);
     view()->runUI();

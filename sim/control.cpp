@@ -46,6 +46,7 @@ std::string usage()
     return "commands:\n"
            "  plug | unplug\n"
            "  notify B0 B1 B2 B3 B4 B5 B6     seven lighting bytes, decimal or 0x-hex\n"
+           "  storm COUNT PER_SECOND          COUNT notifications at that rate, in the background\n"
            "  fault no-reply N                the next N feature reads get no reply\n"
            "  fault delay MS                  every reply comes MS ms late (0 ends it)\n"
            "  fault short-input BYTES         input reports carry only BYTES bytes\n"
@@ -91,6 +92,19 @@ bool parse(const std::vector<std::string> &w, Command &c, std::string &error)
             }
             c.led[i] = uint8_t(v);
         }
+        return true;
+    }
+    if (op == "storm") {
+        if (!arity(3))
+            return false;
+        long count = 0, rate = 0;
+        if (!parseNumber(w[1], 1, 10000000, count) || !parseNumber(w[2], 1, 100000, rate)) {
+            error = "\"storm\" takes a count and a rate per second";
+            return false;
+        }
+        c.op = Command::Op::Storm;
+        c.arg = int(count);
+        c.rate = int(rate);
         return true;
     }
     if (op == "fault") {

@@ -11,12 +11,13 @@
 namespace ksim::ctl {
 
 struct Command {
-    enum class Op { Plug, Unplug, Notify, Fault, ClearFaults, State, Reset };
+    enum class Op { Plug, Unplug, Notify, Storm, Fault, ClearFaults, State, Reset };
     enum class Fault { NoReply, Delay, ShortInput, OpenError, ErrorAfter };
     Op op = Op::State;
     Fault fault = Fault::NoReply;
     int arg = 0;                       // count, ms, bytes, reports; open-error: 1 on, 0 off
     std::array<uint8_t, 7> led{};      // notify
+    int rate = 0;                      // storm: notifications per second (arg: how many)
 };
 
 // words: the command and its arguments, e.g. {"fault", "delay", "300"}.

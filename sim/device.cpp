@@ -16,7 +16,9 @@ namespace ksim::detail {
 
 namespace {
 
-constexpr size_t kTrafficLimit = 200000;   // oldest records go first beyond this
+// Oldest records go first beyond this: a notification storm must not grow the
+// program's memory through the simulator (the traffic log file keeps everything).
+constexpr size_t kTrafficLimit = 20000;
 constexpr size_t kNotifyQueueLimit = 64;
 constexpr uint8_t kNotifyHeader = 0x88;    // byte 0 of a lighting notification
 const wchar_t *const kManufacturer = L"Korvan";
@@ -219,8 +221,8 @@ void Device::recordLocked(Dir dir, Kind kind, const uint8_t *bytes, size_t n)
             // A full disk must not stop the keyboard; the record stays in memory.
         }
     }
-    if (traffic_.size() >= kTrafficLimit)
-        traffic_.erase(traffic_.begin(), traffic_.begin() + kTrafficLimit / 10);
+    while (traffic_.size() >= kTrafficLimit)
+        traffic_.pop_front();
     traffic_.push_back(std::move(r));
 }
 
@@ -699,7 +701,7 @@ void Device::setFaults(const Faults &f)
 std::vector<Record> Device::traffic()
 {
     std::lock_guard<std::mutex> lk(m_);
-    return traffic_;
+    return {traffic_.begin(), traffic_.end()};
 }
 
 void Device::clearTraffic()

@@ -110,7 +110,7 @@ private:
     Clock::time_point cmdInputFrom_{};                   // when the next one was made ready
     std::deque<std::array<uint8_t, 12>> notifyQueue_;
     std::unordered_map<hid_device *, std::shared_ptr<Handle>> handles_;
-    std::vector<Record> traffic_;
+    std::deque<Record> traffic_;
     Clock::time_point t0_;
 
     std::string dir_;       // empty: state in memory only

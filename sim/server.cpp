@@ -50,6 +50,19 @@ void atExit()
         ::unlink(g_socket->path.c_str());
 }
 
+// Notifications at a steady rate, as a keyboard whose lighting knob is turned
+// without pause. Paced against the start, so a late wake-up does not slow it.
+void startStorm(int count, int perSecond)
+{
+    std::thread([count, perSecond] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(1000000LL * i / perSecond));
+            ksim::notify({uint8_t(i % 5), uint8_t(i & 0xFF), 2, 1, uint8_t(i % 7), 0, 0});
+        }
+    }).detach();
+}
+
 std::string execute(const std::string &line)
 {
     std::istringstream in(line);
@@ -66,6 +79,7 @@ std::string execute(const std::string &line)
     case Op::Plug: ksim::plug(); break;
     case Op::Unplug: ksim::unplug(); break;
     case Op::Notify: ksim::notify(c.led); break;
+    case Op::Storm: startStorm(c.arg, c.rate); break;
     case Op::ClearFaults: ksim::clearFaults(); break;
     case Op::Reset: ksim::reset(); break;
     case Op::State: return "ok\n" + ksim::stateText();

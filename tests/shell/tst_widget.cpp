@@ -2,11 +2,14 @@
 #include "ProfileStore.h"
 #include "TempModules.h"
 #include "Ui_Controler.h"
+#include "UserEvent.h"
 #include "Widget.h"
 #include "korvan_sim.h"
 #include "myQQuickView.h"
 
 #include <QElapsedTimer>
+#include <atomic>
+#include <thread>
 #include <QMenu>
 #include <QQuickItem>
 #include <QtTest>
@@ -81,6 +84,58 @@ private slots:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(callsOf(widget.view()).isEmpty());
+    }
+
+    // Type 1000 is every library's first user type: an event of another class
+    // whose first field happens to hold the start code is still not ours.
+    void foreignEventsOfTheStartTypeAreIgnored()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        struct Foreign : QEvent {
+            Foreign() : QEvent(UserEvent::kType) {}
+            qint32 field = UserEvent::kStartCode;
+        };
+        QCoreApplication::postEvent(&widget, new Foreign);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(callsOf(widget.view()), QStringList());
+    }
+
+    // A keyboard sending lighting changes as fast as it can: the latest one is
+    // stored, and the scene re-reads at most every 100 ms.
+    void notificationStormKeepsTheLatestAndPacesTheScene()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        widget.checkDevice();
+        std::atomic<bool> stop{false};
+        std::atomic<int> sent{0};
+        QElapsedTimer clock;
+        clock.start();
+        std::thread storm([&] {
+            for (int i = 1; !stop.load(); ++i) {
+                ksim::notify({uint8_t(i & 0xFF), 2, 3, 4, 5, 6, 7});
+                sent.store(i);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
+        QTest::qWait(1500);
+        stop.store(true);
+        storm.join();
+        const QString last = QString::number(sent.load() & 0xFF);
+        QSettings *settings = widget.view()->profileStore()->current();
+        QVERIFY(settings);
+        QTRY_COMPARE(settings->value("color/ledType").toList().value(0).toString(), last);
+        QTest::qWait(2 * 100);
+        const qint64 elapsed = clock.elapsed();
+        widget.link().stopListener();
+
+        const qsizetype rereads = callsOf(widget.view()).count("zzzMorvel");
+        QVERIFY2(sent.load() > 500, qPrintable(QString::number(sent.load())));
+        QVERIFY(rereads >= 2);
+        QVERIFY2(rereads <= 1 + elapsed / 100,
+                 qPrintable(QStringLiteral("%1 re-reads in %2 ms").arg(rereads).arg(elapsed)));
     }
 
     void deviceCheckSyncsFirmwareAndProfile()
