@@ -18,3 +18,6 @@ cp -r "$build/modules" "$work/app/modules"
 app_exe="$work/app/korvan-config"
 export KORVAN_SIM_DIR="$work/sim"
 simctl() { "$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" "$@"; }
+# A sanitizer's run-time must come first among the preloaded libraries.
+sanitizer_rt=$(ldd "$build/korvan-config" 2>/dev/null | awk '/lib(a|t)san\.so/ {print $3; exit}')
+sim_preload="${sanitizer_rt:+$sanitizer_rt:}$build/libkorvan-sim.so"

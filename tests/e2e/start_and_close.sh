@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
 
 cd /
-LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
+LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 wid=""

@@ -3,7 +3,7 @@
 # global key capture cannot start; the program must run on regardless.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LD_PRELOAD="$build/libkorvan-sim.so" \
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LD_PRELOAD="$sim_preload" \
   "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 for _ in $(seq 1 50); do
