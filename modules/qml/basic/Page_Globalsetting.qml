@@ -80,8 +80,6 @@ Item {
     }
 
     function showFields(r, g, b) {
-        if (fieldRepeater.count < 3)
-            return
         field(0).text = String(r)
         field(1).text = String(g)
         field(2).text = String(b)
@@ -288,9 +286,13 @@ Item {
                     languageList.getCurIndex(), isCustomBackground, _BackgroundUrl, sizeIndex]
         for (var i = 0; i < 7; ++i) {
             var s = swatchModel.get(i)
-            list.push(s.clrR, s.clrG, s.clrB)
+            list[8 + 3 * i] = s.clrR
+            list[9 + 3 * i] = s.clrG
+            list[10 + 3 * i] = s.clrB
         }
-        list.push(colorIndex, brightnessIndex, _Url)
+        list[29] = colorIndex
+        list[30] = brightnessIndex
+        list[31] = _Url
         ui_View.saveApConfig(list)
         upItem.isGlobalSettingSelect = false
     }
@@ -623,57 +625,47 @@ Item {
         border.color: textFrame.line
     }
 
-    function field(i) { return fieldRepeater.itemAt(i).input }
+    function field(i) { return [fieldR, fieldG, fieldB][i].input }
 
     Row {
         x: controlX
         y: 310
         spacing: 6
-        Repeater {
-            id: fieldRepeater
-            model: ["R", "G", "B"]
-            delegate: Item {
-                id: fieldItem
-                required property string modelData
-                property alias input: textInput
-                objectName: "field" + modelData
-                width: 43
-                height: 19
-                Text {
-                    width: 10
-                    height: parent.height
-                    verticalAlignment: Text.AlignVCenter
-                    text: fieldItem.modelData
-                    font.family: _FontFamily
-                    font.pixelSize: _Size
-                    color: _ColorEnable
-                }
-                Rectangle {
-                    x: 11
-                    width: 32
-                    height: parent.height
-                    color: "#C0000000"
-                    border.color: textInput.activeFocus ? _Color : textFrame.line
-                    TextInput {
-                        id: textInput
-                        anchors.fill: parent
-                        horizontalAlignment: TextInput.AlignHCenter
-                        verticalAlignment: TextInput.AlignVCenter
-                        maximumLength: 3
-                        validator: IntValidator { bottom: 0; top: 255 }
-                        selectByMouse: true
-                        font.family: _FontFamily
-                        font.pixelSize: _Size
-                        color: activeFocus ? _Color : _ColorEnable
-                        selectionColor: Qt.rgba(_ColorEnable.r, _ColorEnable.g, _ColorEnable.b, 0.4)
-                        onAccepted: _Page_Globalsetting.forceActiveFocus()
-                        onActiveFocusChanged: {
-                            if (!activeFocus)
-                                commitFields()
-                        }
-                    }
-                }
-            }
+        ColorField {
+            id: fieldR
+            objectName: "fieldR"
+            label: "R"
+            textColor: _Color
+            idleColor: _ColorEnable
+            lineColor: textFrame.line
+            fontFamily: _FontFamily
+            fontSize: _Size
+            onFocusLost: commitFields()
+            onEnterPressed: _Page_Globalsetting.forceActiveFocus()
+        }
+        ColorField {
+            id: fieldG
+            objectName: "fieldG"
+            label: "G"
+            textColor: _Color
+            idleColor: _ColorEnable
+            lineColor: textFrame.line
+            fontFamily: _FontFamily
+            fontSize: _Size
+            onFocusLost: commitFields()
+            onEnterPressed: _Page_Globalsetting.forceActiveFocus()
+        }
+        ColorField {
+            id: fieldB
+            objectName: "fieldB"
+            label: "B"
+            textColor: _Color
+            idleColor: _ColorEnable
+            lineColor: textFrame.line
+            fontFamily: _FontFamily
+            fontSize: _Size
+            onFocusLost: commitFields()
+            onEnterPressed: _Page_Globalsetting.forceActiveFocus()
         }
     }
 
