@@ -2,7 +2,7 @@
 
 // The interface's own English texts, by the fixed numbers that language packs
 // fill too. Entry 0 is the font family. In force until a language is chosen.
-var builtin = [
+var table = [
     "Arial",                     // 0
     "OPTIONS",                   // 1
     "LOOP",                      // 2
@@ -122,7 +122,7 @@ var builtin = [
 
 // A fresh copy, so nobody can change the table others fall back on.
 function strings() {
-    return builtin.slice()
+    return table.slice()
 }
 
 // Entry n of a string table; an entry a pack lacks (beyond its total, or
@@ -131,5 +131,5 @@ function text(list, n) {
     var s = list && n < list.length ? list[n] : undefined
     if (s !== undefined && s !== null && String(s) !== "")
         return String(s)
-    return n >= 0 && n < builtin.length ? builtin[n] : ""
+    return n >= 0 && n < table.length ? table[n] : ""
 }
