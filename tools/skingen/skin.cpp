@@ -821,10 +821,8 @@ QImage dropHeader(const Palette &c)
     QPainter p(&img);
     const QRectF r(0, 0, 151, 23);
     panel(p, r, kControlRadius, c);
+    // The list draws its own arrow right of the divider, in its hover colour.
     fadeColumn(p, 128, 3, 20, mix(c.line, kWhite, 0.05), 0.15);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(roundPen(c.accent, 1.6));
-    p.drawPolyline(QPolygonF{QPointF(135.5, 9.5), QPointF(139.5, 13.5), QPointF(143.5, 9.5)});
     return img;
 }
 
