@@ -1,6 +1,7 @@
 #include "SceneProbe.h"
 
 #include <QJsonDocument>
+#include <QJSValue>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QSaveFile>
@@ -14,7 +15,7 @@ const char *const kProbed[] = {
     "main_T8.curID", "main_T8.lastRequested", "upItem.isGlobalSettingSelect", "upItem.y",
     "downItem.opacity", "downItem.y", "pageContainer.visible", "pageContainer.contentX",
     "_Menu_Func.currentIndex", "_Menu_Func.labels", "_Menu_Func.x", "_Menu_Prof.currentIndex",
-    "globalPanel.visible",
+    "globalPanel.visible", "globalPanel.contentX",
 };
 
 } // namespace
@@ -30,6 +31,8 @@ QByteArray SceneProbe::snapshot(QQuickItem *root)
         if (!item)
             continue;
         QVariant value = item->property(property.constData());
+        if (value.canConvert<QJSValue>())
+            value = value.value<QJSValue>().toVariant();
         if (value.metaType().id() == QMetaType::QColor)
             value = value.toString();
         state.insert(name.isEmpty() ? QString::fromLatin1(property) : key, QJsonValue::fromVariant(value));

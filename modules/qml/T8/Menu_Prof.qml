@@ -17,7 +17,7 @@ Item {
     function initProfile(count) {
         profiles.clear()
         for (var i = 0; i < count; ++i)
-            profiles.append({})
+            profiles.append({ number: i + 1 })
     }
 
     function translateStrings() {
@@ -66,10 +66,10 @@ Item {
 
     ListModel {
         id: profiles
-        ListElement {}
-        ListElement {}
-        ListElement {}
-        ListElement {}
+        ListElement { number: 1 }
+        ListElement { number: 2 }
+        ListElement { number: 3 }
+        ListElement { number: 4 }
     }
 
     Image {
@@ -95,7 +95,7 @@ Item {
                 }
                 Text {
                     anchors.centerIn: parent
-                    text: "P" + (index + 1 < 10 ? "0" : "") + (index + 1)
+                    text: "P" + (number < 10 ? "0" : "") + number
                     font.family: "Arial"
                     font.bold: true
                     font.pixelSize: mainIten.globalSetting_size + 1
