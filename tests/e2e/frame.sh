@@ -67,7 +67,13 @@ for _ in $(seq 1 50); do
   case "$labels" in '["KEY",'*|'') sleep 0.1 ;; *) break ;; esac
 done
 case "$labels" in '["KEY",'*|'') fail "texts unchanged after choosing a language: $labels" ;; esac
-click 28 20
+
+# The second skin, then Apply (lower right of the panel) keeps both and closes it.
+click 240 86
+sleep 0.6
+click 240 132
+await skin_No 2
+click 301 423
 await upItem.isGlobalSettingSelect false
 await globalPanel.visible false
 await downItem.opacity 1
@@ -96,4 +102,13 @@ if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end after clos
 wait "$app_pid" && rc=0 || rc=$?
 app_pid=""
 [ "$rc" -eq 0 ] || fail "exit code $rc"
+
+# A restart sees what Apply kept.
+rm -f "$probe"
+LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+await main_T8.curID 0
+await skin_No 2
+[ "$(value _Menu_Func.labels)" = "$labels" ] || fail "after a restart the texts are $(value _Menu_Func.labels), not $labels"
+kill "$app_pid"
 echo "e2e frame: ok"
