@@ -311,7 +311,7 @@ Item {
     // Edit column, with each button's label on its left while hovered.
     Column {
         id: editColumn
-        x: 247
+        x: 264
         y: fileFrame.y + 29
         spacing: 18
 
@@ -412,7 +412,7 @@ Item {
     }
     Rectangle {
         id: stepFrame
-        x: 303
+        x: 322
         y: fileFrame.y
         width: 759 - 40 - x
         height: 200
@@ -443,6 +443,7 @@ Item {
                 objectName: "mouseList"
                 z: 2
                 enabled: _Page_Macro.hasFile
+                opacity: enabled ? 1.0 : 0.3
                 Component.onCompleted: {
                     for (var i = 0; i < 5; ++i)
                         mdItems.append({ textX: "MOUSE【 " + _Page_Macro.mouseTexts[i] + " 】" })
@@ -465,6 +466,7 @@ Item {
                 id: keyCapture
                 objectName: "keyCapture"
                 enabled: _Page_Macro.hasFile
+                opacity: enabled ? 1.0 : 0.3
             }
             Button_2state {
                 objectName: "addKeyButton"
@@ -485,7 +487,7 @@ Item {
                 color: "#FF000000"
                 border.color: (delayField.activeFocus || delayArea.containsMouse) ? globalSetting_color : globalSetting_color_enable
                 enabled: _Page_Macro.hasFile
-                opacity: enabled ? 1.0 : 0.4
+                opacity: enabled ? 1.0 : 0.3
 
                 MouseArea {
                     id: delayArea
@@ -495,7 +497,10 @@ Item {
                 }
                 Row {
                     anchors.centerIn: parent
+                    height: parent.height
                     Text {
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
                         text: isTw ? "延時【 " : "DELAY【 "
                         font.family: globalSetting_fontFamily
                         font.pixelSize: globalSetting_size
@@ -504,6 +509,8 @@ Item {
                     TextInput {
                         id: delayField
                         objectName: "delayField"
+                        height: parent.height
+                        verticalAlignment: TextInput.AlignVCenter
                         text: String(_Page_Macro.delayValue)
                         maximumLength: 5
                         validator: IntValidator { bottom: 0; top: 65535 }
@@ -516,6 +523,8 @@ Item {
                         onAccepted: { _Page_Macro.commitDelay(); focus = false }
                     }
                     Text {
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
                         text: " 】ms"
                         font.family: globalSetting_fontFamily
                         font.pixelSize: globalSetting_size
