@@ -67,6 +67,7 @@ Item {
 
     NumberAnimation {
         id: openSlide
+        objectName: "openSlide"
         target: _DropdownList
         property: "openness"
         to: 1
@@ -76,6 +77,7 @@ Item {
     }
     NumberAnimation {
         id: closeSlide
+        objectName: "closeSlide"
         target: _DropdownList
         property: "openness"
         to: 0

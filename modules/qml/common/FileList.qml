@@ -57,6 +57,16 @@ Item {
 
     readonly property int entryHeight: 20
 
+    // The model's own count: a page that empties and refills the list in one
+    // go leaves it with no current entry, though the view sees no empty list.
+    Connections {
+        target: _FileList.mdItems
+        function onCountChanged() {
+            if (_FileList.mdItems.count === 0)
+                listView.currentIndex = -1
+        }
+    }
+
     width: 151
     height: 200
 
@@ -82,8 +92,6 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
 
         onCountChanged: {
-            if (count === 0)
-                currentIndex = -1
             if (_FileList.editIndex >= count)
                 _FileList.dropEdit()
         }
@@ -106,8 +114,10 @@ Item {
             }
             Text {
                 anchors.fill: parent
-                anchors.leftMargin: 6
-                anchors.rightMargin: 6 + rightText.contentWidth + (rightText.contentWidth > 0 ? 4 : 0)
+                // Same margin both sides: the names stay on one centre line
+                // whatever the width of the right-hand text.
+                anchors.leftMargin: rightText.contentWidth > 0 ? rightText.contentWidth + 12 : 6
+                anchors.rightMargin: anchors.leftMargin
                 visible: entry.index !== _FileList.editIndex
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

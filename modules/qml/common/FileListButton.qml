@@ -68,6 +68,7 @@ Item {
 
     NumberAnimation {
         id: openSlide
+        objectName: "openSlide"
         target: _FileListButton
         property: "openness"
         to: 1
@@ -77,6 +78,7 @@ Item {
     }
     NumberAnimation {
         id: closeSlide
+        objectName: "closeSlide"
         target: _FileListButton
         property: "openness"
         to: 0

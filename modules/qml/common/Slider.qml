@@ -38,6 +38,7 @@ Item {
         model: _Slider.segments
         delegate: Image {
             required property int index
+            objectName: "segment" + index
             readonly property bool lit: area.pressed ? (x < area.mouseX)
                                                      : (_Slider.currentIndex >= index + 1)
             x: 1 + index * _Slider.pitch

@@ -27,6 +27,7 @@ Item {
         model: 11
         delegate: Image {
             required property int index
+            objectName: "segment" + index
             readonly property bool lit: area.pressed ? (x < area.mouseX) : (_Slider_11.currentIndex >= index)
             x: 1 + index * 28
             y: 3
