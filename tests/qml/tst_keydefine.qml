@@ -367,7 +367,7 @@ Item {
         function test_gamingModeKeepsTheOtherOptionBytes() {
             setOptions(0, 7, 9)
             page.initUI()
-            var menus = control("menus"), buttons = control("keyButtons")
+            var menus = control("keyMenus"), buttons = control("keyButtons")
             verify(!menus.enabled)
             compare(menus.opacity, 0.2)
             compare(buttons.opacity, 0.2)

@@ -61,7 +61,7 @@ Item {
         }
 
         function control(name) { return findChild(page, name) }
-        function files() { return control("fileList") }
+        function files() { return control("macroFileList") }
         function steps() { return control("stepList") }
 
         function click(name) {
@@ -235,9 +235,9 @@ Item {
         // Renames through the context menu and typing in place.
         function rename(from, to) {
             clickEntry(files(), entryIndex(from), Qt.RightButton)
-            var menu = control("contextMenu")
+            var menu = control("macroContextMenu")
             tryCompare(menu, "opacity", 1)
-            var entry = findChild(menu, "menuEntry2")
+            var entry = findChild(menu, "macroMenuEntry2")
             mouseClick(entry, entry.width / 2, entry.height / 2)
             var editor = page.Window.activeFocusItem
             verify(editor && editor.hasOwnProperty("selectedText"), "an editor has the focus")

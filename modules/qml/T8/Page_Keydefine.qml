@@ -1,5 +1,6 @@
 import QtQuick
 import "../common"
+import "../basic/BuiltinStrings.js" as Strings
 
 // Key assignment page (page 0): gives any key another standard key, a media
 // function, a macro or a combination, and switches gaming mode. Key codes
@@ -24,11 +25,8 @@ Item {
     readonly property var kindTexts: ["KEYBOARD", "MEDIA", "MACRO"]
 
     // Entry n of the string table, or the built-in English text.
-    function str(n, builtin) {
-        var table = globalSetting_stringList
-        if (table && n < table.length && table[n] !== undefined && String(table[n]) !== "")
-            return String(table[n])
-        return builtin
+    function str(n) {
+        return Strings.text(globalSetting_stringList, n)
     }
 
     function fill(model, texts) {
@@ -64,7 +62,7 @@ Item {
         keyInput.setKeycodeUSB(-1)
         mediaList.setCurIndex(-1)
         macroList.setCurIndex(-1)
-        comboBox.keyname = "【 " + str(49, "COMBO KEY") + " 】"
+        comboBox.keyname = "【 " + str(49) + " 】"
     }
 
     function setMenu(index) {
@@ -94,9 +92,9 @@ Item {
 
     function translateStrings() {
         for (var k = 0; k < kindTexts.length && k < kindList.mdItems.count; ++k)
-            kindList.mdItems.setProperty(k, "textX", str(46 + 2 * k, kindTexts[k]))
+            kindList.mdItems.setProperty(k, "textX", str(46 + 2 * k))
         for (var m = 0; m < mediaTexts.length && m < mediaList.mdItems.count; ++m)
-            mediaList.mdItems.setProperty(m, "textX", str(56 + m, mediaTexts[m]))
+            mediaList.mdItems.setProperty(m, "textX", str(56 + m))
     }
 
     // Rebuilds the macro entries; the chosen entry stays chosen by its name.
@@ -244,7 +242,7 @@ Item {
     // Menus: first level, then the control of the chosen kind to its right.
     Item {
         id: menus
-        objectName: "menus"
+        objectName: "keyMenus"
         x: 23
         y: 24
         width: 560
@@ -255,7 +253,7 @@ Item {
         Text {
             x: 0
             y: -18
-            text: _Page_Keydefine.str(1, "OPTIONS")
+            text: _Page_Keydefine.str(1)
             font.family: globalSetting_fontFamily
             font.pixelSize: globalSetting_size - 1
             font.bold: true
@@ -382,7 +380,7 @@ Item {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             visible: resetButton.mouse.containsMouse || applyButton.mouse.containsMouse
-            text: resetButton.mouse.containsMouse ? _Page_Keydefine.str(77, "RESET") : _Page_Keydefine.str(107, "APPLY")
+            text: resetButton.mouse.containsMouse ? _Page_Keydefine.str(77) : _Page_Keydefine.str(107)
             font.family: globalSetting_fontFamily
             font.pixelSize: globalSetting_size
             font.bold: true
@@ -395,7 +393,7 @@ Item {
         objectName: "gameMode"
         x: 23
         y: 442 - 22 - height
-        chkStr: _Page_Keydefine.str(79, "GAMING MODE")
+        chkStr: _Page_Keydefine.str(79)
         onClicked: function (select) {
             _Page_Keydefine.isGameMode = select
             ui_View.ui_02H_SetKeyboardMode(select ? 1 : 0)

@@ -1,5 +1,6 @@
 import QtQuick
 import "../common"
+import "../basic/BuiltinStrings.js" as Strings
 
 // Macro page (page 1): the macro files on the left, the steps of the selected
 // file on the right, the edit column between them and the step inserters
@@ -27,11 +28,8 @@ Item {
     readonly property var mouseTexts: ["LEFT", "RIGHT", "MIDDLE", "BACKWARD", "FORWARD"]
 
     // Entry n of the string table, or the built-in English text.
-    function str(n, builtin) {
-        var table = globalSetting_stringList
-        if (table && n < table.length && table[n] !== undefined && String(table[n]) !== "")
-            return String(table[n])
-        return builtin
+    function str(n) {
+        return Strings.text(globalSetting_stringList, n)
     }
 
     function selectedName() {
@@ -47,7 +45,7 @@ Item {
 
     function translateStrings() {
         for (var i = 0; i < 5 && i < mouseList.mdItems.count; ++i)
-            mouseList.mdItems.setProperty(i, "textX", "MOUSE【 " + str(51 + i, mouseTexts[i]) + " 】")
+            mouseList.mdItems.setProperty(i, "textX", "MOUSE【 " + str(51 + i) + " 】")
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -277,7 +275,7 @@ Item {
     Text {
         x: fileFrame.x
         y: fileFrame.y - 26
-        text: _Page_Macro.str(44, "MACRO")
+        text: _Page_Macro.str(44)
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
         font.bold: true
@@ -294,7 +292,7 @@ Item {
     }
     FileList {
         id: fileList
-        objectName: "fileList"
+        objectName: "macroFileList"
         x: fileFrame.x + 5
         y: fileFrame.y + 1
         width: 141
@@ -316,10 +314,10 @@ Item {
         spacing: 18
 
         Repeater {
-            model: [{ icon: "solid-delete", label: 80, builtin: "DELETE", name: "deleteButton" },
-                    { icon: "solid-cut", label: 81, builtin: "CUT", name: "cutButton" },
-                    { icon: "solid-paste", label: 82, builtin: "PASTE", name: "pasteButton" },
-                    { icon: "solid-copy", label: 83, builtin: "COPY", name: "copyButton" }]
+            model: [{ icon: "solid-delete", label: 80, name: "deleteButton" },
+                    { icon: "solid-cut", label: 81, name: "cutButton" },
+                    { icon: "solid-paste", label: 82, name: "pasteButton" },
+                    { icon: "solid-copy", label: 83, name: "copyButton" }]
             delegate: Button_2state {
                 id: editButton
                 required property var modelData
@@ -341,7 +339,7 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     visible: editButton.mouse.containsMouse && editButton.enabled
-                    text: _Page_Macro.str(editButton.modelData.label, editButton.modelData.builtin)
+                    text: _Page_Macro.str(editButton.modelData.label)
                     font.family: globalSetting_fontFamily
                     font.pixelSize: globalSetting_size
                     font.bold: true
@@ -361,7 +359,7 @@ Item {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: _Page_Macro.str(45, "ACTION")
+            text: _Page_Macro.str(45)
             font.family: globalSetting_fontFamily
             font.pixelSize: globalSetting_size
             font.bold: true
@@ -552,7 +550,7 @@ Item {
     }
     Rectangle {
         id: contextMenu
-        objectName: "contextMenu"
+        objectName: "macroContextMenu"
         property int entry: -1
         width: 47
         height: 4 * 20 + 2
@@ -589,12 +587,12 @@ Item {
             x: 1
             y: 1
             Repeater {
-                model: [{ label: 84, builtin: "LOAD" }, { label: 85, builtin: "SAVE" },
-                        { label: 112, builtin: "RENAME" }, { label: 78, builtin: "CANCEL" }]
+                model: [{ label: 84 }, { label: 85 },
+                        { label: 112 }, { label: 78 }]
                 delegate: Item {
                     required property var modelData
                     required property int index
-                    objectName: "menuEntry" + index
+                    objectName: "macroMenuEntry" + index
                     width: 45
                     height: 20
                     Rectangle {
@@ -604,7 +602,7 @@ Item {
                     }
                     Text {
                         anchors.centerIn: parent
-                        text: _Page_Macro.str(modelData.label, modelData.builtin)
+                        text: _Page_Macro.str(modelData.label)
                         font.family: globalSetting_fontFamily
                         font.pixelSize: globalSetting_size - 2
                         color: entryArea.containsMouse ? globalSetting_color : globalSetting_color_enable
