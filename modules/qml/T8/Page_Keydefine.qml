@@ -342,7 +342,8 @@ Item {
     Item {
         id: buttons
         objectName: "keyButtons"
-        x: 759 - 23 - 90
+        // Left of the profile menu, which overlaps the page's right edge.
+        x: 620
         y: 14
         width: 90
         height: 40
