@@ -17,6 +17,14 @@ void myQQuickView::playMedia_Index(uchar index) { sounds->playIndex(index); }
 void myQQuickView::playMedia_Background() { sounds->playBackground(); }
 void myQQuickView::clearAllMedia() { sounds->clearAll(); }
 
+QVariantList myQQuickView::playedSounds() const
+{
+    QVariantList out;
+    for (int index : sounds->playedSinceClear())
+        out.append(index);
+    return out;
+}
+
 void myQQuickView::saveApConfig(QVariantList apConfigs) { apSettings->save(apConfigs); }
 QVariantList myQQuickView::loadApConfig() { return apSettings->load(); }
 void myQQuickView::resetApconfig() { apSettings->resetToDefault(); }

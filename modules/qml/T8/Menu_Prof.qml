@@ -126,6 +126,8 @@ Item {
         visible: false
         opacity: 0
         color: "#20000000"
+        border.width: 1
+        border.color: Qt.rgba(mainIten.globalSetting_color.r, mainIten.globalSetting_color.g, mainIten.globalSetting_color.b, 0.35)
 
         function hide() { visible = false }
 

@@ -42,6 +42,7 @@ private slots:
     void clearStopsTheLoopForGood();
     void clearWinsOverAPendingRestart();
     void unplayableFilesNeitherBlockNorStick();
+    void playedListsWhatSoundedSinceTheLastClear();
 };
 
 void TestSoundBoard::disabledOrUnknownChangesNothing_data()
@@ -68,6 +69,7 @@ void TestSoundBoard::disabledOrUnknownChangesNothing()
     QCoreApplication::processEvents();
     for (int i = 0; i < SoundBoard::kPlayers; ++i)
         QVERIFY2(idle(board.player(i)), qPrintable(QString::number(i)));
+    QVERIFY(board.playedSinceClear().isEmpty());
 }
 
 void TestSoundBoard::effectPlaysFromItsFile()
@@ -185,6 +187,33 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
     board.playIndex(3);
     QCOMPARE(board.player(3)->playbackState(), QMediaPlayer::PlayingState);
     QTRY_VERIFY_WITH_TIMEOUT(board.player(3)->position() > 0, 10000);
+}
+
+// What the scene's tests read through the view: refused requests do not count,
+// a clear starts afresh, and the record stays small.
+void TestSoundBoard::playedListsWhatSoundedSinceTheLastClear()
+{
+    ModulesTree tree;
+    for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
+        tree.write(f, wav(100));
+    SoundBoard board(tree.root, nullptr);
+    board.playIndex(4);
+    board.playIndex(0);
+    board.playIndex(9);
+    board.setAudioEnabled(false);
+    board.playIndex(3);
+    board.setAudioEnabled(true);
+    board.playIndex(2);
+    QCOMPARE(board.playedSinceClear(), (QList<int>{4, 0, 2}));
+
+    board.clearAll();
+    QVERIFY(board.playedSinceClear().isEmpty());
+    for (int i = 0; i < SoundBoard::kPlayedKept + 3; ++i)
+        board.playIndex(uchar(1 + i % 4));
+    const QList<int> played = board.playedSinceClear();
+    QCOMPARE(played.size(), SoundBoard::kPlayedKept);
+    QCOMPARE(played.last(), 1 + (SoundBoard::kPlayedKept + 2) % 4);
+    board.clearAll();
 }
 
 QTEST_MAIN(TestSoundBoard)
