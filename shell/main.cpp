@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickWindow>
+#include <QTimer>
+
+#include <malloc.h>
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +16,11 @@ int main(int argc, char *argv[])
     // a fraction of the memory and start-up time of a GL context (which on
     // machines without a GPU is a CPU rasteriser anyway).
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    // Give freed heap back to the system instead of keeping it padded: start-up
+    // (picture decoding, scene compilation) frees a lot that is never reused.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024);
 
     QApplication app(argc, argv);
 
@@ -34,6 +42,8 @@ int main(int argc, char *argv[])
 
         widget.showNormal();
         widget.startUI();
+        // Once the opening has ended, return what its animations left free.
+        QTimer::singleShot(5000, [] { malloc_trim(0); });
         result = app.exec();
 
         hooks.removeHooks();

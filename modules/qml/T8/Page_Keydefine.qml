@@ -214,11 +214,6 @@ Item {
 
     // ---- scene ----
 
-    Image {
-        source: "file:modules/img/skin" + skin_No + "/list_center/fnKeydefineBackground.png"
-        smooth: false
-    }
-
     // A click beside the controls closes an open list.
     MouseArea {
         anchors.fill: parent

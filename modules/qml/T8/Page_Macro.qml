@@ -266,11 +266,6 @@ Item {
         function onMsg_KB(isDown, usbCode) { _Page_Macro.detectKeyboard(isDown, usbCode) }
     }
 
-    Image {
-        source: "file:modules/img/skin" + skin_No + "/list_center/fnMacroBackground.png"
-        smooth: false
-    }
-
     // Files.
     Text {
         x: fileFrame.x
