@@ -50,6 +50,9 @@ public:
     void closeInput();
     void listenReports(uint did);
     void stopListener();
+    // A listener task is still on the pool (it may have stopped itself; then
+    // this turns false once it has fully ended).
+    bool listenerRunning() const { return !listenerTasks.isIdle(); }
 
     // Blocks until every writing transfer handed to the pool has ended
     // (shutdown, tests and benchmarks; the GUI never needs it).

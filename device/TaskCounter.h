@@ -29,8 +29,14 @@ public:
         idle.wait(lock, [this] { return running == 0; });
     }
 
+    bool isIdle() const
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return running == 0;
+    }
+
 private:
-    std::mutex m;
+    mutable std::mutex m;
     std::condition_variable idle;
     int running = 0;
 };
