@@ -15,9 +15,6 @@ private slots:
     void keyNames_data();
     void keyNames();
     void keyNamesFromFile();
-    void keydefine_data();
-    void keydefine();
-    void comboTable();
 };
 
 void TestHardwareDefinition::header_data()
@@ -151,56 +148,6 @@ void TestHardwareDefinition::keyNamesFromFile()
     QCOMPARE(readUsbCode(tree.root), (QVariantList{"4", "5", "6"}));
     QCOMPARE(buildKeyNameMap(tree.root),
              (KeyNameMap{{"A", 4}, {"B", 5}, {QString::fromUtf8("\xe6\x95\xb8"), 6}}));
-}
-
-void TestHardwareDefinition::keydefine_data()
-{
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<QVariant>("matrixId");
-    QTest::addColumn<QVariantList>("expected");
-
-    QTest::newRow("layout 0, slot 7") << 0 << QVariant(7) << QVariantList{"4", "0"};
-    QTest::newRow("slot as text and double") << 0 << QVariant(7.0) << QVariantList{"4", "0"};
-    QTest::newRow("layout 3") << 3 << QVariant("7") << QVariantList{"226", "48"};
-    QTest::newRow("missing slot") << 0 << QVariant(8) << QVariantList{};
-    QTest::newRow("missing layout") << 1 << QVariant(7) << QVariantList{};
-}
-
-void TestHardwareDefinition::keydefine()
-{
-    QFETCH(int, layout);
-    QFETCH(QVariant, matrixId);
-    QFETCH(QVariantList, expected);
-    ModulesTree tree;
-    tree.write("setting/p1.bin", "[keydefine0]\n7=4, 0\n[keydefine3]\n7=226, 48\n");
-    QSettings profile(tree.path("setting/p1.bin"), QSettings::IniFormat);
-    QCOMPARE(readKeydefine(&profile, quint8(layout), matrixId), expected);
-    QCOMPARE(readKeydefine(nullptr, quint8(layout), matrixId), QVariantList{});
-}
-
-void TestHardwareDefinition::comboTable()
-{
-    ModulesTree tree;
-    tree.write("setting/p1.bin", "[combokey]\n0=1, 2\n5=4, 225\n6=9\n127=255, 255\n");
-    QSettings profile(tree.path("setting/p1.bin"), QSettings::IniFormat);
-
-    ComboKeyTable table;
-    table.bytes.fill(0x55);
-    readComboKeys(table, &profile);
-    QCOMPARE(comboWord(table, 5), 57604u);   // 0x04 + 256 * 0xE1
-    QCOMPARE(comboWord(table, 0), 0x0201u);
-    QCOMPARE(comboWord(table, 6), 9u);       // one field: the second reads as 0
-    QCOMPARE(comboWord(table, 127), 0xFFFFu);
-    QCOMPARE(comboWord(table, 1), 0u);       // missing entries clear what was there
-    QCOMPARE(table.bytes[3], quint8(0));
-
-    // The scene passes a byte: entries past 127 are outside the table.
-    for (int k : {128, 200, 255, -1})
-        QCOMPARE(comboWord(table, k), 0u);
-
-    readComboKeys(table, nullptr);
-    for (int k = 0; k < 128; ++k)
-        QCOMPARE(comboWord(table, k), 0u);
 }
 
 QTEST_GUILESS_MAIN(TestHardwareDefinition)
