@@ -1,5 +1,5 @@
 #include "HardwareDefinition.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 
 #include <QtTest>
 
@@ -37,10 +37,10 @@ void TestHardwareDefinition::header()
     QFETCH(QByteArray, hwdef);
     QFETCH(int, layout);
     QFETCH(int, maxProfile);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     if (!hwdef.isEmpty())
         tree.write("setting/HWDef.bin", hwdef);
-    const HwHeader h = readHwHeader(tree.root);
+    const HwHeader h = readHwHeader(tree.root());
     QCOMPARE(int(h.layoutType), layout);
     QCOMPARE(int(h.maxProfile), maxProfile);
 }
@@ -71,10 +71,10 @@ void TestHardwareDefinition::layoutList()
     QFETCH(QByteArray, hwdef);
     QFETCH(int, layout);
     QFETCH(QVariantList, expected);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     if (!hwdef.isEmpty())
         tree.write("setting/HWDef.bin", hwdef);
-    const QVariantList got = readHwDefinition(tree.root, quint8(layout));
+    const QVariantList got = readHwDefinition(tree.root(), quint8(layout));
     QCOMPARE(got.size(), expected.size());
     for (int i = 0; i < got.size(); ++i) {
         QCOMPARE(got.at(i).metaType(), expected.at(i).metaType());
@@ -85,9 +85,9 @@ void TestHardwareDefinition::layoutList()
 // A damaged count gives a bounded list, not millions of lookups.
 void TestHardwareDefinition::damagedLayout()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/HWDef.bin", "[0]\ntotal_HW=2000000000\ntotal_FW=128\n1=1, 2, 3, A, 4, 4\n");
-    const QVariantList list = readHwDefinition(tree.root, 0);
+    const QVariantList list = readHwDefinition(tree.root(), 0);
     QCOMPARE(list.size(), 2 + 6 * kMaxKeyEntries);
     QCOMPARE(list.at(0).toInt(), kMaxKeyEntries);
     QCOMPARE(list.at(5).toString(), QString("A"));
@@ -97,9 +97,9 @@ void TestHardwareDefinition::damagedLayout()
         garbage.append(char((i * 131) & 0xFF));
     tree.write("setting/HWDef.bin", garbage);
     tree.write("setting/KeyCodeDef.bin", garbage);
-    QVERIFY(readHwDefinition(tree.root, 0).size() >= 2);
-    QVERIFY(readHwHeader(tree.root).maxProfile <= kMaxProfiles);
-    buildKeyNameMap(tree.root);
+    QVERIFY(readHwDefinition(tree.root(), 0).size() >= 2);
+    QVERIFY(readHwHeader(tree.root()).maxProfile <= kMaxProfiles);
+    buildKeyNameMap(tree.root());
 }
 
 void TestHardwareDefinition::keyNames_data()
@@ -134,19 +134,19 @@ void TestHardwareDefinition::keyNames()
 
 void TestHardwareDefinition::keyNamesFromFile()
 {
-    ModulesTree tree;
-    QVERIFY(buildKeyNameMap(tree.root).isEmpty());
-    QVERIFY(readUsbStr(tree.root).isEmpty());
+    TempModules tree{TempModules::Contents::Empty};
+    QVERIFY(buildKeyNameMap(tree.root()).isEmpty());
+    QVERIFY(readUsbStr(tree.root()).isEmpty());
 
     // One-item lists come back from the file as plain strings.
     tree.write("setting/KeyCodeDef.bin", "[common]\nusbStr=A\nusbCode=4\n");
-    QCOMPARE(buildKeyNameMap(tree.root), (KeyNameMap{{"A", 4}}));
+    QCOMPARE(buildKeyNameMap(tree.root()), (KeyNameMap{{"A", 4}}));
 
     tree.write("setting/KeyCodeDef.bin",
                "[common]\nusbStr=A, B, \xe6\x95\xb8, D, E\nusbCode=4, 5, 6\n");
-    QCOMPARE(readUsbStr(tree.root), (QVariantList{"A", "B", QString::fromUtf8("\xe6\x95\xb8"), "D", "E"}));
-    QCOMPARE(readUsbCode(tree.root), (QVariantList{"4", "5", "6"}));
-    QCOMPARE(buildKeyNameMap(tree.root),
+    QCOMPARE(readUsbStr(tree.root()), (QVariantList{"A", "B", QString::fromUtf8("\xe6\x95\xb8"), "D", "E"}));
+    QCOMPARE(readUsbCode(tree.root()), (QVariantList{"4", "5", "6"}));
+    QCOMPARE(buildKeyNameMap(tree.root()),
              (KeyNameMap{{"A", 4}, {"B", 5}, {QString::fromUtf8("\xe6\x95\xb8"), 6}}));
 }
 

@@ -1,6 +1,6 @@
 #include "HardwareDefinition.h"
 #include "ProfileStore.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -53,8 +53,8 @@ void TestProfileStore::opensFiles()
 {
     QFETCH(int, count);
     QFETCH(int, opened);
-    ModulesTree tree;
-    ProfileStore store(tree.root, count);
+    TempModules tree{TempModules::Contents::Empty};
+    ProfileStore store(tree.root(), count);
     QCOMPARE(store.count(), opened);
     for (int i = 0; i < opened; ++i)
         QCOMPARE(store.at(i)->fileName(), QFileInfo(tree.path(QStringLiteral("setting/p%1.bin").arg(i + 1))).absoluteFilePath());
@@ -82,11 +82,11 @@ void TestProfileStore::replace_data()
 void TestProfileStore::replace()
 {
     QFETCH(bool, fileExisted);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/pD.bin", kDefaultProfile);
     if (fileExisted)
         tree.write("setting/p2.bin", kUserProfile);
-    ProfileStore store(tree.root, 3);
+    ProfileStore store(tree.root(), 3);
     store.setCurrentIndex(1);
 
     // A change the old object has not written yet must not reach the new file.
@@ -124,9 +124,9 @@ void TestProfileStore::failedReplaceKeepsEverything_data()
 void TestProfileStore::failedReplaceKeepsEverything()
 {
     QFETCH(QString, source);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/p1.bin", kUserProfile);
-    ProfileStore store(tree.root, 1);
+    ProfileStore store(tree.root(), 1);
     QSettings *before = store.at(0);
     before->setValue("color/color", QVariantList{1, 2, 3});
 
@@ -143,10 +143,10 @@ void TestProfileStore::failedReplaceKeepsEverything()
 
 void TestProfileStore::exportCopy()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/p1.bin", kUserProfile);
     tree.write("old.pf", "previous export, longer than the profile file itself ......................");
-    ProfileStore store(tree.root, 2);
+    ProfileStore store(tree.root(), 2);
 
     // The export holds what was set last, written or not.
     store.at(0)->setValue("color/color", QVariantList{4, 5, 6});
@@ -163,9 +163,9 @@ void TestProfileStore::exportCopy()
 
 void TestProfileStore::exportFailureKeepsDest()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("keep.pf", "[color]\nledType=1\n");
-    ProfileStore store(tree.root, 2);
+    ProfileStore store(tree.root(), 2);
     // p2.bin was never written: nothing to copy, and the chosen file stays.
     QVERIFY(!store.exportTo(1, tree.path("keep.pf")));
     QCOMPARE(tree.read("keep.pf"), QByteArray("[color]\nledType=1\n"));
@@ -176,8 +176,8 @@ void TestProfileStore::exportFailureKeepsDest()
 
 void TestProfileStore::defaultValue()
 {
-    ModulesTree tree;
-    ProfileStore store(tree.root, 1);
+    TempModules tree{TempModules::Contents::Empty};
+    ProfileStore store(tree.root(), 1);
     QVERIFY(!store.defaultValue("color/color").isValid());
     tree.write("setting/pD.bin", kDefaultProfile);
     QCOMPARE(store.defaultValue("color/color").toStringList().size(), 21);
@@ -203,9 +203,9 @@ void TestProfileStore::keydefine()
     QFETCH(int, layout);
     QFETCH(QVariant, matrixId);
     QFETCH(QVariantList, expected);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/p1.bin", "[keydefine0]\n7=4, 0\n[keydefine3]\n7=226, 48\n");
-    ProfileStore store(tree.root, 1);
+    ProfileStore store(tree.root(), 1);
     QCOMPARE(store.keyDefine(quint8(layout), matrixId), expected);
     store.setCurrentIndex(1); // no file for this profile
     QCOMPARE(store.keyDefine(quint8(layout), matrixId), QVariantList{});
@@ -213,9 +213,9 @@ void TestProfileStore::keydefine()
 
 void TestProfileStore::comboTable()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/p1.bin", "[combokey]\n0=1, 2\n5=4, 225\n6=9\n127=255, 255\n");
-    ProfileStore store(tree.root, 1);
+    ProfileStore store(tree.root(), 1);
 
     ComboKeyTable table;
     table.bytes.fill(0x55);
@@ -239,7 +239,7 @@ void TestProfileStore::comboTable()
 
 void TestProfileStore::keysAsARestartReadsThem()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     QVariantList picture;
     for (int i = 0; i < 512; ++i)
         picture << i % 256;
@@ -247,7 +247,7 @@ void TestProfileStore::keysAsARestartReadsThem()
     combos.bytes[10] = 0xE0;
     combos.bytes[11] = 0x06;
     {
-        ProfileStore store(tree.root, 2);
+        ProfileStore store(tree.root(), 2);
         store.setCurrentIndex(1);
         store.setLedType({1, 2, 3, 4, 5, 6, 7});
         store.setPalette({255, 0, 128});
@@ -265,7 +265,7 @@ void TestProfileStore::keysAsARestartReadsThem()
 
     // A one-item list comes back as a plain string; the store still reads a list.
     tree.write("setting/p1.bin", "[color]\ncolor=7\nledType=1, 2, 3, 4, 5, 6, 7\n[userPicture]\n0=1\n");
-    ProfileStore reread(tree.root, 2);
+    ProfileStore reread(tree.root(), 2);
     QCOMPARE(reread.palette(), (QVariantList{"7"}));
     QCOMPARE(reread.ledType(), (QVariantList{"1", "2", "3", "4", "5", "6", "7"}));
     QCOMPARE(reread.userPicture(0), (QVariantList{"1"}));
