@@ -192,6 +192,7 @@ private slots:
     void keyMatrix();
     void keyboardMode();
     void lighting();
+    void syncLedStoresTheKeyboardsRecord();
     void currentProfile();
     void gettersWithoutTraffic();
     void firmwareVersion_data();
@@ -321,6 +322,27 @@ void TestDeviceView::lighting()
     QCOMPARE(rig.requests(0x08), QList<QByteArray>{hex("000801020304050607")});
     QCOMPARE(toInts(rig.onDisk("setting/p1.bin", "color/ledType")), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(toInts(rig.view->ui_88H_GetLEDType()), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+void TestDeviceView::syncLedStoresTheKeyboardsRecord()
+{
+    Rig rig;
+    ksim::State s = ksim::state();
+    s.activeProfile = 1;
+    s.profiles[1].ledType = {3, 200, 4, 1, 9, 0, 255};
+    ksim::setState(s);
+    rig.view->ui_21H_SetCurrentProfile(1);
+    rig.clearTraffic();
+    rig.view->syncLed();
+    QCOMPARE(rig.commands(), QList<int>{0x88});
+    QCOMPARE(toInts(rig.onDisk("setting/p2.bin", "color/ledType")), (QList<int>{3, 200, 4, 1, 9, 0, 255}));
+    QCOMPARE(toInts(rig.view->ui_88H_GetLEDType()), (QList<int>{3, 200, 4, 1, 9, 0, 255}));
+
+    // A failed read stores nothing.
+    ksim::unplug();
+    rig.view->syncLed();
+    QCOMPARE(toInts(rig.onDisk("setting/p2.bin", "color/ledType")), (QList<int>{3, 200, 4, 1, 9, 0, 255}));
+    QVERIFY(!rig.onDisk("setting/p1.bin", "color/ledType").isValid());
 }
 
 void TestDeviceView::currentProfile()
