@@ -88,7 +88,7 @@ QStringList myQQuickView::getGlobalStrings(QString langCode)
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
 {
-    return readKeydefine(profiles->current(), kbLayoutType, matrixId);
+    return profiles->keyDefine(kbLayoutType, matrixId);
 }
 
 void myQQuickView::getComboKey(bool isRecovery)
@@ -96,7 +96,7 @@ void myQQuickView::getComboKey(bool isRecovery)
     if (isRecovery)
         comboKeys.bytes.fill(0);
     else
-        readComboKeys(comboKeys, profiles->current());
+        comboKeys = profiles->comboKeys();
 }
 
 QVariant myQQuickView::getCurrentKeyMatrix(uchar currentKey)

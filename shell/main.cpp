@@ -1,4 +1,5 @@
 #include "InputHooks.h"
+#include "PlatformInputSource.h"
 #include "Widget.h"
 #include "myQQuickView.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         widget.checkDevice();
 
         InputHooks &hooks = InputHooks::instance();
+        hooks.setSource(createPlatformInputSource());
         hooks.installHooks(widget.view()->layoutType() == 0);
         hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
