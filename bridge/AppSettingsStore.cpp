@@ -2,18 +2,9 @@
 
 #include "RuntimeFiles.h"
 #include "SafeReplace.h"
+#include "StoredValues.h"
 
 #include <algorithm>
-
-namespace {
-// A text a hand-edited file left unquoted comes back split at its commas.
-QString settingsText(const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
-}
-} // namespace
 
 AppSettingsStore::AppSettingsStore(const QString &modulesRoot) : root(modulesRoot)
 {

@@ -55,11 +55,10 @@ QVariantList byteList(const quint8 *bytes, int n)
     return list;
 }
 
-QVariantList userPictureOrZeros(const QVariant &stored)
+QVariantList userPictureOrZeros(const QVariantList &stored)
 {
-    const QVariantList list = stored.toList();
-    if (list.size() == kUserPictureValues)
-        return list;
+    if (stored.size() == kUserPictureValues)
+        return stored;
     QVariantList zeros;
     zeros.reserve(kUserPictureValues);
     for (int i = 0; i < kUserPictureValues; ++i)

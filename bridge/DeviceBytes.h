@@ -39,4 +39,4 @@ QString firmwareVersionText(quint16 version);
 QVariantList byteList(const quint8 *bytes, int n);
 
 // A stored user picture, or 512 zeros when it does not hold exactly 512 values.
-QVariantList userPictureOrZeros(const QVariant &stored);
+QVariantList userPictureOrZeros(const QVariantList &stored);

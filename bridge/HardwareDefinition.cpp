@@ -1,6 +1,7 @@
 #include "HardwareDefinition.h"
 
 #include "RuntimeFiles.h"
+#include "StoredValues.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -18,24 +19,6 @@ QVariant field(const QVariantList &entry, int i)
 }
 
 } // namespace
-
-QVariantList settingsList(const QVariant &value)
-{
-    if (!value.isValid())
-        return {};
-    if (value.metaType().id() == QMetaType::QVariantList)
-        return value.toList();
-    if (value.metaType().id() == QMetaType::QStringList) {
-        QVariantList out;
-        for (const QString &s : value.toStringList())
-            out << s;
-        return out;
-    }
-    const QString text = value.toString();
-    if (text.isEmpty())
-        return {};
-    return {text};
-}
 
 HwHeader readHwHeader(const QString &root)
 {
@@ -99,25 +82,6 @@ KeyNameMap keyNameMapFrom(const QVariantList &names, const QVariantList &codes)
 KeyNameMap buildKeyNameMap(const QString &root)
 {
     return keyNameMapFrom(readUsbStr(root), readUsbCode(root));
-}
-
-QVariantList readKeydefine(const QSettings *profile, quint8 layoutType, const QVariant &matrixId)
-{
-    if (!profile)
-        return {};
-    const QString key = QStringLiteral("keydefine%1/%2").arg(layoutType).arg(matrixId.toString());
-    return boundedList(settingsList(profile->value(key)), 2);
-}
-
-void readComboKeys(ComboKeyTable &table, const QSettings *profile)
-{
-    for (int k = 0; k < 128; ++k) {
-        QVariantList entry;
-        if (profile)
-            entry = boundedList(settingsList(profile->value(QStringLiteral("combokey/%1").arg(k))), 2);
-        table.bytes[2 * k] = quint8(field(entry, 0).toInt() & 0xFF);
-        table.bytes[2 * k + 1] = quint8(field(entry, 1).toInt() & 0xFF);
-    }
 }
 
 uint comboWord(const ComboKeyTable &table, int k)

@@ -6,8 +6,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-class QSettings;
-
 // The layout and key names of the keyboard: <root>/setting/HWDef.bin and
 // <root>/setting/KeyCodeDef.bin, read afresh on every call. Missing files and
 // keys read as their defaults (0, empty).
@@ -39,15 +37,5 @@ QVariantList readUsbCode(const QString &root);
 KeyNameMap keyNameMapFrom(const QVariantList &names, const QVariantList &codes);
 KeyNameMap buildKeyNameMap(const QString &root);
 
-// [low, high] of "keydefine<layout>/<matrixId>" in profile; empty when missing
-// or when there is no profile.
-QVariantList readKeydefine(const QSettings *profile, quint8 layoutType, const QVariant &matrixId);
-
-// Fills the table from "combokey/0".."combokey/127" of profile; missing entries,
-// missing fields and a missing profile give 0.
-void readComboKeys(ComboKeyTable &table, const QSettings *profile);
 // code0 + 256 * code1 of entry k; 0 for an entry outside the table.
 uint comboWord(const ComboKeyTable &table, int k);
-
-// A settings value as a list: QSettings hands back a one-item list as a plain string.
-QVariantList settingsList(const QVariant &value);

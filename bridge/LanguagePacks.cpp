@@ -2,6 +2,8 @@
 
 #include "RuntimeFiles.h"
 
+#include "StoredValues.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -224,23 +226,6 @@ uint numberPart(const QString &code, int from)
     return ok ? n : 0;
 }
 
-// A code names a file in the language folder and nothing else.
-bool isPlainCode(const QString &code)
-{
-    if (code.isEmpty() || code.contains(QLatin1Char('/')) || code.contains(QLatin1Char('\\'))
-        || code.contains(QStringLiteral("..")))
-        return false;
-    return std::none_of(code.cbegin(), code.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
-// A text a hand-edited pack left unquoted comes back split at its commas.
-QString packText(const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
-}
-
 } // namespace
 
 bool languageFromQt4(uint number, QLocale::Language *language)
@@ -310,7 +295,8 @@ QVariantMap listLanguages(const QString &root)
 LanguagePack readLanguagePack(const QString &root, const QString &code)
 {
     LanguagePack pack;
-    if (!isPlainCode(code)) {
+    // A code names a file in the language folder and nothing else.
+    if (!isSafeBaseName(code)) {
         pack.strings << QString();
         pack.messages = QStringList{QString(), QString(), QString(), QString()};
         return pack;
@@ -322,12 +308,12 @@ LanguagePack readLanguagePack(const QString &root, const QString &code)
         return pack;
     }
     const QSettings file(path, QSettings::IniFormat);
-    pack.strings << packText(file.value(QStringLiteral("font/family"), QString()));
+    pack.strings << settingsText(file.value(QStringLiteral("font/family"), QString()));
     const int total = std::clamp(file.value(QStringLiteral("font/total"), 0).toInt(), 0, kMaxPackStrings);
     pack.strings.reserve(total + 1);
     for (int k = 1; k <= total; ++k)
-        pack.strings << packText(file.value(QStringLiteral("strings/%1").arg(k), QString()));
+        pack.strings << settingsText(file.value(QStringLiteral("strings/%1").arg(k), QString()));
     for (int k = 0; k < 4; ++k)
-        pack.messages << packText(file.value(QStringLiteral("msg/%1").arg(k), QString()));
+        pack.messages << settingsText(file.value(QStringLiteral("msg/%1").arg(k), QString()));
     return pack;
 }

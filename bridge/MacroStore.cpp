@@ -1,5 +1,7 @@
 #include "MacroStore.h"
 
+#include "StoredValues.h"
+
 #include "RuntimeFiles.h"
 #include "SafeReplace.h"
 
@@ -33,13 +35,7 @@ MacroStore::MacroStore(const QString &modulesRoot) : root(modulesRoot) {}
 
 bool MacroStore::isValidName(const QString &name)
 {
-    if (name.isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    return isSafeBaseName(name);
 }
 
 QString MacroStore::numberedName(int k)

@@ -3,6 +3,7 @@
 #include "HardwareDefinition.h"
 #include "RuntimeFiles.h"
 #include "SafeReplace.h"
+#include "StoredValues.h"
 
 #include <algorithm>
 
@@ -69,4 +70,100 @@ QVariant ProfileStore::defaultValue(const QString &key) const
         return QVariant();
     const QSettings defaults(defaultFilePath(), QSettings::IniFormat);
     return defaults.value(key);
+}
+
+// ---- the profile keys ------------------------------------------------------
+
+namespace {
+const QString kLedType = QStringLiteral("color/ledType");
+const QString kPalette = QStringLiteral("color/color");
+const QString kReportRate = QStringLiteral("sensor/reportRate_T9");
+QString userPictureKey(int index) { return QStringLiteral("userPicture/%1").arg(index); }
+QString comboKey(int slot) { return QStringLiteral("combokey/%1").arg(slot); }
+QString keyDefineKey(quint8 layout, const QString &slot)
+{
+    return QStringLiteral("keydefine%1/%2").arg(layout).arg(slot);
+}
+
+// A list longer than its designed length is damaged and reads as missing.
+QVariantList listAt(const QSettings *profile, const QString &key, int maxItems)
+{
+    return profile ? boundedList(settingsList(profile->value(key)), maxItems) : QVariantList();
+}
+constexpr int kLedTypeValues = 7;
+constexpr int kPaletteValues = 21;
+constexpr int kPictureValues = 512;
+constexpr int kPairValues = 2;
+} // namespace
+
+QVariantList ProfileStore::ledType() const { return listAt(current(), kLedType, kLedTypeValues); }
+
+void ProfileStore::setLedType(const QVariantList &ledType)
+{
+    if (QSettings *profile = current())
+        profile->setValue(kLedType, ledType);
+}
+
+QVariantList ProfileStore::palette() const { return listAt(current(), kPalette, kPaletteValues); }
+
+void ProfileStore::setPalette(const QVariantList &src21)
+{
+    if (QSettings *profile = current())
+        profile->setValue(kPalette, src21);
+}
+
+QVariantList ProfileStore::userPicture(int index) const
+{
+    return listAt(current(), userPictureKey(index), kPictureValues);
+}
+
+void ProfileStore::setUserPicture(int index, const QVariantList &src512)
+{
+    if (QSettings *profile = current())
+        profile->setValue(userPictureKey(index), src512);
+}
+
+QVariantList ProfileStore::keyDefine(quint8 layout, const QVariant &slot) const
+{
+    return listAt(current(), keyDefineKey(layout, slot.toString()), kPairValues);
+}
+
+void ProfileStore::setKeyDefines(quint8 layout, const QVariantList &src256)
+{
+    QSettings *profile = current();
+    if (!profile)
+        return;
+    for (int c = 0; c < 128; ++c) {
+        profile->setValue(keyDefineKey(layout, QString::number(c)),
+                          QVariantList{src256.value(2 * c, 0), src256.value(2 * c + 1, 0)});
+    }
+}
+
+ComboKeyTable ProfileStore::comboKeys() const
+{
+    ComboKeyTable table;
+    const QSettings *profile = current();
+    for (int k = 0; k < 128; ++k) {
+        const QVariantList entry = listAt(profile, comboKey(k), kPairValues);
+        table.bytes[size_t(2 * k)] = quint8(entry.value(0).toInt() & 0xFF);
+        table.bytes[size_t(2 * k + 1)] = quint8(entry.value(1).toInt() & 0xFF);
+    }
+    return table;
+}
+
+void ProfileStore::setComboKeys(const ComboKeyTable &table)
+{
+    QSettings *profile = current();
+    if (!profile)
+        return;
+    for (int i = 0; i < 128; ++i) {
+        profile->setValue(comboKey(i), QVariantList{int(table.bytes[size_t(2 * i)]),
+                                                    int(table.bytes[size_t(2 * i + 1)])});
+    }
+}
+
+void ProfileStore::setReportRate(int rate)
+{
+    if (QSettings *profile = current())
+        profile->setValue(kReportRate, rate);
 }

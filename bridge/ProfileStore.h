@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyTables.h"
+
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -8,7 +10,8 @@
 #include <vector>
 
 // The per-profile settings files p1.bin .. pN.bin under <root>/setting/,
-// one QSettings object each, and the current profile index.
+// one QSettings object each, and the current profile index. The one owner of
+// the profile keys: nothing else spells them.
 class ProfileStore
 {
 public:
@@ -34,6 +37,25 @@ public:
     bool exportTo(int index, const QString &dest) const;
     // Value of key in the default profile "<root>/setting/pD.bin"; invalid when missing.
     QVariant defaultValue(const QString &key) const;
+
+    // The keys of the current profile. Setters store lists as given (or as
+    // ints where they build them) and do nothing when the current index has no
+    // file; getters give what a restarted program reads back, as a list
+    // (settingsList), empty when missing.
+    QVariantList ledType() const;                          // "color/ledType", 7 values
+    void setLedType(const QVariantList &ledType);
+    QVariantList palette() const;                          // "color/color", 21 values
+    void setPalette(const QVariantList &src21);
+    QVariantList userPicture(int index) const;             // "userPicture/<index>", 512 values
+    void setUserPicture(int index, const QVariantList &src512);
+    // "keydefine<layout>/<slot>": [low, high] of the slot's key-code word.
+    QVariantList keyDefine(quint8 layout, const QVariant &slot) const;
+    // Slots 0..127 from the 256 values, two each; a short list stores zeros.
+    void setKeyDefines(quint8 layout, const QVariantList &src256);
+    // "combokey/0".."combokey/127"; missing entries and fields read as 0.
+    ComboKeyTable comboKeys() const;
+    void setComboKeys(const ComboKeyTable &table);
+    void setReportRate(int rate);                          // "sensor/reportRate_T9"
 
 private:
     QString root;

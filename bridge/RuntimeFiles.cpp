@@ -179,15 +179,7 @@ int removeLeftoverTemporaries(const QString &root)
     return removed;
 }
 
-QVariantList boundedList(const QVariant &value, int maxItems)
+QVariantList boundedList(const QVariantList &list, int maxItems)
 {
-    const int type = value.metaType().id();
-    if (type == QMetaType::QStringList) {
-        if (value.toStringList().size() > maxItems)
-            return {};
-    } else if (type == QMetaType::QVariantList) {
-        if (value.toList().size() > maxItems)
-            return {};
-    }
-    return value.toList();
+    return list.size() > maxItems ? QVariantList() : list;
 }

@@ -38,6 +38,6 @@ bool setAsideIfDamaged(const QString &path, bool leaveEmpty = false);
 // them open. Returns how many were removed.
 int removeLeftoverTemporaries(const QString &root);
 
-// A stored list, or an empty list when it holds more than maxItems values (a
-// damaged value reads as missing rather than growing without end).
-QVariantList boundedList(const QVariant &value, int maxItems);
+// The list, or an empty list when it holds more than maxItems values: a
+// damaged value reads as missing rather than reaching the scene whole.
+QVariantList boundedList(const QVariantList &list, int maxItems);

@@ -84,14 +84,15 @@ void SoundBoard::setAudioEnabled(bool isEnabled)
 
 void SoundBoard::playIndex(uchar index)
 {
-    if (!enabled)
+    if (!enabled || index >= kPlayers)
         return;
+    if (played.size() == kPlayedKept)
+        played.removeFirst();
+    played.append(index);
     if (index == 0) {
         playBackground();
         return;
     }
-    if (index >= kPlayers)
-        return;
     clearPlayer(index);
     QMediaPlayer *p = readyPlayer(index);
     p->setSource(sourceFor(index));
@@ -108,6 +109,7 @@ void SoundBoard::playBackground()
 void SoundBoard::clearAll()
 {
     ++clearCount;
+    played.clear();
     for (int i = 0; i < kPlayers; ++i)
         clearPlayer(i);
 }

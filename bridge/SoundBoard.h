@@ -3,6 +3,7 @@
 #include <QMediaPlayer>
 #include <QObject>
 #include <QString>
+#include <QList>
 #include <QUrl>
 
 #include <array>
@@ -39,6 +40,10 @@ public:
     // fresh one when next used, so do not keep the pointer across calls.
     QMediaPlayer *player(int index) const;
     QUrl sourceFor(int index) const;
+    // The sound numbers played (not refused) since the last clearAll(), oldest
+    // first, at most kPlayedKept of them; for checks of the scene.
+    static constexpr int kPlayedKept = 16;
+    QList<int> playedSinceClear() const { return played; }
 
 private:
     QMediaPlayer *createPlayer(int index);
@@ -48,5 +53,6 @@ private:
     QString root;
     bool enabled = true;
     quint64 clearCount = 0;
+    QList<int> played;
     std::array<QMediaPlayer *, kPlayers> players{};
 };

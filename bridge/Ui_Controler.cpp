@@ -1,6 +1,7 @@
 #include "Ui_Controler.h"
 
 #include "AppSettingsStore.h"
+#include "SceneProbe.h"
 #include "myQQuickView.h"
 
 #include <QGuiApplication>
@@ -35,8 +36,10 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
     if (loadScene)
         quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
 
-    if (QQuickItem *scene = quickView->rootObject())
+    if (QQuickItem *scene = quickView->rootObject()) {
         quickView->resize(int(scene->width()), int(scene->height()));
+        SceneProbe::attachIfRequested(scene);
+    }
     window->resize(quickView->size());
 
     window->setWindowTitle(quickView->appSettings()->windowTitle());

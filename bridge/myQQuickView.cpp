@@ -1,6 +1,7 @@
 #include "myQQuickView.h"
 
 #include "AppSettingsStore.h"
+#include "DeviceBytes.h"
 #include "DialogSeam.h"
 #include "HardwareDefinition.h"
 #include "Hid_Thread.h"
@@ -73,8 +74,7 @@ void myQQuickView::rebuildKeyNames()
 
 void myQQuickView::storeLedFromDevice(const QVariantList &ledType)
 {
-    if (QSettings *profile = profiles->current())
-        profile->setValue(QStringLiteral("color/ledType"), ledType);
+    profiles->setLedType(ledType);
     zzzMorvel();
 }
 
@@ -137,13 +137,7 @@ void myQQuickView::syncLed()
     uchar v[7] = {};
     if (!worker->hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
         return;
-    QSettings *profile = profiles->current();
-    if (!profile)
-        return;
-    QVariantList ledType;
-    for (uchar b : v)
-        ledType << int(b);
-    profile->setValue(QStringLiteral("color/ledType"), ledType);
+    profiles->setLedType(byteList(v, 7));
 }
 
 bool myQQuickView::getIsSkinShow()

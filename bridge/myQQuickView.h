@@ -68,6 +68,8 @@ public slots:
     void playMedia_Index(uchar index);
     void playMedia_Background();
     void clearAllMedia();
+    // Read-only: the sounds played since the last clearAllMedia(), for the scene's tests.
+    QVariantList playedSounds() const;
     void saveApConfig(QVariantList apConfigs);
     QVariantList loadApConfig();
     void resetApconfig();

@@ -9,9 +9,7 @@
 #include "MacroCode.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
-#include "RuntimeFiles.h"
 
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -30,8 +28,7 @@ void myQQuickView::ui_01H_SetReportRate(uchar rate)
     // Only the second device model keeps a report rate.
     if (!worker || worker->currentDevice() != 1)
         return;
-    if (QSettings *profile = profiles->current())
-        profile->setValue(QStringLiteral("sensor/reportRate_T9"), int(rate));
+    profiles->setReportRate(int(rate));
 }
 
 void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
@@ -52,25 +49,16 @@ void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
                                      uchar color, uchar bl0, uchar bl1)
 {
-    if (QSettings *profile = profiles->current()) {
-        profile->setValue(QStringLiteral("color/ledType"),
-                          QVariantList{int(type), int(brightness), int(speed), int(direction),
-                                       int(color), int(bl0), int(bl1)});
-    }
+    profiles->setLedType(QVariantList{int(type), int(brightness), int(speed), int(direction),
+                                      int(color), int(bl0), int(bl1)});
     if (worker)
         worker->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
 }
 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
 {
-    if (QSettings *profile = profiles->current()) {
-        const QString group = QStringLiteral("keydefine%1/").arg(kbLayoutType);
-        // A short list stores (and sends) zeros for the slots it lacks.
-        for (int c = 0; c < 128; ++c) {
-            profile->setValue(group + QString::number(c),
-                              QVariantList{src256.value(2 * c, 0), src256.value(2 * c + 1, 0)});
-        }
-    }
+    // A short list stores (and sends) zeros for the slots it lacks.
+    profiles->setKeyDefines(kbLayoutType, src256);
     KeyMatrixBlock block = keyMatrixBlock(src256);
     if (worker) {
         worker->hid_0CH_SetKeyMatrix_1(block.data());
@@ -89,13 +77,7 @@ void myQQuickView::ui_AAAAH_SetComboKeyMatrix(uchar keyID, uchar combokeycode0, 
         comboKeys.bytes[size_t(2 * keyID + 1)] = combokeycode1;
         return;
     }
-    if (QSettings *profile = profiles->current()) {
-        for (int i = 0; i < 128; ++i) {
-            profile->setValue(QStringLiteral("combokey/%1").arg(i),
-                              QVariantList{int(comboKeys.bytes[size_t(2 * i)]),
-                                           int(comboKeys.bytes[size_t(2 * i + 1)])});
-        }
-    }
+    profiles->setComboKeys(comboKeys);
     std::array<quint8, 256> table = comboKeys.bytes;
     if (worker) {
         worker->hid_1CH_SetKeyMatrix_1(table.data());
@@ -116,8 +98,7 @@ void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
 
 void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
 {
-    if (QSettings *profile = profiles->current())
-        profile->setValue(QStringLiteral("userPicture/%1").arg(index), src384);
+    profiles->setUserPicture(index, src384);
     // 255: only stored (the scene saves every picture, shows one).
     if (option == 255)
         return;
@@ -145,8 +126,7 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
-    if (QSettings *profile = profiles->current())
-        profile->setValue(QStringLiteral("color/color"), src21);
+    profiles->setPalette(src21);
     PaletteBlock block = paletteBlock(src21);
     if (worker)
         worker->hid_30H_SetSevenColor(block.data());
@@ -189,9 +169,7 @@ QVariant myQQuickView::ui_84H_GetButtonSensitivity()
 
 QVariantList myQQuickView::ui_88H_GetLEDType()
 {
-    const QSettings *profile = profiles->current();
-    return profile ? boundedList(profile->value(QStringLiteral("color/ledType"), 0), kLedTypeValues)
-                   : QVariantList();
+    return profiles->ledType();
 }
 
 QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
@@ -206,9 +184,7 @@ QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
 
 QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
 {
-    const QSettings *profile = profiles->current();
-    return userPictureOrZeros(profile ? profile->value(QStringLiteral("userPicture/%1").arg(index), 0)
-                                      : QVariant());
+    return userPictureOrZeros(profiles->userPicture(index));
 }
 
 QVariant myQQuickView::ui_A1H_GetCurrentProfile()
@@ -218,9 +194,7 @@ QVariant myQQuickView::ui_A1H_GetCurrentProfile()
 
 QVariantList myQQuickView::ui_B0H_GetColor()
 {
-    const QSettings *profile = profiles->current();
-    return profile ? boundedList(profile->value(QStringLiteral("color/color"), 0), kPaletteValues)
-                   : QVariantList();
+    return profiles->palette();
 }
 
 // ---- macros ------------------------------------------------------------

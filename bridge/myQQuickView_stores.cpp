@@ -17,6 +17,14 @@ void myQQuickView::playMedia_Index(uchar index) { sounds->playIndex(index); }
 void myQQuickView::playMedia_Background() { sounds->playBackground(); }
 void myQQuickView::clearAllMedia() { sounds->clearAll(); }
 
+QVariantList myQQuickView::playedSounds() const
+{
+    QVariantList out;
+    for (int index : sounds->playedSinceClear())
+        out.append(index);
+    return out;
+}
+
 void myQQuickView::saveApConfig(QVariantList apConfigs) { apSettings->save(apConfigs); }
 QVariantList myQQuickView::loadApConfig() { return apSettings->load(); }
 void myQQuickView::resetApconfig() { apSettings->resetToDefault(); }
@@ -80,7 +88,7 @@ QStringList myQQuickView::getGlobalStrings(QString langCode)
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
 {
-    return readKeydefine(profiles->current(), kbLayoutType, matrixId);
+    return profiles->keyDefine(kbLayoutType, matrixId);
 }
 
 void myQQuickView::getComboKey(bool isRecovery)
@@ -88,7 +96,7 @@ void myQQuickView::getComboKey(bool isRecovery)
     if (isRecovery)
         comboKeys.bytes.fill(0);
     else
-        readComboKeys(comboKeys, profiles->current());
+        comboKeys = profiles->comboKeys();
 }
 
 QVariant myQQuickView::getCurrentKeyMatrix(uchar currentKey)

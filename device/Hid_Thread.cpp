@@ -13,10 +13,8 @@
 #include <cstring>
 
 namespace {
-constexpr int kReadyPolls = 255;
 constexpr int kReadyPollMs = 8;
 constexpr int kListenReadMs = 500;
-constexpr int kListenIdleSliceMs = 20;
 } // namespace
 
 Hid_Thread::Hid_Thread(QObject *parent)
@@ -180,7 +178,7 @@ void Hid_Thread::closeInput()
 
 bool Hid_Thread::waitReady()
 {
-    for (int i = 0; i < kReadyPolls; ++i) {
+    for (int i = 0; i < readyPolls; ++i) {
         bool idle = true;
         if (ready.compare_exchange_strong(idle, false))
             return true;
@@ -199,11 +197,19 @@ bool Hid_Thread::sendReport(int n)
     return ok;
 }
 
+hid_device *Hid_Thread::openForTransfer(int index)
+{
+    // The first open is the designed presence test: a keyboard that is gone
+    // fails it, which clears its path until the next scan. The second open
+    // (closing the first) gives the handle the transfer starts on.
+    if (!openCmd(index))
+        return nullptr;
+    return openCmd(index);
+}
+
 bool Hid_Thread::writePhase(int index, int n)
 {
-    if (!openCmd(index))
-        return false;
-    hid_device *handle = openCmd(index);
+    hid_device *handle = openForTransfer(index);
     if (!handle || hid_send_feature_report(handle, request, sizeof request) < 0)
         return false;
     if (n <= 0)
@@ -237,12 +243,10 @@ bool Hid_Thread::readPhase(int index, int n)
     QElapsedTimer clock;
     clock.start();
 
-    if (!openCmd(index))
-        return false;
     // One handle for the whole exchange: hidraw queues input reports per open
     // handle, so reopening between the reply and the data reports could drop
     // a report the keyboard has already sent.
-    hid_device *handle = openCmd(index);
+    hid_device *handle = openForTransfer(index);
     if (!handle || hid_send_feature_report(handle, request, sizeof request) < 0)
         return false;
     reply[0] = 0x00;
@@ -276,8 +280,7 @@ bool Hid_Thread::readPhase(int index, int n)
 
 void Hid_Thread::finishTransfer()
 {
-    while (writeTasks.load(std::memory_order_acquire) > 0)
-        QThread::msleep(1);
+    writeTasks.waitIdle();
 }
 
 void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar code)
@@ -294,27 +297,37 @@ void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar c
         std::memcpy(data, block, size_t(info->block));
     const int n = info->block;
     // Nobody reads the result: a failed write is not reported.
-    writeTasks.fetch_add(1);
+    writeTasks.enter();
     (void)QtConcurrent::run([this, n] {
         sendReport(n);
-        writeTasks.fetch_sub(1, std::memory_order_release);
+        writeTasks.leave();
     });
     if (info->pauseMs > 0)
         QThread::msleep(info->pauseMs);
 }
 
-bool Hid_Thread::runQuery(const proto::Frame &req, const proto::Frame &prefill, uchar *block,
-                          int n)
+std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
+                                                    const proto::Frame &prefill, uchar *block,
+                                                    int n)
 {
+    if (!waitReady()) {
+        // One text for every reading command.
+        qDebug().noquote() << proto::failLine(req[1]);
+        return std::nullopt;
+    }
+    n = block ? qBound(0, n, int(sizeof data)) : 0;
     std::memcpy(request, req.data(), sizeof request);
     std::memcpy(reply, prefill.data(), sizeof reply);
     if (n > 0)
         std::memcpy(data, block, size_t(n));
-    const bool ok = queryReport(n);
+    Answer answer;
+    answer.ok = queryReport(n);
+    // Read on this thread: the next claim cannot come before this returns.
+    std::memcpy(answer.reply.data(), reply, sizeof reply);
     // Only the reports that arrived replace the caller's bytes.
     if (n > 0)
         std::memcpy(block, data, size_t(n));
-    return ok;
+    return answer;
 }
 
 // ---------------------------------------------------------------------------
@@ -325,25 +338,28 @@ void Hid_Thread::swichCurDevice(uint did)
     current.store(did);
     stopListener();
     listenerRun.store(true);
-    listenerAlive.store(true);
+    listenerTasks.enter();
     listener = QtConcurrent::run([this, did] {
         // The listener lives as long as the keyboard; hand its pool slot back
         // so writing transfers never queue behind it on a small pool.
         QThreadPool::globalInstance()->releaseThread();
         listenReports(did);
         QThreadPool::globalInstance()->reserveThread();
-        listenerAlive.store(false, std::memory_order_release);
+        listenerTasks.leave();
     });
 }
 
 void Hid_Thread::stopListener()
 {
-    listenerRun.store(false);
+    {
+        std::lock_guard<std::mutex> lock(listenerStopLock);
+        listenerRun.store(false);
+    }
+    listenerStopped.notify_all();
+    listener.waitForFinished();
     // Also wait for a listener that cleared its own flag and is still on its
     // way out: two listeners must never share inputHandle.
-    listener.waitForFinished();
-    while (listenerAlive.load(std::memory_order_acquire))
-        QThread::msleep(1);
+    listenerTasks.waitIdle();
 }
 
 void Hid_Thread::listenReports(uint did)
@@ -368,10 +384,13 @@ void Hid_Thread::listenReports(uint did)
         if (const auto ledType = proto::decodeNotification(report, got))
             deliverLighting(*ledType);
         closeInput();
-        // A handle that opens but fails every read would otherwise spin.
+        // A handle that opens but fails every read would otherwise spin; the
+        // pause ends at once when the listener is stopped.
         if (got < 0) {
-            while (listenerRun.load() && cycle.elapsed() < kListenReadMs)
-                QThread::msleep(kListenIdleSliceMs);
+            std::unique_lock<std::mutex> lock(listenerStopLock);
+            listenerStopped.wait_for(lock,
+                                     std::chrono::milliseconds(qMax<qint64>(0, kListenReadMs - cycle.elapsed())),
+                                     [this] { return !listenerRun.load(); });
         }
     }
 }
@@ -465,24 +484,12 @@ void Hid_Thread::hid_1DH_SetKeyMatrix_2(uchar *src128)
 // ---------------------------------------------------------------------------
 // Reading commands
 
-namespace {
-void logReadBusy()
-{
-    qDebug().noquote() << proto::failLine(0x80);
-}
-} // namespace
-
 void Hid_Thread::hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk)
 {
-    if (!waitReady()) {
-        logReadBusy();
-        return;
-    }
     const proto::Frame req = proto::standardFrame(0x80);
-    if (runQuery(req, req, nullptr, 0)) {
-        proto::Frame got;
-        std::memcpy(got.data(), reply, sizeof reply);
-        const proto::Firmware fw = proto::decodeFirmware(got);
+    // The only reading command that keeps its outputs when the transfer fails.
+    if (const auto answer = query(req, req); answer && answer->ok) {
+        const proto::Firmware fw = proto::decodeFirmware(answer->reply);
         version = fw.version;
         mode_UsUk = fw.mode;
     }
@@ -490,115 +497,77 @@ void Hid_Thread::hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk)
 
 void Hid_Thread::hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &byte3)
 {
-    if (!waitReady()) {
-        logReadBusy();
-        return;
+    if (const auto answer = query(proto::standardFrame(0x82),
+                                  proto::standardFrame(0x82, byte1, byte2, byte3))) {
+        byte1 = answer->reply[2];
+        byte2 = answer->reply[3];
+        byte3 = answer->reply[4];
     }
-    runQuery(proto::standardFrame(0x82), proto::standardFrame(0x82, byte1, byte2, byte3),
-             nullptr, 0);
-    byte1 = reply[2];
-    byte2 = reply[3];
-    byte3 = reply[4];
 }
 
 void Hid_Thread::hid_84H_GetButtonSensitivity(uchar &sens1)
 {
-    if (!waitReady()) {
-        logReadBusy();
-        return;
-    }
-    runQuery(proto::standardFrame(0x84), proto::standardFrame(0x84, sens1), nullptr, 0);
-    sens1 = reply[2];
+    if (const auto answer = query(proto::standardFrame(0x84), proto::standardFrame(0x84, sens1)))
+        sens1 = answer->reply[2];
 }
 
 bool Hid_Thread::hid_88H_GetLEDType(uchar &type, uchar &brightness, uchar &speed,
                                     uchar &direction, uchar &color, uchar &bl0, uchar &bl1)
 {
-    if (!waitReady()) {
-        logReadBusy();
+    const auto answer =
+        query(proto::standardFrame(0x88),
+              proto::wideFrame(0x88, {type, brightness, speed, direction, color, bl0, bl1}));
+    if (!answer)
         return false;
-    }
-    const bool ok = runQuery(
-        proto::standardFrame(0x88),
-        proto::wideFrame(0x88, {type, brightness, speed, direction, color, bl0, bl1}),
-        nullptr, 0);
-    type = reply[2];
-    brightness = reply[3];
-    speed = reply[4];
-    direction = reply[5];
-    color = reply[6];
-    bl0 = reply[7];
-    bl1 = reply[8];
-    return ok;
+    type = answer->reply[2];
+    brightness = answer->reply[3];
+    speed = answer->reply[4];
+    direction = answer->reply[5];
+    color = answer->reply[6];
+    bl0 = answer->reply[7];
+    bl1 = answer->reply[8];
+    return answer->ok;
 }
 
 void Hid_Thread::hid_8CH_GetKeyMatrix_1(uchar *src128)
 {
-    if (!src128)
-        return;
-    if (!waitReady()) {
-        logReadBusy();
-        return;
-    }
-    const proto::Frame req = proto::standardFrame(0x8C);
-    runQuery(req, req, src128, 128);
+    if (src128)
+        query(proto::standardFrame(0x8C), proto::standardFrame(0x8C), src128, 128);
 }
 
 void Hid_Thread::hid_8DH_GetKeyMatrix_2(uchar *src128)
 {
-    if (!src128)
-        return;
-    if (!waitReady()) {
-        logReadBusy();
-        return;
-    }
-    const proto::Frame req = proto::standardFrame(0x8D);
-    runQuery(req, req, src128, 128);
+    if (src128)
+        query(proto::standardFrame(0x8D), proto::standardFrame(0x8D), src128, 128);
 }
 
 void Hid_Thread::hid_90H_GetMacroKey(uchar macroId, uchar *src128)
 {
-    if (!src128)
-        return;
-    if (!waitReady()) {
-        logReadBusy();
-        return;
-    }
     const proto::Frame req = proto::standardFrame(0x90, 0x00, macroId);
-    runQuery(req, req, src128, 128);
+    if (src128)
+        query(req, req, src128, 128);
 }
 
 void Hid_Thread::hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *src128)
 {
-    if (!src128)
-        return;
-    if (!waitReady()) {
-        logReadBusy();
-        return;
-    }
     const proto::Frame req = proto::standardFrame(0x92, 0x00, index, colorIndex);
-    runQuery(req, req, src128, 128);
+    if (src128)
+        query(req, req, src128, 128);
 }
 
 void Hid_Thread::hid_A1H_GetCurrentProfile(uchar &profileId)
 {
-    if (!waitReady()) {
-        logReadBusy();
-        return;
-    }
     const proto::Frame req = proto::standardFrame(0xA1);
-    runQuery(req, req, nullptr, 0);
-    profileId = reply[2];
+    // Byte 2 of the pre-fill is 0: a failed transfer yields profile 0.
+    if (const auto answer = query(req, req))
+        profileId = answer->reply[2];
 }
 
 bool Hid_Thread::hid_B0H_GetSevenColor(uchar *src64)
 {
     if (!src64)
         return false;
-    if (!waitReady()) {
-        logReadBusy();
-        return false;
-    }
     const proto::Frame req = proto::standardFrame(0xB0);
-    return runQuery(req, req, src64, 64);
+    const auto answer = query(req, req, src64, 64);
+    return answer && answer->ok;
 }

@@ -2,6 +2,7 @@
 
 #include "DevInfo.h"
 #include "Protocol.h"
+#include "TaskCounter.h"
 
 #include <QFuture>
 #include <QMutex>
@@ -9,7 +10,10 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 struct hid_device_;
 typedef struct hid_device_ hid_device;
@@ -32,7 +36,12 @@ public:
     QList<DeviceEntry> deviceTable() const;   // snapshot
     uint currentDevice() const;
 
+    // Claims the link: up to claimPolls() polls 8 ms apart, processing events
+    // between them. 255 by design (about 2 s); tests shorten it.
     bool waitReady();
+    int claimPolls() const { return readyPolls; }
+    void setClaimPolls(int polls) { readyPolls = polls; }
+
     bool sendReport(int n);
     bool queryReport(int n);
     hid_device *openCmd(int index);
@@ -41,6 +50,9 @@ public:
     void closeInput();
     void listenReports(uint did);
     void stopListener();
+    // A listener task is still on the pool (it may have stopped itself; then
+    // this turns false once it has fully ended).
+    bool listenerRunning() const { return !listenerTasks.isIdle(); }
 
     // Blocks until every writing transfer handed to the pool has ended
     // (shutdown, tests and benchmarks; the GUI never needs it).
@@ -95,8 +107,19 @@ private:
     void clearPath(int index, bool input, quint64 generation);
     int reportLengthOf(int index) const;
 
+    // Every writing command: claim (or log "cmd Failed <code>"), copy the
+    // request and block, hand sendReport to the pool, pause.
     void startWrite(const proto::Frame &req, const uchar *block, uchar code);
-    bool runQuery(const proto::Frame &req, const proto::Frame &prefill, uchar *block, int n);
+    // Every reading command: claim (or log "cmd Failed" and give nothing),
+    // send req with the reply pre-filled from prefill, read n bytes into the
+    // caller's block. Only what arrived replaces the pre-filled bytes.
+    struct Answer {
+        bool ok = false;
+        proto::Frame reply{};
+    };
+    std::optional<Answer> query(const proto::Frame &req, const proto::Frame &prefill,
+                                uchar *block = nullptr, int n = 0);
+    hid_device *openForTransfer(int index);
     bool readPhase(int index, int n);
     bool writePhase(int index, int n);
     void deliverLighting(const QVariantList &ledType);
@@ -110,11 +133,14 @@ private:
     std::atomic<bool> ready{true};
     std::atomic<bool> listenerRun{false};
     QFuture<void> listener;
-    // Ends of pool tasks as this object sees them: the last thing a task does
-    // is to count itself out, so waiting for these orders everything it did
-    // before the caller goes on (and keeps ThreadSanitizer able to see it).
-    std::atomic<int> writeTasks{0};
-    std::atomic<bool> listenerAlive{false};
+    // The pool tasks of this object, waited for by finishTransfer() and
+    // stopListener().
+    TaskCounter writeTasks;
+    TaskCounter listenerTasks;
+    // Wakes a listener that backs off after a failed read when it is stopped.
+    std::mutex listenerStopLock;
+    std::condition_variable listenerStopped;
+    int readyPolls = 255;
     uchar request[9] = {};
     uchar reply[9] = {};
     uchar data[512] = {};

@@ -1,7 +1,5 @@
 #include "InputHooks.h"
 
-#include "X11InputSource.h"
-
 namespace {
 
 struct ScanEntry
@@ -123,13 +121,10 @@ bool InputHooks::installHooks(bool layoutFlag)
     removeHooks();
     // Key and mouse capture come from one source, so they start and stop
     // together: there is never only one of them running.
-    std::unique_ptr<InputSource> source = createX11InputSource(*this);
-    if (!source)
+    if (!m_source)
         return false;
-    // Set before starting: the source may deliver events as soon as it runs.
-    m_source = std::move(source);
-    if (!m_source->start()) {
-        m_source.reset();
+    if (!m_source->start(*this)) {
+        m_source->stop();
         return false;
     }
     return true;
@@ -137,10 +132,14 @@ bool InputHooks::installHooks(bool layoutFlag)
 
 void InputHooks::removeHooks()
 {
-    // Moved out first so a source torn down from inside its own callback
-    // sees the hooks already removed.
-    std::unique_ptr<InputSource> source = std::move(m_source);
-    source.reset();
+    if (m_source)
+        m_source->stop();
+}
+
+void InputHooks::setSource(std::unique_ptr<InputSource> source)
+{
+    removeHooks();
+    m_source = std::move(source);
 }
 
 void InputHooks::setKeyboardCallback(KeyboardCallback callback, void *context)
@@ -157,18 +156,19 @@ void InputHooks::setMouseCallback(MouseCallback callback, void *context)
 
 void InputHooks::keyboardProc(int code, quintptr wParam, quint32 scanCode, quint32 flags)
 {
-    const quint8 down = (code == HcAction && (wParam == MsgKeyDown || wParam == MsgSysKeyDown))
+    const quint8 down = (code == HookMsg::HcAction
+                         && (wParam == HookMsg::KeyDown || wParam == HookMsg::SysKeyDown))
                             ? 1
                             : 0;
     const quint32 scan = scanCode > 0xFF ? 0 : scanCode;
-    const quint16 key = quint16((scan << 8) | (flags & FlagExtended));
+    const quint16 key = quint16((scan << 8) | (flags & HookMsg::FlagExtended));
 
     quint8 vk = 0;
     if (auto it = m_scanToVirtualKey.find(key); it != m_scanToVirtualKey.end())
         vk = it->second;
-    if (scan == 0x46 && (flags & FlagExtended))
+    if (scan == 0x46 && (flags & HookMsg::FlagExtended))
         vk = 0x13; // Ctrl+Break is Pause
-    if (scan == 0x54 && (flags & FlagAltDown))
+    if (scan == 0x54 && (flags & HookMsg::FlagAltDown))
         vk = 0x2C; // Alt+Print Screen is Print Screen
     if (vk == 0)
         return;
@@ -187,9 +187,9 @@ void InputHooks::keyboardProc(int code, quintptr wParam, quint32 scanCode, quint
 void InputHooks::mouseProc(int code, quintptr wParam, int x, int y)
 {
     Q_UNUSED(code);
-    if (wParam < MsgLButtonDown || wParam > MsgMButtonUp)
+    if (wParam < HookMsg::LButtonDown || wParam > HookMsg::MButtonUp)
         return;
-    const std::size_t index = wParam - MsgLButtonDown;
+    const std::size_t index = wParam - HookMsg::LButtonDown;
     if (kMouseButton[index] == 0 || !m_mouseCallback)
         return;
     m_mouseCallback(kMouseButton[index], kMouseDown[index], x, y, m_mouseContext);

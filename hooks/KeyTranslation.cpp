@@ -1,6 +1,6 @@
 #include "KeyTranslation.h"
 
-#include "InputHooks.h"
+#include "InputSource.h"
 
 #include <array>
 
@@ -126,12 +126,12 @@ std::optional<WinKeyEvent> KeyEventTranslator::translate(int evdevCode, bool pre
     const bool alt = altHeld();
     WinKeyEvent event;
     if (pressed)
-        event.message = alt ? InputHooks::MsgSysKeyDown : InputHooks::MsgKeyDown;
+        event.message = alt ? HookMsg::SysKeyDown : HookMsg::KeyDown;
     else
-        event.message = alt ? InputHooks::MsgSysKeyUp : InputHooks::MsgKeyUp;
+        event.message = alt ? HookMsg::SysKeyUp : HookMsg::KeyUp;
     event.scanCode = scan->code;
-    event.flags = (scan->extended ? InputHooks::FlagExtended : 0u)
-                  | (alt ? InputHooks::FlagAltDown : 0u);
+    event.flags = (scan->extended ? HookMsg::FlagExtended : 0u)
+                  | (alt ? HookMsg::FlagAltDown : 0u);
     return event;
 }
 
@@ -139,11 +139,11 @@ quint32 mouseMessageForButton(int button, bool pressed)
 {
     switch (button) {
     case 1:
-        return pressed ? InputHooks::MsgLButtonDown : InputHooks::MsgLButtonUp;
+        return pressed ? HookMsg::LButtonDown : HookMsg::LButtonUp;
     case 2:
-        return pressed ? InputHooks::MsgMButtonDown : InputHooks::MsgMButtonUp;
+        return pressed ? HookMsg::MButtonDown : HookMsg::MButtonUp;
     case 3:
-        return pressed ? InputHooks::MsgRButtonDown : InputHooks::MsgRButtonUp;
+        return pressed ? HookMsg::RButtonDown : HookMsg::RButtonUp;
     default:
         return 0;
     }

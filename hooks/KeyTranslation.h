@@ -22,12 +22,12 @@ struct ScanCode
 // Evdev key code (X keycode - 8) to scan code; nothing for keys without one.
 std::optional<ScanCode> scanCodeForEvdev(int evdevCode);
 
-// One key event for InputHooks::keyboardProc.
+// One key event for InputSink::keyboardProc.
 struct WinKeyEvent
 {
-    quint32 message = 0; // MsgKeyDown, MsgKeyUp, MsgSysKeyDown or MsgSysKeyUp
+    quint32 message = 0; // HookMsg::KeyDown, KeyUp, SysKeyDown or SysKeyUp
     quint32 scanCode = 0;
-    quint32 flags = 0; // FlagExtended, FlagAltDown
+    quint32 flags = 0; // HookMsg::FlagExtended, FlagAltDown
 };
 
 // Follows the Alt keys so that events while an Alt is held become system key

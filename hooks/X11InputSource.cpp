@@ -33,7 +33,7 @@ struct CaptureDisplays
 
 CaptureDisplays &captureDisplays()
 {
-    // Never destroyed: the process-wide InputHooks may close its display
+    // Never destroyed: the process-wide source may close its display
     // during static destruction, after a static registry would be gone.
     static auto *registry = new CaptureDisplays;
     return *registry;
@@ -73,12 +73,10 @@ void unregisterCaptureDisplay(Display *display)
 class X11InputSource final : public InputSource
 {
 public:
-    explicit X11InputSource(InputHooks &hooks)
-        : m_hooks(hooks)
-    {}
-    ~X11InputSource() override;
+    ~X11InputSource() override { stop(); }
 
-    bool start() override;
+    bool start(InputSink &sink) override;
+    void stop() override;
     bool isActive() const override { return m_display && !m_ioError; }
 
 private:
@@ -88,7 +86,7 @@ private:
     void seedHeldKeys();
     static void onIoError(Display *display, void *self);
 
-    InputHooks &m_hooks;
+    InputSink *m_sink = nullptr;
     Display *m_display = nullptr;
     Window m_root = 0;
     int m_xiOpcode = 0;
@@ -96,26 +94,35 @@ private:
     KeyEventTranslator m_translator;
     bool m_ioError = false;
     bool m_draining = false;
-    // Lets a drain notice that a callback destroyed the source under it.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Lets a drain notice that a sink call stopped the source under it; a
+    // new one for every start, so a restart from a sink call is noticed too.
+    std::shared_ptr<bool> m_alive;
 };
 
-X11InputSource::~X11InputSource()
+void X11InputSource::stop()
 {
-    *m_alive = false;
+    if (m_alive)
+        *m_alive = false;
+    m_alive.reset();
     if (m_notifier) {
         m_notifier->setEnabled(false);
         QObject::disconnect(m_notifier.get(), nullptr, nullptr, nullptr);
-        // Destroyed from inside its own activation: let the loop delete it.
+        // Stopped from inside its own activation: let the loop delete it.
         if (m_draining)
             m_notifier.release()->deleteLater();
         else
             m_notifier.reset();
     }
+    m_draining = false;
     if (m_display) {
         XCloseDisplay(m_display);
         unregisterCaptureDisplay(m_display);
+        m_display = nullptr;
     }
+    m_sink = nullptr;
+    m_root = 0;
+    m_ioError = false;
+    m_translator = KeyEventTranslator();
 }
 
 void X11InputSource::onIoError(Display *, void *self)
@@ -125,8 +132,11 @@ void X11InputSource::onIoError(Display *, void *self)
     static_cast<X11InputSource *>(self)->m_ioError = true;
 }
 
-bool X11InputSource::start()
+bool X11InputSource::start(InputSink &sink)
 {
+    stop();
+    m_sink = &sink;
+    m_alive = std::make_shared<bool>(true);
     // Events are read by the event loop of this thread; without one there is
     // nobody to deliver them.
     if (!QAbstractEventDispatcher::instance())
@@ -232,7 +242,7 @@ void X11InputSource::handleKey(int keycode, bool pressed)
     const std::optional<WinKeyEvent> event =
         m_translator.translate(keycode - kXKeycodeOffset, pressed);
     if (event)
-        m_hooks.keyboardProc(InputHooks::HcAction, event->message, event->scanCode, event->flags);
+        m_sink->keyboardProc(HookMsg::HcAction, event->message, event->scanCode, event->flags);
 }
 
 void X11InputSource::handleButton(int button, bool pressed)
@@ -253,12 +263,12 @@ void X11InputSource::handleButton(int button, bool pressed)
                   &modifiers);
     if (m_ioError)
         return;
-    m_hooks.mouseProc(InputHooks::HcAction, message, rootX, rootY);
+    m_sink->mouseProc(HookMsg::HcAction, message, rootX, rootY);
 }
 
 } // namespace
 
-std::unique_ptr<InputSource> createX11InputSource(InputHooks &hooks)
+std::unique_ptr<InputSource> createX11InputSource()
 {
-    return std::make_unique<X11InputSource>(hooks);
+    return std::make_unique<X11InputSource>();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InputHooks.h"
+#include "InputSource.h"
 
 #include <memory>
 
@@ -8,4 +8,4 @@
 // devices, read on a connection of its own so the toolkit's is left alone.
 // The source does nothing until started; start() fails where no X server
 // with XInput 2 is reachable (no DISPLAY, Wayland without XWayland).
-std::unique_ptr<InputSource> createX11InputSource(InputHooks &hooks);
+std::unique_ptr<InputSource> createX11InputSource();

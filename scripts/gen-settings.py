@@ -71,7 +71,7 @@ USAGE_BY_NAME = dict(KEY_NAMES)
 # One unit (a letter key) is PITCH pixels; caps leave a GAP between them.
 PITCH = 32
 GAP = 2
-X0 = 10           # left margin of the 738 x 250 picture
+X0 = 2            # left margin of the 720 x 250 picture
 Y0 = 22           # top margin
 ROW_Y = {0: 0.0, 1: 1.5, 2: 2.5, 3: 3.5, 4: 4.5, 5: 5.5}   # in units
 

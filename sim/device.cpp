@@ -491,6 +491,11 @@ int Device::deliverLocked(Handle &h, unsigned char *data, size_t length, Clock::
 int Device::read(hid_device *dev, unsigned char *data, size_t length, int timeoutMs, bool handleMode)
 {
     std::unique_lock<std::mutex> lk(m_);
+    // Counted on the way out, still under the lock, whatever the result.
+    struct CountOut {
+        long &n;
+        ~CountOut() { ++n; }
+    } countOut{readsEnded_};
     std::shared_ptr<Handle> h = findLocked(dev);
     if (!h) {
         setGlobalError(L"Invalid device handle");
@@ -749,6 +754,12 @@ int Device::openHandles()
     return int(handles_.size());
 }
 
+long Device::readsEnded()
+{
+    std::lock_guard<std::mutex> lk(m_);
+    return readsEnded_;
+}
+
 } // namespace ksim::detail
 
 // ---- ksim:: ------------------------------------------------------------------
@@ -806,6 +817,7 @@ State state() { return Device::get().state(); }
 void setState(const State &s) { Device::get().setState(s); }
 std::string stateText() { return Device::get().stateText(); }
 int openHandles() { return Device::get().openHandles(); }
+long readsEnded() { return Device::get().readsEnded(); }
 
 std::string formatRecord(const Record &r)
 {

@@ -81,6 +81,7 @@ public:
     void setState(const State &s);
     std::string stateText();
     int openHandles();
+    long readsEnded();
 
 private:
     Device();
@@ -105,6 +106,7 @@ private:
     bool plugged_ = true;
     uint64_t generation_ = 1;
     Faults faults_;
+    long readsEnded_ = 0;                                // hid_read* calls that returned
     int phaseReports_ = 0;                               // reports of the current data phase
     std::deque<std::vector<uint8_t>> cmdInput_;          // input reports of a reading command
     Clock::time_point cmdInputFrom_{};                   // when the next one was made ready

@@ -90,6 +90,11 @@ void setState(const State &s);
 // after every transfer, so this is 0 between transfers.
 int openHandles();
 
+// hid_read and hid_read_timeout calls that have returned, on either interface
+// and whatever their result; never reset. A test waits for it to grow to know
+// that a read (a listener cycle, for instance) has run to its end.
+long readsEnded();
+
 // One traffic.log line (without the newline):
 // "<ms> <host-to-device|device-to-host> <feature|output|input|notify> <HH HH ...>"
 std::string formatRecord(const Record &r);

@@ -165,7 +165,7 @@ QList<QPair<QString, QSize>> skinFiles()
         {"frame/frameBackground", {1000, 600}}, {"frame/decoration1", {130, 56}},
         {"frame/decoration2", {130, 56}}, {"frame/web_0", {260, 52}},
         {"list_up/listUpContainer", {1000, 40}}, {"list_dn/listDnContainer", {1000, 56}},
-        {"list_pf/listPfContainer", {95, 380}},
+        {"list_pf/listPfContainer", {78, 380}},
         {"list_center/globalsettingBackground", {340, 420}},
         {"list_center/fnColorBackground", {759, 442}}, {"list_center/fnKeydefineBackground", {759, 442}},
         {"list_center/fnMacroBackground", {759, 442}}, {"list_center/fnCommonBackground", {759, 442}},
@@ -280,7 +280,9 @@ void tst_Data::hardwareLayout()
     QVERIFY2(layout.error.isEmpty(), qPrintable(layout.error));
     QCOMPARE(layout.keys.size(), 105);
     QCOMPARE(layout.bySlot.size(), layout.keys.size());   // no slot twice
-    const QRect picture(0, 0, 738, 250);
+    // From (23, 97) of a page the picture must end left of the profile menu
+    // (78 wide, 8 from the window's edge; pages start at x 171).
+    const QRect picture(0, 0, 1000 - 8 - 78 - 171 - 23, 250);
     for (int i = 0; i < layout.keys.size(); ++i) {
         const Key &a = layout.keys[i];
         QVERIFY2(a.slot >= 0 && a.slot < kSlots, qPrintable(a.name));

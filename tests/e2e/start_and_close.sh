@@ -36,11 +36,20 @@ for _ in $(seq 1 50); do
 done
 grep -q '^ledType=1, 2, 3, 4, 5, 6, 7' "$work/app/modules/setting/p1.bin" || fail "notification not stored in p1.bin"
 
-# Let the opening finish, then close through the scene's close button.
-sleep 4
-[ -n "${KORVAN_E2E_SHOT:-}" ] && import -window root "$KORVAN_E2E_SHOT"
-xdotool mousemove --window "$wid" 963 30 click 1
-for _ in $(seq 1 100); do
+# A picture of the opened window, on request only (it needs the opening done).
+if [ -n "${KORVAN_E2E_SHOT:-}" ]; then sleep 4; import -window root "$KORVAN_E2E_SHOT"; fi
+
+# Close through the scene's close button (top bar, window point 963,30). It
+# only answers once the opening has brought it there, so it is clicked again
+# until the program ends, rather than after a fixed wait for the opening.
+for _ in $(seq 1 30); do
+  xdotool mousemove --window "$wid" 963 30 click 1 2>/dev/null || true
+  for _ in $(seq 1 5); do
+    kill -0 "$app_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
+for _ in $(seq 1 50); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done

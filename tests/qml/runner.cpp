@@ -2,9 +2,9 @@
 // the program's own objects over a temporary run-time tree, on the simulated
 // keyboard.
 #include "Hid_Thread.h"
+#include "ScriptedDialogs.h"
 #include "SimKeyboard.h"
 #include "TempModules.h"
-#include "TestDialogs.h"
 #include "Ui_Controler.h"
 #include "korvan_sim.h"
 #include "myQQuickView.h"
@@ -28,7 +28,7 @@ public slots:
         controller->setupView(window.get(), &link, modules->root(), false);
         controller->view()->worker = &link;
         // The view owns its seam; the tests answer through it.
-        dialogs = new TestDialogs;
+        dialogs = new ScriptedDialogs;
         controller->view()->setDialogs(dialogs);
         DevInfo keyboard{ksim::kVendorId, ksim::kProductId, 0xff01, 0x0001, 0xff02, 0x0001, {}, 64};
         link.setDeviceList({keyboard});
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<QWidget> window;
     Hid_Thread link;
     SimKeyboard simKeyboard;
-    TestDialogs *dialogs = nullptr;
+    ScriptedDialogs *dialogs = nullptr;
     Ui_Controler *controller = nullptr;
 };
 

@@ -189,7 +189,11 @@ private slots:
         QFile file(modules->path(QStringLiteral("setting/p%1.bin").arg(profile + 1)));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("ledType=1, 2, 3, 4, 5, 6, 7"));
-        QTest::qWait(700);   // a second listener cycle must not repeat it
+        // Later listener cycles must not repeat it: wait until a read that
+        // began after the delivery has ended, then for what it queued.
+        const long reads = ksim::readsEnded();
+        QTRY_VERIFY(ksim::readsEnded() >= reads + 2);
+        QCoreApplication::processEvents();
         QCOMPARE(callsOf(widget.view()), QStringList{"zzzMorvel"});
         widget.link().stopListener();
     }
@@ -199,17 +203,30 @@ private slots:
         Widget widget(modules->root());
         widget.checkDevice();
         ksim::clearTraffic();
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < 3; ++i) {
+        QTimer &timer = widget.deviceCheckTimer();
+        QCOMPARE(timer.interval(), Widget::kDeviceCheckDelayMs);
+        QVERIFY(timer.isSingleShot());
+        QVERIFY(!timer.isActive());
+
+        // Every change restarts the wait, so a burst ends in one scan.
+        emit widget.deviceChanges()->deviceChanged();
+        QVERIFY(timer.isActive());
+        for (int i = 0; i < 2; ++i) {
+            QTest::qWait(100);
+            const int left = timer.remainingTime();
+            QVERIFY(left < Widget::kDeviceCheckDelayMs - 50);
             emit widget.deviceChanges()->deviceChanged();
-            QTest::qWait(300);
+            QVERIFY2(timer.remainingTime() > left, qPrintable(QString::number(timer.remainingTime())));
         }
-        const qint64 lastEvent = clock.elapsed() - 300;
-        QTRY_VERIFY_WITH_TIMEOUT(featureRequests(0x80) == 1, 10000);
-        QVERIFY(clock.elapsed() >= lastEvent + Widget::kDeviceCheckDelayMs);
-        QTest::qWait(300);
+        QCOMPARE(featureRequests(0x80), 0);
+
+        // Its expiry scans once; nothing is left pending after it.
+        timer.setInterval(1);   // restarts it; the 2048 ms were checked above
+        QTRY_COMPARE(featureRequests(0x80), 1);
+        QVERIFY(!timer.isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(featureRequests(0x80), 1);
+        QCOMPARE(featureRequests(0xA1), 1);
     }
 
     void trayRestoresOnlyOnDoubleClick()

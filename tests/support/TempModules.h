@@ -6,20 +6,28 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
 
-// A throw-away copy of the run-time tree ("modules" without the scene), so a
-// test can read and write it as the program does beside its executable.
+#include <memory>
+
+// A throw-away run-time tree ("modules" without the scene) in a temporary
+// folder, read and written as the program does beside its executable: either
+// a copy of the shipped tree or empty folders only.
 class TempModules
 {
 public:
-    explicit TempModules(bool copyShipped = true)
+    enum class Contents { Shipped, Empty };
+
+    explicit TempModules(Contents contents = Contents::Shipped)
     {
-        QDir().mkpath(root() + QStringLiteral("/setting"));
-        QDir().mkpath(root() + QStringLiteral("/macro"));
-        if (copyShipped)
+        for (const char *sub : {"setting", "i18n", "media", "macro", "img"})
+            QDir().mkpath(path(QLatin1String(sub)));
+        if (contents == Contents::Shipped)
             copyTree(QStringLiteral(KORVAN_SOURCE_MODULES), root());
     }
 
+    // The temporary folder that holds "modules" (room for files outside it).
     QString base() const { return dir.path(); }
     QString root() const { return dir.path() + QStringLiteral("/modules"); }
     QString path(const QString &relative) const { return root() + QLatin1Char('/') + relative; }
@@ -29,15 +37,29 @@ public:
         const QString file = path(relative);
         QDir().mkpath(QFileInfo(file).path());
         QFile out(file);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(content);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(content), content.size());
     }
 
-    // A fresh settings object sees the file as a restarted program would.
-    QVariant read(const QString &relative, const QString &key) const
+    QByteArray read(const QString &relative) const
     {
-        QSettings settings(path(relative), QSettings::IniFormat);
-        return settings.value(key);
+        QFile in(path(relative));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    bool exists(const QString &relative) const { return QFile::exists(path(relative)); }
+
+    // The file as a restarted program reads it. A second QSettings on the same
+    // file in this process would not do: QSettings keeps one cache per file
+    // name, with the values' types. A copy under a new name is parsed from its
+    // text, so numbers come back as strings and a one-item list as a string.
+    // Callers sync() a settings object they hold first.
+    std::unique_ptr<QSettings> restart(const QString &relative) const
+    {
+        const QString copy = dir.path() + QStringLiteral("/restart-")
+                             + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
+        QFile::copy(path(relative), copy);
+        return std::make_unique<QSettings>(copy, QSettings::IniFormat);
     }
 
 private:

@@ -521,28 +521,29 @@ QImage appButton(const Palette &c, const Glyph &glyph, bool lit, bool danger)
 
 QImage profilePanel(const Palette &c)
 {
-    QImage img = canvas(95, 380);
+    QImage img = canvas(78, 380);
     QPainter p(&img);
-    const QRectF r(0, 0, 95, 380);
+    const QRectF r(0, 0, 78, 380);
     panel(p, r, kPanelRadius, c);
     strokeCorners(p, r, kPanelRadius, withAlpha(c.accent, 0.85), 12);
+    // Narrow enough that the keyboard picture of a page stays clear of it.
     // Ornament: three stacked layers (the on-board profiles) in the head.
-    QImage mark = canvas(95, 90);
+    QImage mark = canvas(78, 90);
     {
         QPainter m(&mark);
         m.setRenderHint(QPainter::Antialiasing);
         for (int i = 2; i >= 0; --i) {
             QPolygonF layer;
             const qreal y = 34 + i * 9;
-            layer << QPointF(47.5, y - 9) << QPointF(67, y) << QPointF(47.5, y + 9) << QPointF(28, y);
+            layer << QPointF(39.5, y - 9) << QPointF(59, y) << QPointF(39.5, y + 9) << QPointF(20, y);
             m.setPen(QPen(i == 0 ? c.accent : withAlpha(c.accent, 0.65 - 0.2 * i), 1.5));
             m.setBrush(i == 0 ? withAlpha(c.accent, 0.25) : mix(c.panelTop, c.panelBottom, 0.3));
             m.drawPolygon(layer);
         }
     }
     drawImage(p, withGlow(mark, 2, 0.6));
-    fadeRow(p, 80, 10, 85, withAlpha(c.accent, 0.55), 0.3);
-    fadeRow(p, 81, 10, 85, withAlpha(kBlack, 0.5), 0.3);
+    fadeRow(p, 80, 8, 70, withAlpha(c.accent, 0.55), 0.3);
+    fadeRow(p, 81, 8, 70, withAlpha(kBlack, 0.5), 0.3);
     // A rail beside the entries.
     fadeColumn(p, 13, 92, 372, withAlpha(c.accent, 0.3), 0.1);
     p.fillRect(QRect(12, 97, 3, 12), withAlpha(c.accent, 0.8));
@@ -821,10 +822,8 @@ QImage dropHeader(const Palette &c)
     QPainter p(&img);
     const QRectF r(0, 0, 151, 23);
     panel(p, r, kControlRadius, c);
+    // The list draws its own arrow right of the divider, in its hover colour.
     fadeColumn(p, 128, 3, 20, mix(c.line, kWhite, 0.05), 0.15);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(roundPen(c.accent, 1.6));
-    p.drawPolyline(QPolygonF{QPointF(135.5, 9.5), QPointF(139.5, 13.5), QPointF(143.5, 9.5)});
     return img;
 }
 

@@ -156,6 +156,15 @@ Item {
             width: 759
             height: 442
 
+            // The shown page's panel: one picture loaded at a time, not four.
+            Image {
+                readonly property var panels: ["fnKeydefineBackground", "fnMacroBackground",
+                                               "fnColorBackground", "fnCommonBackground"]
+                source: _Main_T8.curID >= 0 && _Main_T8.curID < panels.length
+                        ? mainIten.skinPath + "list_center/" + panels[_Main_T8.curID] + ".png" : ""
+                smooth: false
+            }
+
             Page_Keydefine {
                 id: _Page_Keydefine
                 objectName: "_Page_Keydefine"

@@ -63,6 +63,9 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: _Menu_Func.labels[index]
                     elide: Text.ElideRight
+                    // Long labels shrink a little before they are cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: mainIten.globalSetting_size - 1
                     font.family: mainIten.globalSetting_fontFamily
                     font.pixelSize: mainIten.globalSetting_size + 1
                     font.bold: true

@@ -17,11 +17,12 @@ Item {
     function initProfile(count) {
         profiles.clear()
         for (var i = 0; i < count; ++i)
-            profiles.append({})
+            profiles.append({ number: i + 1 })
     }
 
     function translateStrings() {
         var list = mainIten.globalSetting_stringList
+        contextColumn.widestLabel = 0
         contextLabels = [Strings.text(list, 84), Strings.text(list, 85), Strings.text(list, 77), Strings.text(list, 78)]
     }
 
@@ -65,10 +66,10 @@ Item {
 
     ListModel {
         id: profiles
-        ListElement {}
-        ListElement {}
-        ListElement {}
-        ListElement {}
+        ListElement { number: 1 }
+        ListElement { number: 2 }
+        ListElement { number: 3 }
+        ListElement { number: 4 }
     }
 
     Image {
@@ -94,7 +95,7 @@ Item {
                 }
                 Text {
                     anchors.centerIn: parent
-                    text: "P" + (index + 1 < 10 ? "0" : "") + (index + 1)
+                    text: "P" + (number < 10 ? "0" : "") + number
                     font.family: "Arial"
                     font.bold: true
                     font.pixelSize: mainIten.globalSetting_size + 1
@@ -121,23 +122,30 @@ Item {
         id: contextMenu
         objectName: "contextMenu"
         z: 10
-        width: 45
+        // At least 45 wide, wider where a translated label needs it.
+        width: Math.max(45, contextColumn.widestLabel + 12)
         height: 4 * 20
         visible: false
         opacity: 0
-        color: "#20000000"
+        // Dark enough that the labels stay readable over the entries below.
+        color: "#D8000000"
+        border.width: 1
+        border.color: Qt.rgba(mainIten.globalSetting_color.r, mainIten.globalSetting_color.g, mainIten.globalSetting_color.b, 0.35)
 
         function hide() { visible = false }
 
         Column {
+            id: contextColumn
+            property real widestLabel: 0
             Repeater {
                 model: 4
                 delegate: Item {
                     objectName: "contextEntry" + index
-                    width: 45
+                    width: contextMenu.width
                     height: 20
                     Text {
                         anchors.centerIn: parent
+                        onImplicitWidthChanged: contextColumn.widestLabel = Math.max(contextColumn.widestLabel, implicitWidth)
                         text: _Menu_Prof.contextLabels[index]
                         font.family: mainIten.globalSetting_fontFamily
                         font.pixelSize: mainIten.globalSetting_size - 1

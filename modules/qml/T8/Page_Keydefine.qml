@@ -1,17 +1,398 @@
 import QtQuick
+import "../common"
+import "../basic/BuiltinStrings.js" as Strings
 
-// Key assignment page (page 0).
+// Key assignment page (page 0): gives any key another standard key, a media
+// function, a macro or a combination, and switches gaming mode. Key codes
+// change only here and reach the keyboard with apply().
 Item {
     id: _Page_Keydefine
     width: 759
     height: 442
 
-    // The page's content comes with the key assignment work; until then these
-    // entry points do nothing.
-    function initUI(isFirst, hw) { }
-    function translateStrings() { }
-    function refreshMacroFiles() { }
-    function keyCodeToUI(code, matrix) { }
-    function reset() { }
-    function apply() { }
+    property bool isGameMode: false
+    // First-level menu: 0 keyboard, 1 media, 2 macro, 3 combination, -1 none.
+    property int menuIndex: -1
+
+    onIsGameModeChanged: gameMode.isSelect = isGameMode
+
+    readonly property var mediaCodes: [0x30B5, 0x30B6, 0x30B7, 0x30CD, 0x30E2, 0x30E9, 0x30EA, 0x3183, 0x318A,
+                                       0x3192, 0x3194, 0x3221, 0x3223, 0x3224, 0x3225, 0x3226, 0x3227, 0x322A]
+    readonly property var mediaTexts: ["NEXT TRACK", "PREVIOUS TRACK", "STOP", "PLAY / PAUSE", "MUTE", "VOLUME UP",
+                                       "VOLUME DOWN", "MEDIA SELECT", "MAIL", "CALCULATOR", "MY COMPUTER",
+                                       "WWW SEARCH", "WWW HOME", "WWW BACK", "WWW FORWARD", "WWW STOP",
+                                       "WWW REFRESH", "WWW FAVORITES"]
+    readonly property var kindTexts: ["KEYBOARD", "MEDIA", "MACRO"]
+
+    // Entry n of the string table, or the built-in English text.
+    function str(n) {
+        return Strings.text(globalSetting_stringList, n)
+    }
+
+    function fill(model, texts) {
+        model.clear()
+        for (var i = 0; i < texts.length; ++i)
+            model.append({ textX: String(texts[i]), textR: "" })
+    }
+
+    function selectedKey() {
+        var key = _Model.getKey[_Model.curKeyMatrix]
+        return _Model.isKey(key) ? key : null
+    }
+
+    function selectedCode() {
+        var key = selectedKey()
+        return key ? key.keyCode : 0
+    }
+
+    // Placeholders hold 0 whatever is set.
+    function setSelectedCode(code) {
+        var key = selectedKey()
+        if (key)
+            key.keyCode = code & 0xFFFF
+    }
+
+    function closeLists() {
+        if (kindList.isSelect) kindList.closeList()
+        if (mediaList.isSelect) mediaList.closeList()
+        if (macroList.isSelect) macroList.closeList()
+    }
+
+    function clearSecondLevel() {
+        keyInput.setKeycodeUSB(-1)
+        mediaList.setCurIndex(-1)
+        macroList.setCurIndex(-1)
+        comboBox.keyname = "【 " + str(49) + " 】"
+    }
+
+    function setMenu(index) {
+        menuIndex = index
+        kindList.setCurIndex(index)
+    }
+
+    // ---- entry points ----
+
+    function initUI(isFirst, hw) {
+        if (isFirst === true)
+            _Model.build(hw)
+        refreshMacroFiles()
+        ui_View.getComboKey(false)
+        for (var i = 0; i < _Model.slotCount; ++i) {
+            var key = _Model.getKey[i]
+            if (!_Model.isKey(key))
+                continue
+            var b = ui_View.getKeydefine(i)
+            var b0 = b && b.length > 0 ? Number(b[0]) : 0
+            var b1 = b && b.length > 1 ? Number(b[1]) : 0
+            key.keyCode = (b0 & 0xFF) + ((b1 * 256) & 0xFF00)
+        }
+        keyCodeToUI(selectedCode(), _Model.curKeyMatrix)
+        isGameMode = Number(ui_View.ui_82H_GetKeyboardMode()) !== 0
+    }
+
+    function translateStrings() {
+        for (var k = 0; k < kindTexts.length && k < kindList.mdItems.count; ++k)
+            kindList.mdItems.setProperty(k, "textX", str(46 + 2 * k))
+        for (var m = 0; m < mediaTexts.length && m < mediaList.mdItems.count; ++m)
+            mediaList.mdItems.setProperty(m, "textX", str(56 + m))
+    }
+
+    // Rebuilds the macro entries; the chosen entry stays chosen by its name.
+    function refreshMacroFiles() {
+        var cur = macroList.getCurIndex()
+        var chosen = (cur >= 0 && cur < macroList.mdItems.count) ? macroList.mdItems.get(cur).textX : null
+        var names = ui_View.getMacroIniNames()
+        var texts = []
+        for (var i = 0; i < names.length; ++i)
+            texts.push(String(names[i]).slice(0, -4))
+        fill(macroList.mdItems, texts)
+        macroList.setCurIndex(chosen === null ? -1 : texts.indexOf(chosen))
+    }
+
+    function keyCodeToUI(code, matrix) {
+        code = Number(code)
+        clearSecondLevel()
+        var kind = (code >> 12) & 0xF
+        if (kind === 0x0) {
+            var combo = Number(ui_View.getCurrentKeyMatrix(matrix))
+            if (combo > 0) {
+                comboBox.setKeycodeUSB(code & 0xFF, combo & 0xFF, (combo >> 8) & 0xFF)
+                setMenu(3)
+            } else {
+                keyInput.setKeycodeUSB(code & 0xFF)
+                setMenu(0)
+            }
+        } else if (kind === 0x3) {
+            mediaList.setCurIndex(mediaCodes.indexOf(code))
+            setMenu(1)
+        } else if (kind === 0x4) {
+            refreshMacroFiles()
+            var found = -1, runs = 0
+            for (var i = 0; i < macroList.mdItems.count; ++i) {
+                var config = ui_View.loadMacroIniConfig(macroList.mdItems.get(i).textX)
+                if (config.length > 0 && (Number(config[0]) & 0xFF) === (code & 0xFF) && Number(config[0]) >= 0) {
+                    found = i
+                    runs = config.length > 1 ? Number(config[1]) : 1
+                }
+            }
+            macroList.setCurIndex(found)
+            // The bound macro's play mode and count, so Apply keeps them.
+            var mode = (code >> 8) & 0xF
+            if (mode === 1 || mode === 2) {
+                playOnce.isSelect = mode === 1
+                playLoop.isSelect = mode === 2
+            }
+            if (found >= 0 && runs >= 1)
+                playOnce.macroRunTimes = runs
+            setMenu(2)
+        } else {
+            setMenu(-1)
+        }
+    }
+
+    // Binds macro entry `index` to the selected key with the chosen play mode.
+    function chooseMacro(index) {
+        if (index < 0 || index >= macroList.mdItems.count)
+            return
+        var name = macroList.mdItems.get(index).textX
+        var config = ui_View.loadMacroIniConfig(name)
+        if (!config || config.length === 0)
+            return
+        var macroIndex = Number(config[0])
+        var mode = playLoop.isSelect ? 2 : 1
+        config[2] = playOnce.macroRunTimes
+        ui_View.setMacroIniConfig(name, config)
+        ui_View.ui_10H_SetMacroKey(macroIndex, name)
+        setSelectedCode(0x4000 + mode * 256 + (macroIndex & 0xFF))
+    }
+
+    function dropKey(source) {
+        ui_View.ui_AAAAH_SetComboKeyMatrix(_Model.curKeyMatrix, 0, 0, false)
+        var code = source.keyCode_Default
+        if ((code & ~0xFF) === 0) {
+            setSelectedCode(code)
+            keyInput.setKeycodeUSB(code)
+        }
+    }
+
+    function resetKey() {
+        ui_View.ui_AAAAH_SetComboKeyMatrix(_Model.curKeyMatrix, 0, 0, false)
+        var key = selectedKey()
+        if (key)
+            key.keyCode = key.keyCode_Default
+        keyCodeToUI(selectedCode(), _Model.curKeyMatrix)
+    }
+
+    function reset() {
+        ui_View.getComboKey(true)
+        for (var i = 0; i < _Model.slotCount; ++i) {
+            var key = _Model.getKey[i]
+            if (_Model.isKey(key))
+                key.keyCode = key.keyCode_Default
+        }
+        keyCodeToUI(selectedCode(), _Model.curKeyMatrix)
+    }
+
+    function applyButton() {
+        playOnce.cancelInput()
+        mainIten.setProtectUI(800)
+        if (menuIndex === 2)
+            chooseMacro(macroList.getCurIndex())
+        apply()
+    }
+
+    function apply() {
+        var bytes = []
+        for (var i = 0; i < _Model.slotCount; ++i) {
+            var key = _Model.getKey[i]
+            var code = _Model.isKey(key) ? key.keyCode : 0
+            bytes.push(code & 0xFF)
+            bytes.push((code >> 8) & 0xFF)
+        }
+        ui_View.ui_0C0DH_SetKeyMatrix(bytes)
+    }
+
+    // ---- scene ----
+
+    // A click beside the controls closes an open list.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: function (mouse) { _Page_Keydefine.closeLists(); mouse.accepted = false }
+    }
+
+    Model_KeyDefine_T8 {
+        id: _Model
+        objectName: "keyboardModel"
+        x: 23
+        y: 97
+        dropTarget: keyInput
+        onKeyClicked: function (matrix) {
+            _Page_Keydefine.closeLists()
+            curKeyMatrix = matrix
+            _Page_Keydefine.keyCodeToUI(getKey[matrix].keyCode, matrix)
+        }
+        onKeyDropped: function (sourceKey) { _Page_Keydefine.dropKey(sourceKey) }
+    }
+
+    // Menus: first level, then the control of the chosen kind to its right.
+    Item {
+        id: menus
+        objectName: "keyMenus"
+        x: 23
+        y: 24
+        width: 560
+        height: 70
+        enabled: _Page_Keydefine.isGameMode
+        opacity: enabled ? 1.0 : 0.2
+
+        Text {
+            x: 0
+            y: -18
+            text: _Page_Keydefine.str(1)
+            font.family: globalSetting_fontFamily
+            font.pixelSize: globalSetting_size - 1
+            font.bold: true
+            color: globalSetting_color_enable
+        }
+
+        KeyInput {
+            id: keyInput
+            objectName: "keyInput"
+            x: 167
+            visible: _Page_Keydefine.menuIndex === 0
+            isIn: _Model.isOverTarget
+            onClearKey: _Page_Keydefine.setSelectedCode(0)
+        }
+
+        Checkbox {
+            id: playOnce
+            objectName: "playOnce"
+            x: 167
+            y: 32
+            visible: _Page_Keydefine.menuIndex === 2
+            isSelect: true
+            isMacroMode: true
+            chkStr: isTw ? "按下按鍵後巨集播放指定次數" : "Macro runs one-time after pressing the button"
+            onClicked: { isSelect = true; playLoop.isSelect = false }
+        }
+
+        Checkbox {
+            id: playLoop
+            objectName: "playLoop"
+            x: 167
+            y: 54
+            visible: _Page_Keydefine.menuIndex === 2
+            isSelect: false
+            chkStr: isTw ? "巨集迴圈播放直至按鍵鬆開" : "Macro runs endless loop until button is released"
+            onClicked: { isSelect = true; playOnce.isSelect = false }
+        }
+
+        ComboBox {
+            id: comboBox
+            objectName: "comboBox"
+            x: 167
+            visible: _Page_Keydefine.menuIndex === 3
+            onClearKey: {
+                if (keycodeUSB0 !== 0)
+                    _Page_Keydefine.setSelectedCode(keycodeUSB0)
+                ui_View.ui_AAAAH_SetComboKeyMatrix(_Model.curKeyMatrix, keycodeUSB1, keycodeUSB2, false)
+            }
+        }
+
+        // Lists last, so that an open list lies over its neighbours.
+        FileListButton {
+            id: mediaList
+            objectName: "mediaList"
+            x: 167
+            visible: _Page_Keydefine.menuIndex === 1
+            Component.onCompleted: _Page_Keydefine.fill(mdItems, _Page_Keydefine.mediaTexts)
+            onListElementClicked: function (index) {
+                if (index >= 0 && index < _Page_Keydefine.mediaCodes.length)
+                    _Page_Keydefine.setSelectedCode(_Page_Keydefine.mediaCodes[index])
+            }
+        }
+
+        FileListButton {
+            id: macroList
+            objectName: "macroList"
+            x: 167
+            visible: _Page_Keydefine.menuIndex === 2
+            onRequestToUpdateList: _Page_Keydefine.refreshMacroFiles()
+            onListElementClicked: function (index) { _Page_Keydefine.chooseMacro(index) }
+        }
+
+        DropdownList {
+            id: kindList
+            objectName: "kindList"
+            x: 0
+            Component.onCompleted: _Page_Keydefine.fill(mdItems, _Page_Keydefine.kindTexts)
+            onListElementClicked: function (index) {
+                _Page_Keydefine.clearSecondLevel()
+                _Page_Keydefine.menuIndex = index
+            }
+        }
+    }
+
+    // Reset (this key) and Apply.
+    Item {
+        id: buttons
+        objectName: "keyButtons"
+        // Left of the profile menu, which overlaps the page's right edge.
+        x: 620
+        y: 14
+        width: 90
+        height: 40
+        enabled: _Page_Keydefine.isGameMode
+        opacity: enabled ? 1.0 : 0.2
+
+        Image {
+            source: "file:modules/img/skin" + skin_No + "/common/fram_2btn.png"
+            smooth: false
+        }
+        Button_2state {
+            id: resetButton
+            objectName: "keyResetButton"
+            x: 17
+            y: 9
+            width: 22
+            height: 22
+            source0: "file:modules/img/skin" + skin_No + "/common/reset_0.png"
+            source1: "file:modules/img/skin" + skin_No + "/common/reset_1.png"
+            onClicked: _Page_Keydefine.resetKey()
+        }
+        Button_2state {
+            id: applyButton
+            objectName: "keyApplyButton"
+            x: 51
+            y: 9
+            width: 22
+            height: 22
+            source0: "file:modules/img/skin" + skin_No + "/common/apply_0.png"
+            source1: "file:modules/img/skin" + skin_No + "/common/apply_1.png"
+            onClicked: _Page_Keydefine.applyButton()
+        }
+        Text {
+            anchors.right: parent.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: resetButton.mouse.containsMouse || applyButton.mouse.containsMouse
+            text: resetButton.mouse.containsMouse ? _Page_Keydefine.str(77) : _Page_Keydefine.str(107)
+            font.family: globalSetting_fontFamily
+            font.pixelSize: globalSetting_size
+            font.bold: true
+            color: globalSetting_color
+        }
+    }
+
+    Checkbox {
+        id: gameMode
+        objectName: "gameMode"
+        x: 23
+        y: 442 - 22 - height
+        chkStr: _Page_Keydefine.str(79)
+        onClicked: function (select) {
+            _Page_Keydefine.isGameMode = select
+            ui_View.ui_02H_SetKeyboardMode(select ? 1 : 0)
+        }
+    }
 }

@@ -1,33 +1,135 @@
 .pragma library
 
-// The interface's English string table, in force until a language pack is
-// chosen. Entry 0 is the font family; packs fill the same positions.
+// The interface's own English texts, by the fixed numbers that language packs
+// fill too. Entry 0 is the font family. In force until a language is chosen.
 var table = [
-    "Arial", "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION",
-    "PAINTING", "EFFECTS", "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3", "USER DEFINE 4",
-    "USER DEFINE 5", "STATIC", "BREATHING", "WAVE", "INDUCTION DARKEN", "MARQUEE",
-    "RIPPLE", "INDUCTION BRIGHTEN", "NEON", "MARQUEE COLORFUL", "RAINING", "MARQUEE CIRCLE",
-    "SPOTLIGHT", "ROTATION", "SKIN", "SOUND", "ANIMATED", "LANGUAGE",
-    "BACKGROUND", "ON", "OFF", "TEXT", "SIZE", "COLOR",
-    "BRIGHTNESS", "NORMAL", "LARGER", "SKIN 1", "SKIN 2", "SKIN 3",
-    "SKIN 4", "SKIN 5", "MACRO", "ACTION", "KEYBOARD", "MOUSE",
-    "MEDIA", "COMBO KEY", "MACRO", "LEFT", "RIGHT", "MIDDLE",
-    "B4", "B5", "NEXT TRACK", "PREVIOUS TRACK", "STOP", "PLAY / PAUSE",
-    "MUTE", "VOLUME UP", "VOLUME DOWN", "MEDIA SELECT", "MAIL", "CALCULATOR",
-    "MY COMPUTER", "WWW SEARCH", "WWW HOME", "WWW BACK", "WWW FORWARD", "WWW STOP",
-    "WWW REFRESH", "WWW FAVORITES", "KEY", "MACRO", "COLOR", "RESET",
-    "CANCEL", "GAMING MODE", "DELETE", "CUT", "PASTE", "COPY",
-    "LOAD", "SAVE", "SENSOR", "LED POWER ON", "TWINKLING", "GLIDING",
-    "FINGER MOVING", "VERTICAL FLIPPING", "YO-YO", "FIRE KEY", "TRIPLE CLICK", "DPI SWITCH",
-    "NORMAL PLAY", "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
-    "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED", "DEFAULT", "APPLY",
-    "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME", "ALL RESET",
-    "ALL SAVE"
+    "Arial",                     // 0
+    "OPTIONS",                   // 1
+    "LOOP",                      // 2
+    "SPEED",                     // 3
+    "BRIGHTNESS",                // 4
+    "DIRECTION",                 // 5
+    "PAINTING",                  // 6
+    "EFFECTS",                   // 7
+    "USER DEFINE 1",             // 8
+    "USER DEFINE 2",             // 9
+    "USER DEFINE 3",             // 10
+    "USER DEFINE 4",             // 11
+    "USER DEFINE 5",             // 12
+    "STATIC",                    // 13
+    "BREATHING",                 // 14
+    "WAVE",                      // 15
+    "INDUCTION DARKEN",          // 16
+    "MARQUEE",                   // 17
+    "RIPPLE",                    // 18
+    "INDUCTION BRIGHTEN",        // 19
+    "NEON",                      // 20
+    "MARQUEE COLORFUL",          // 21
+    "RAINING",                   // 22
+    "MARQUEE CIRCLE",            // 23
+    "SPOTLIGHT",                 // 24
+    "ROTATION",                  // 25
+    "SKIN",                      // 26
+    "SOUND",                     // 27
+    "ANIMATED",                  // 28
+    "LANGUAGE",                  // 29
+    "BACKGROUND",                // 30
+    "ON",                        // 31
+    "OFF",                       // 32
+    "TEXT",                      // 33
+    "SIZE",                      // 34
+    "COLOR",                     // 35
+    "BRIGHTNESS",                // 36
+    "NORMAL",                    // 37
+    "LARGER",                    // 38
+    "SKIN 1",                    // 39
+    "SKIN 2",                    // 40
+    "SKIN 3",                    // 41
+    "SKIN 4",                    // 42
+    "SKIN 5",                    // 43
+    "MACRO",                     // 44
+    "ACTION",                    // 45
+    "KEYBOARD",                  // 46
+    "MOUSE",                     // 47
+    "MEDIA",                     // 48
+    "COMBO KEY",                 // 49
+    "MACRO",                     // 50
+    "LEFT",                      // 51
+    "RIGHT",                     // 52
+    "MIDDLE",                    // 53
+    "B4",                        // 54
+    "B5",                        // 55
+    "NEXT TRACK",                // 56
+    "PREVIOUS TRACK",            // 57
+    "STOP",                      // 58
+    "PLAY / PAUSE",              // 59
+    "MUTE",                      // 60
+    "VOLUME UP",                 // 61
+    "VOLUME DOWN",               // 62
+    "MEDIA SELECT",              // 63
+    "MAIL",                      // 64
+    "CALCULATOR",                // 65
+    "MY COMPUTER",               // 66
+    "WWW SEARCH",                // 67
+    "WWW HOME",                  // 68
+    "WWW BACK",                  // 69
+    "WWW FORWARD",               // 70
+    "WWW STOP",                  // 71
+    "WWW REFRESH",               // 72
+    "WWW FAVORITES",             // 73
+    "KEY",                       // 74
+    "MACRO",                     // 75
+    "COLOR",                     // 76
+    "RESET",                     // 77
+    "CANCEL",                    // 78
+    "GAMING MODE",               // 79
+    "DELETE",                    // 80
+    "CUT",                       // 81
+    "PASTE",                     // 82
+    "COPY",                      // 83
+    "LOAD",                      // 84
+    "SAVE",                      // 85
+    "SENSOR",                    // 86
+    "LED POWER ON",              // 87
+    "TWINKLING",                 // 88
+    "GLIDING",                   // 89
+    "FINGER MOVING",             // 90
+    "VERTICAL FLIPPING",         // 91
+    "YO-YO",                     // 92
+    "FIRE KEY",                  // 93
+    "TRIPLE CLICK",              // 94
+    "DPI SWITCH",                // 95
+    "NORMAL PLAY",               // 96
+    "TIMES",                     // 97
+    "ALWAYS REPEAT",             // 98
+    "REPEAT ON PRESSED",         // 99
+    "POLLING RATE",              // 100
+    "CURSOR SPEED",              // 101
+    "VERTICAL SCROLL SPEED",     // 102
+    "DOUBLE CLICK SPEED",        // 103
+    "DPI LEVEL",                 // 104
+    "DPI INDICATOR LED",         // 105
+    "DEFAULT",                   // 106
+    "APPLY",                     // 107
+    "SCROLL SWAP",               // 108
+    "SCROLL UP",                 // 109
+    "SCROLL DOWN",               // 110
+    "LED CONTROL",               // 111
+    "RENAME",                    // 112
+    "ALL RESET",                 // 113
+    "ALL SAVE"                   // 114
 ]
 
-// Entry n of the current table, or the built-in text where the table has none.
+// A fresh copy, so nobody can change the table others fall back on.
+function strings() {
+    return table.slice()
+}
+
+// Entry n of a string table; an entry a pack lacks (beyond its total, or
+// empty) falls back on English rather than leaving a blank label.
 function text(list, n) {
-    if (list && n < list.length && list[n] !== undefined && String(list[n]) !== "")
-        return String(list[n])
+    var s = list && n < list.length ? list[n] : undefined
+    if (s !== undefined && s !== null && String(s) !== "")
+        return String(s)
     return n >= 0 && n < table.length ? table[n] : ""
 }

@@ -48,7 +48,14 @@ Item {
                 source1: mainIten.skinPath + "list_fn/listFnBtn_1.png"
                 onClicked: modelData.label === 113 ? _Menu_Down.totalReset() : _Menu_Down.totalSave()
                 Text {
-                    anchors.centerIn: parent
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 6
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    elide: Text.ElideRight
                     text: Strings.text(mainIten.globalSetting_stringList, modelData.label)
                     font.family: mainIten.globalSetting_fontFamily
                     font.pixelSize: mainIten.globalSetting_size + 1

@@ -1,7 +1,9 @@
 import QtQuick
-import "BuiltinStrings.js" as Strings
+import "../common"
+import "BuiltinStrings.js" as Builtin
 
-// Application settings panel: the look of the whole interface.
+// Application settings panel: the look of the whole interface. Every change
+// shows at once; only Apply makes it persistent.
 Item {
     id: _Page_Globalsetting
     width: 340
@@ -15,14 +17,710 @@ Item {
     property int skin_No: 1
     property bool isCustomBackground: false
     property string _FontFamily: "Arial"
-    property var _StringList: Strings.table
+    property var _StringList: Builtin.strings()
     property string _Url: ""
-    property string _BackgroundUrl: ""
 
-    // The panel's content comes with the settings work.
-    function initUI() { }
-    function initLanguage() { }
-    function setLanguage(uiIndex) { }
-    function translateStrings() { }
-    function resetApconfig() { }
+    // The user's background picture, "file:" + path, or empty.
+    property string _BackgroundUrl: ""
+    // Text size: 0 normal (11 px), 1 larger (12 px).
+    property int sizeIndex: 0
+    // The current swatch and the last colour set.
+    property int colorIndex: 0
+    property int _R: 255
+    property int _G: 255
+    property int _B: 255
+    // Text brightness, the alpha of the text colour: 45 + index * 30.
+    property int brightnessIndex: 7
+    property int _Brightness: 255
+    property bool isSkinShow: true
+    property alias swatches: swatchModel
+
+    readonly property string skinDir: "file:modules/img/skin" + skin_No + "/"
+    readonly property int labelX: 24
+    readonly property int controlX: 160
+    readonly property int rowHeight: 23
+
+    function str(n) { return Builtin.text(_StringList, n) }
+
+    // ---- values as the settings file gives them back (text) ----
+
+    function toInt(v, fallback) {
+        var n = parseInt(v, 10)
+        return isNaN(n) ? fallback : n
+    }
+    function toByte(v, fallback) {
+        return Math.max(0, Math.min(255, toInt(v, fallback)))
+    }
+    function toBool(v) {
+        return v === true || v === 1 || v === "true" || v === "1"
+    }
+
+    // ---- text colour ----
+
+    function updateColor() {
+        _Color = Qt.rgba(_R / 255, _G / 255, _B / 255, _Brightness / 255)
+    }
+
+    // Spectrum strip: position p (0..95) to a colour along its gradient stops.
+    function spectrumColor(p) {
+        var rate = p / 95 / 0.125
+        var level = Math.floor(rate)
+        var k = Math.round((rate - level) * 255)
+        switch (level) {
+        case 0: return [k, 0, 0]
+        case 1: return [255, k, 0]
+        case 2: return [255 - k, 255, 0]
+        case 3: return [0, 255, k]
+        case 4: return [0, 255 - k, 255]
+        case 5: return [k, 0, 255]
+        case 6: return [255, k, 255]
+        case 7: return [255 - k, 255 - k, 255 - k]
+        default: return [0, 0, 0]
+        }
+    }
+
+    function showFields(r, g, b) {
+        field(0).text = String(r)
+        field(1).text = String(g)
+        field(2).text = String(b)
+    }
+
+    function writeSwatch(r, g, b) {
+        if (colorIndex >= 0 && colorIndex < 7)
+            swatchModel.set(colorIndex, { clrR: r, clrG: g, clrB: b })
+    }
+
+    // source 1 spectrum, 2 fields, 3 swatch or load, anything else: no text colour.
+    function setColor(source, r, g, b) {
+        if (source === 1) {
+            showFields(r, g, b)
+            writeSwatch(r, g, b)
+        } else if (source === 2) {
+            writeSwatch(r, g, b)
+        } else if (source === 3) {
+            showFields(r, g, b)
+        } else {
+            showFields(r, g, b)
+            writeSwatch(r, g, b)
+        }
+        _R = r
+        _G = g
+        _B = b
+        if (source === 1 || source === 2 || source === 3)
+            updateColor()
+    }
+
+    function selectSwatch(index) {
+        colorIndex = index
+        var s = swatchModel.get(index)
+        setColor(3, s.clrR, s.clrG, s.clrB)
+    }
+
+    function setBrightness(index) {
+        brightnessIndex = index
+        _Brightness = 45 + index * 210 / 7
+        updateColor()
+    }
+
+    // A field that loses focus stores its value; an empty one shows the last colour.
+    function commitFields() {
+        var r = toByte(field(0).text, _R)
+        var g = toByte(field(1).text, _G)
+        var b = toByte(field(2).text, _B)
+        showFields(r, g, b)
+        setColor(2, r, g, b)
+    }
+
+    // A click on a button or the page takes the focus off the fields first.
+    function dropFieldFocus() {
+        if (field(0).activeFocus || field(1).activeFocus || field(2).activeFocus)
+            _Page_Globalsetting.forceActiveFocus()
+    }
+
+    // ---- choices ----
+
+    function chooseSkin(index) {
+        skin_No = index + 1
+        mainIten.setSkin()
+    }
+
+    function chooseSound(index) {
+        if (index === 0) {
+            ui_View.setEnableAudio(true)
+            ui_View.playMedia_Index(0)
+        } else if (index === 1) {
+            ui_View.setEnableAudio(false)
+            ui_View.clearAllMedia()
+        }
+    }
+
+    function chooseAnimation(index) {
+        if (index === 0)
+            _AnimationSpeed = 800
+        else if (index === 1)
+            _AnimationSpeed = 10
+    }
+
+    function setSizeIndex(index) {
+        sizeIndex = index
+        if (index === 0)
+            _Size = 11
+        else if (index === 1)
+            _Size = 12
+        sizeNormal.isSelect = index === 0
+        sizeLarger.isSelect = index === 1
+    }
+
+    function toggleBackground() {
+        if (isCustomBackground) {
+            _BackgroundUrl = ""
+            isCustomBackground = false
+            return
+        }
+        var path = ui_View.getCustomFilePath()
+        if (path === "")
+            return
+        _BackgroundUrl = "file:" + path
+        isCustomBackground = true
+    }
+
+    // Only one list open at a time.
+    function closeListsBut(keep) {
+        var lists = [skinList, soundList, animationList, languageList]
+        for (var i = 0; i < lists.length; ++i) {
+            if (lists[i] !== keep && lists[i].isSelect)
+                lists[i].closeList()
+        }
+    }
+
+    // ---- designed entry points ----
+
+    function initUI() {
+        var list = ui_View.loadApConfig()
+        if (list.length > 0) {
+            // skin
+            skin_No = Math.max(1, toInt(list[1], skin_No))
+            skinList.setCurIndex(skin_No - 1)
+            mainIten.setSkin()
+            // sound
+            var sound = toInt(list[2], -1)
+            if (sound === 0)
+                ui_View.setEnableAudio(true)
+            else if (sound === 1)
+                ui_View.setEnableAudio(false)
+            soundList.setCurIndex(sound)
+            // animations
+            var anim = toInt(list[3], -1)
+            chooseAnimation(anim)
+            animationList.setCurIndex(anim)
+            // language
+            initLanguage()
+            var lang = toInt(list[4], -1)
+            languageList.setCurIndex(lang)
+            setLanguage(lang)
+            // background: a switched-on box without a picture would show nothing
+            _BackgroundUrl = list[6] === undefined ? "" : String(list[6])
+            isCustomBackground = toBool(list[5]) && _BackgroundUrl !== ""
+            // text size
+            setSizeIndex(toInt(list[7], sizeIndex))
+            // swatches
+            for (var i = 0; i < 7; ++i) {
+                var s = swatchModel.get(i)
+                swatchModel.set(i, {
+                    clrR: toByte(list[8 + 3 * i], s.clrR),
+                    clrG: toByte(list[9 + 3 * i], s.clrG),
+                    clrB: toByte(list[10 + 3 * i], s.clrB)
+                })
+            }
+            selectSwatch(Math.max(0, Math.min(6, toInt(list[29], colorIndex))))
+            // brightness
+            var level = Math.max(0, Math.min(7, toInt(list[30], brightnessIndex)))
+            setBrightness(level)
+            brightnessSlider.setCurIndex(level)
+            // web address, kept for the file only
+            if (list[31] !== undefined)
+                _Url = String(list[31])
+        }
+        isSkinShow = ui_View.getIsSkinShow()
+    }
+
+    function initLanguage() {
+        languageList.mdItems.clear()
+        var languages = ui_View.chkLanguages()
+        for (var name in languages)
+            languageList.mdItems.append({ textX: name, code: String(languages[name]) })
+    }
+
+    function setLanguage(uiIndex) {
+        // A stored position the list no longer has keeps the current table.
+        if (uiIndex < 0 || uiIndex >= languageList.mdItems.count)
+            return
+        var code = languageList.mdItems.get(uiIndex).code
+        languageList.setCurIndex(uiIndex)
+        mainIten.isTw = code === "025208"
+        _StringList = ui_View.getGlobalStrings(code)
+        mainIten.translateStrings(code)
+        _FontFamily = _StringList[0]
+    }
+
+    function translateStrings() {
+        skinList.mdItems.setProperty(0, "textX", str(39))
+        skinList.mdItems.setProperty(1, "textX", str(40))
+        soundList.mdItems.setProperty(0, "textX", str(31))
+        soundList.mdItems.setProperty(1, "textX", str(32))
+        animationList.mdItems.setProperty(0, "textX", str(31))
+        animationList.mdItems.setProperty(1, "textX", str(32))
+    }
+
+    function resetApconfig() {
+        dropFieldFocus()
+        chooseSound(1)
+        ui_View.resetApconfig()
+        initUI()
+        ui_View.playMedia_Index(0)
+    }
+
+    function apply() {
+        dropFieldFocus()
+        var list = [1, skin_No, soundList.getCurIndex(), animationList.getCurIndex(),
+                    languageList.getCurIndex(), isCustomBackground, _BackgroundUrl, sizeIndex]
+        for (var i = 0; i < 7; ++i) {
+            var s = swatchModel.get(i)
+            list[8 + 3 * i] = s.clrR
+            list[9 + 3 * i] = s.clrG
+            list[10 + 3 * i] = s.clrB
+        }
+        list[29] = colorIndex
+        list[30] = brightnessIndex
+        list[31] = _Url
+        ui_View.saveApConfig(list)
+        upItem.isGlobalSettingSelect = false
+    }
+
+    Component.onCompleted: {
+        skinList.setCurIndex(skin_No - 1)
+        soundList.setCurIndex(0)
+        animationList.setCurIndex(_AnimationSpeed === 10 ? 1 : 0)
+        setSizeIndex(sizeIndex)
+        brightnessSlider.setCurIndex(brightnessIndex)
+        showFields(_R, _G, _B)
+    }
+
+    ListModel {
+        id: swatchModel
+        ListElement { clrR: 0; clrG: 255; clrB: 255 }
+        ListElement { clrR: 255; clrG: 200; clrB: 150 }
+        ListElement { clrR: 255; clrG: 180; clrB: 0 }
+        ListElement { clrR: 200; clrG: 200; clrB: 100 }
+        ListElement { clrR: 200; clrG: 170; clrB: 255 }
+        ListElement { clrR: 255; clrG: 180; clrB: 180 }
+        ListElement { clrR: 160; clrG: 190; clrB: 160 }
+    }
+
+    // ---- look ----
+
+    Image {
+        id: background
+        source: skinDir + "list_center/globalsettingBackground.png"
+    }
+    Rectangle {
+        // Until the skin's picture is there.
+        visible: background.status !== Image.Ready
+        anchors.fill: parent
+        radius: 6
+        color: "#F0101318"
+        border.color: Qt.rgba(_ColorEnable.r, _ColorEnable.g, _ColorEnable.b, 0.35)
+    }
+
+    // The picture's header band carries the panel's name.
+    Text {
+        objectName: "title"
+        x: labelX
+        width: parent.width - 2 * labelX
+        height: 40
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: str(1)
+        font.family: _FontFamily
+        font.pixelSize: _Size + 2
+        font.bold: true
+        font.letterSpacing: 1
+        color: _Color
+    }
+
+    // A press on the page's free space ends field editing and still drags the window.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: function (mouse) {
+            dropFieldFocus()
+            mouse.accepted = false
+        }
+    }
+
+    // The label column: one text per control, in the global font, size and idle colour.
+    Repeater {
+        model: [
+            { n: 26, y: 48, name: "skinLabel" }, { n: 27, y: 80, name: "soundLabel" },
+            { n: 28, y: 112, name: "animationLabel" }, { n: 29, y: 144, name: "languageLabel" },
+            { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
+            { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
+        ]
+        delegate: Text {
+            required property var modelData
+            objectName: modelData.name
+            visible: modelData.n !== 26 || isSkinShow
+            x: labelX
+            y: modelData.y
+            width: controlX - labelX - 8
+            height: rowHeight
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            text: str(modelData.n)
+            font.family: _FontFamily
+            font.pixelSize: _Size
+            color: _ColorEnable
+        }
+    }
+
+    // ---- the general column ----
+
+    DropdownList {
+        id: skinList
+        objectName: "skinList"
+        x: controlX
+        y: isSkinShow ? 48 : 37
+        visible: isSkinShow
+        onListOpened: closeListsBut(skinList)
+        mdItems: ListModel {
+            ListElement { textX: "SKIN 1" }
+            ListElement { textX: "SKIN 2" }
+        }
+        onListElementClicked: function (index) { chooseSkin(index) }
+    }
+
+    DropdownList {
+        id: soundList
+        objectName: "soundList"
+        x: controlX
+        y: 80
+        onListOpened: closeListsBut(soundList)
+        mdItems: ListModel {
+            ListElement { textX: "ON" }
+            ListElement { textX: "OFF" }
+        }
+        onListElementClicked: function (index) { chooseSound(index) }
+    }
+
+    DropdownList {
+        id: animationList
+        objectName: "animationList"
+        x: controlX
+        y: 112
+        onListOpened: closeListsBut(animationList)
+        mdItems: ListModel {
+            ListElement { textX: "ON" }
+            ListElement { textX: "OFF" }
+        }
+        onListElementClicked: function (index) { chooseAnimation(index) }
+    }
+
+    DropdownList {
+        id: languageList
+        objectName: "languageList"
+        x: controlX
+        y: 144
+        onListOpened: closeListsBut(languageList)
+        mdItems: ListModel { }
+        onListElementClicked: function (index) { setLanguage(index) }
+    }
+
+    Item {
+        id: backgroundBox
+        objectName: "backgroundBox"
+        x: controlX
+        y: 176
+        width: 151
+        height: rowHeight
+        property string text: "【 " + str(isCustomBackground ? 31 : 32) + " 】"
+        Image {
+            anchors.fill: parent
+            source: skinDir + "common/btnFrame.png"
+        }
+        Text {
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: backgroundBox.text
+            font.family: _FontFamily
+            font.pixelSize: _Size
+            color: backgroundArea.containsMouse || isCustomBackground ? _Color : _ColorEnable
+        }
+        MouseArea {
+            id: backgroundArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                dropFieldFocus()
+                toggleBackground()
+            }
+        }
+    }
+
+    // ---- the text box ----
+
+    Item {
+        id: textFrame
+        x: 16
+        y: 216
+        width: 308
+        height: 152
+        readonly property color line: Qt.rgba(_ColorEnable.r, _ColorEnable.g, _ColorEnable.b, 0.45)
+
+        Text {
+            id: frameTitle
+            objectName: "textFrameTitle"
+            x: 16
+            anchors.verticalCenter: parent.top
+            leftPadding: 4
+            rightPadding: 4
+            text: str(33)
+            font.family: _FontFamily
+            font.pixelSize: _Size
+            font.bold: true
+            color: _Color
+        }
+        // The top edge leaves room for the title.
+        Rectangle { x: 0; y: 0; width: frameTitle.x; height: 1; color: textFrame.line }
+        Rectangle {
+            x: frameTitle.x + frameTitle.width
+            y: 0
+            width: Math.max(0, textFrame.width - x)
+            height: 1
+            color: textFrame.line
+        }
+        Rectangle { x: 0; y: 0; width: 1; height: textFrame.height; color: textFrame.line }
+        Rectangle { x: textFrame.width - 1; y: 0; width: 1; height: textFrame.height; color: textFrame.line }
+        Rectangle { x: 0; y: textFrame.height - 1; width: textFrame.width; height: 1; color: textFrame.line }
+    }
+
+    Checkbox {
+        id: sizeNormal
+        objectName: "sizeNormal"
+        x: controlX
+        y: 228 + (rowHeight - height) / 2
+        chkStr: str(37)
+        onClicked: setSizeIndex(0)
+    }
+    Checkbox {
+        id: sizeLarger
+        objectName: "sizeLarger"
+        x: controlX + 84
+        y: 228 + (rowHeight - height) / 2
+        chkStr: str(38)
+        onClicked: setSizeIndex(1)
+    }
+
+    // Seven swatches, 15 x 15, 6 apart: as wide as the slider below.
+    Row {
+        id: swatchRow
+        x: controlX
+        y: 260
+        spacing: 6
+        Repeater {
+            model: swatchModel
+            delegate: Item {
+                id: swatch
+                objectName: "swatch" + index
+                required property int index
+                required property int clrR
+                required property int clrG
+                required property int clrB
+                width: 15
+                height: 23
+                Rectangle {
+                    objectName: "swatchBar"
+                    visible: swatch.index === colorIndex
+                    y: 1
+                    width: 15
+                    height: 3
+                    color: _Color
+                }
+                Rectangle {
+                    x: -1
+                    y: 6
+                    width: 17
+                    height: 17
+                    color: "transparent"
+                    border.width: 1
+                    border.color: _ColorEnable
+                    visible: swatchArea.containsMouse
+                }
+                Rectangle {
+                    y: 7
+                    width: 15
+                    height: 15
+                    color: Qt.rgba(swatch.clrR / 255, swatch.clrG / 255, swatch.clrB / 255, 1)
+                }
+                MouseArea {
+                    id: swatchArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: {
+                        dropFieldFocus()
+                        selectSwatch(swatch.index)
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        // 1-px frame around the strip, outside its 96 pixels.
+        x: spectrum.x - 1
+        y: spectrum.y - 1
+        width: spectrum.width + 2
+        height: spectrum.height + 2
+        color: "transparent"
+        border.color: textFrame.line
+    }
+    Rectangle {
+        id: spectrum
+        objectName: "spectrum"
+        x: controlX
+        y: 290
+        width: 96
+        height: 12
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: "#000000" }
+            GradientStop { position: 0.125; color: "#FF0000" }
+            GradientStop { position: 0.25; color: "#FFFF00" }
+            GradientStop { position: 0.375; color: "#00FF00" }
+            GradientStop { position: 0.5; color: "#00FFFF" }
+            GradientStop { position: 0.625; color: "#0000FF" }
+            GradientStop { position: 0.75; color: "#FF00FF" }
+            GradientStop { position: 0.875; color: "#FFFFFF" }
+            GradientStop { position: 1.0; color: "#000000" }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.CrossCursor
+            onPressed: function (mouse) {
+                dropFieldFocus()
+                var c = spectrumColor(Math.max(0, Math.min(95, Math.floor(mouse.x))))
+                setColor(1, c[0], c[1], c[2])
+            }
+        }
+    }
+    // The colour now set, beside the strip.
+    Rectangle {
+        objectName: "colorPreview"
+        x: spectrum.x + spectrum.width + 8
+        y: spectrum.y - 1
+        width: 37
+        height: spectrum.height + 2
+        color: _Color
+        border.color: textFrame.line
+    }
+
+    function field(i) { return [fieldR, fieldG, fieldB][i].input }
+
+    Row {
+        x: controlX
+        y: 310
+        spacing: 6
+        ColorField {
+            id: fieldR
+            objectName: "fieldR"
+            label: "R"
+            textColor: _Color
+            idleColor: _ColorEnable
+            lineColor: textFrame.line
+            fontFamily: _FontFamily
+            fontSize: _Size
+            onFocusLost: commitFields()
+            onEnterPressed: _Page_Globalsetting.forceActiveFocus()
+        }
+        ColorField {
+            id: fieldG
+            objectName: "fieldG"
+            label: "G"
+            textColor: _Color
+            idleColor: _ColorEnable
+            lineColor: textFrame.line
+            fontFamily: _FontFamily
+            fontSize: _Size
+            onFocusLost: commitFields()
+            onEnterPressed: _Page_Globalsetting.forceActiveFocus()
+        }
+        ColorField {
+            id: fieldB
+            objectName: "fieldB"
+            label: "B"
+            textColor: _Color
+            idleColor: _ColorEnable
+            lineColor: textFrame.line
+            fontFamily: _FontFamily
+            fontSize: _Size
+            onFocusLost: commitFields()
+            onEnterPressed: _Page_Globalsetting.forceActiveFocus()
+        }
+    }
+
+    Slider {
+        id: brightnessSlider
+        objectName: "brightnessSlider"
+        x: controlX
+        y: 339
+        onSliderClicked: function (index) {
+            dropFieldFocus()
+            setBrightness(index)
+        }
+    }
+
+    // ---- reset and apply ----
+
+    Text {
+        // Names the button under the pointer: the buttons carry pictures only.
+        anchors.right: buttonFrame.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: buttonFrame.verticalCenter
+        text: resetButton.mouse.containsMouse ? str(77) : applyButton.mouse.containsMouse ? str(107) : ""
+        font.family: _FontFamily
+        font.pixelSize: _Size
+        font.bold: true
+        color: _Color
+    }
+    Image {
+        id: buttonFrame
+        x: 234
+        y: 376
+        width: 90
+        height: 40
+        source: skinDir + "common/fram_2btn.png"
+        Button_2state {
+            id: resetButton
+            objectName: "btnReset"
+            x: 17
+            y: 9
+            width: 22
+            height: 22
+            source0: skinDir + "common/reset_0.png"
+            source1: skinDir + "common/reset_1.png"
+            onClicked: resetApconfig()
+        }
+        Button_2state {
+            id: applyButton
+            objectName: "btnApply"
+            x: 51
+            y: 9
+            width: 22
+            height: 22
+            source0: skinDir + "common/apply_0.png"
+            source1: skinDir + "common/apply_1.png"
+            onClicked: apply()
+        }
+    }
 }

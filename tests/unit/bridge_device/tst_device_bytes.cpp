@@ -1,5 +1,6 @@
 // Bytes of the device operations built from the scene's lists.
 #include "DeviceBytes.h"
+#include "StoredValues.h"
 
 #include <QTest>
 
@@ -168,7 +169,7 @@ void TestDeviceBytes::userPicture()
 {
     QFETCH(QVariant, stored);
     QFETCH(bool, kept);
-    const QVariantList got = userPictureOrZeros(stored);
+    const QVariantList got = userPictureOrZeros(settingsList(stored));
     QCOMPARE(got.size(), 512);
     if (kept) {
         QCOMPARE(got, stored.toList());

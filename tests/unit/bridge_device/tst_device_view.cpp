@@ -1,47 +1,22 @@
 // The view's device and macro operations against the simulated keyboard, over
 // a temporary modules tree: what reaches the keyboard and what reaches the files.
 #include "DevInfo.h"
-#include "DialogSeam.h"
 #include "Hid_Thread.h"
 #include "korvan_sim.h"
 #include "ProfileStore.h"
+#include "ScriptedDialogs.h"
+#include "TempModules.h"
 #include "myQQuickView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-struct DialogCall {
-    QString kind, caption, dir, filter;
-};
-
-class ScriptedDialogs : public DialogSeam
-{
-public:
-    QString answer;   // empty: cancelled
-    QList<DialogCall> calls;
-    QList<QPair<QString, QString>> warnings;
-
-    QString openFile(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        calls.append({QStringLiteral("open"), caption, dir, filter});
-        return answer;
-    }
-    QString saveFile(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        calls.append({QStringLiteral("save"), caption, dir, filter});
-        return answer;
-    }
-    void warning(const QString &title, const QString &text) override { warnings.append({title, text}); }
-};
 
 QByteArray bytes(const std::vector<uint8_t> &v)
 {
@@ -93,19 +68,16 @@ QByteArray macroFile(int index, const QStringList &lines = {}, int repeat = 1)
     return text;
 }
 
-// A modules tree, the view over it and a link that found the simulated keyboard.
+// A modules tree, the view over it and a link that found the simulated
+// keyboard. The report listener is not started: nothing here needs it.
 struct Rig {
-    QTemporaryDir tmp;
-    QString root;
+    TempModules tree{TempModules::Contents::Empty};
     std::unique_ptr<Hid_Thread> hid;
     std::unique_ptr<myQQuickView> view;
     ScriptedDialogs *dialogs = nullptr;
 
     Rig()
     {
-        root = tmp.path() + QStringLiteral("/modules");
-        for (const char *sub : {"setting", "macro", "i18n"})
-            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
         write("setting/HWDef.bin", "[common]\nkbLayoutType=3\nmaxProfile=3\n");
         write("setting/KeyCodeDef.bin", "[common]\nusbStr=A, B, Left Shift\nusbCode=4, 5, 225\n");
         write("i18n/lang_031225.ini", "[msg]\n0=Macro too long\n1=Only its first part is kept.\n"
@@ -113,14 +85,12 @@ struct Rig {
         ksim::reset();
         hid = std::make_unique<Hid_Thread>();
         hid->setDeviceList(readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}));
-        hid->swichCurDevice(0);
-        view = std::make_unique<myQQuickView>(nullptr, root);
+        view = std::make_unique<myQQuickView>(nullptr, tree.root());
         dialogs = new ScriptedDialogs;
         view->setDialogs(dialogs);
         view->worker = hid.get();
         view->rebuildKeyNames();
         view->getGlobalStrings(QStringLiteral("031225"));
-        settle();
         ksim::clearTraffic();
     }
     ~Rig()
@@ -129,26 +99,12 @@ struct Rig {
         hid.reset();
     }
 
-    QString path(const QString &relative) const { return root + QLatin1Char('/') + relative; }
-    void write(const QString &relative, const QByteArray &content) const
-    {
-        QFile f(path(relative));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-    }
-    QByteArray read(const QString &relative) const
-    {
-        QFile f(path(relative));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QString path(const QString &relative) const { return tree.path(relative); }
+    void write(const QString &relative, const QByteArray &content) const { tree.write(relative, content); }
+    QByteArray read(const QString &relative) const { return tree.read(relative); }
 
-    // Waits until the last writing transfer has ended: a read claims the link
-    // only after it. Its own report is left out of what tests look at.
-    void settle()
-    {
-        uchar profile = 0;
-        hid->hid_A1H_GetCurrentProfile(profile);
-    }
+    // Waits until every writing transfer has ended.
+    void settle() { hid->finishTransfer(); }
 
     // The command bytes the keyboard received, in order.
     QList<int> commands()
@@ -156,8 +112,7 @@ struct Rig {
         settle();
         QList<int> out;
         for (const ksim::Record &r : ksim::traffic()) {
-            if (r.dir == ksim::Dir::HostToDevice && r.kind == ksim::Kind::Feature && r.bytes.size() > 1
-                && r.bytes[1] != 0xA1)
+            if (r.dir == ksim::Dir::HostToDevice && r.kind == ksim::Kind::Feature && r.bytes.size() > 1)
                 out << r.bytes[1];
         }
         return out;
@@ -205,23 +160,15 @@ struct Rig {
     {
         if (QSettings *p = view->profileStore()->current())
             p->sync();
-        const QString copy = tmp.path() + QStringLiteral("/restart-")
-                             + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
-        if (!QFile::copy(path(relative), copy))
-            return QVariant();
-        return QSettings(copy, QSettings::IniFormat).value(key);
+        return tree.restart(relative)->value(key);
     }
     QStringList keysOnDisk(const QString &relative, const QString &group)
     {
         if (QSettings *p = view->profileStore()->current())
             p->sync();
-        const QString copy = tmp.path() + QStringLiteral("/restart-")
-                             + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
-        if (!QFile::copy(path(relative), copy))
-            return {};
-        QSettings s(copy, QSettings::IniFormat);
-        s.beginGroup(group);
-        return s.childKeys();
+        const auto file = tree.restart(relative);
+        file->beginGroup(group);
+        return file->childKeys();
     }
 };
 
@@ -245,6 +192,7 @@ private slots:
     void keyMatrix();
     void keyboardMode();
     void lighting();
+    void syncLedStoresTheKeyboardsRecord();
     void currentProfile();
     void gettersWithoutTraffic();
     void firmwareVersion_data();
@@ -374,6 +322,27 @@ void TestDeviceView::lighting()
     QCOMPARE(rig.requests(0x08), QList<QByteArray>{hex("000801020304050607")});
     QCOMPARE(toInts(rig.onDisk("setting/p1.bin", "color/ledType")), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(toInts(rig.view->ui_88H_GetLEDType()), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+void TestDeviceView::syncLedStoresTheKeyboardsRecord()
+{
+    Rig rig;
+    ksim::State s = ksim::state();
+    s.activeProfile = 1;
+    s.profiles[1].ledType = {3, 200, 4, 1, 9, 0, 255};
+    ksim::setState(s);
+    rig.view->ui_21H_SetCurrentProfile(1);
+    rig.clearTraffic();
+    rig.view->syncLed();
+    QCOMPARE(rig.commands(), QList<int>{0x88});
+    QCOMPARE(toInts(rig.onDisk("setting/p2.bin", "color/ledType")), (QList<int>{3, 200, 4, 1, 9, 0, 255}));
+    QCOMPARE(toInts(rig.view->ui_88H_GetLEDType()), (QList<int>{3, 200, 4, 1, 9, 0, 255}));
+
+    // A failed read stores nothing.
+    ksim::unplug();
+    rig.view->syncLed();
+    QCOMPARE(toInts(rig.onDisk("setting/p2.bin", "color/ledType")), (QList<int>{3, 200, 4, 1, 9, 0, 255}));
+    QVERIFY(!rig.onDisk("setting/p1.bin", "color/ledType").isValid());
 }
 
 void TestDeviceView::currentProfile()
@@ -545,10 +514,10 @@ void TestDeviceView::macroNamesAndConfig()
     rig.view->setMacroIniConfig(QStringLiteral("mine"), ints({4, 1, 6}));
     QCOMPARE(rig.view->loadMacroIniConfig(QStringLiteral("mine")), ints({4, 6}));
     QCOMPARE(rig.view->getMacroRepeat(QStringLiteral("mine")), QVariant(6));
-    QCOMPARE(QSettings(rig.path("macro/mine.bin"), QSettings::IniFormat).value("config/did").toInt(), 0);
+    QCOMPARE(rig.tree.restart("macro/mine.bin")->value("config/did").toInt(), 0);
     rig.view->worker = nullptr;
     rig.view->setMacroIniConfig(QStringLiteral("mine"), ints({4, 1, 6}));
-    QCOMPARE(QSettings(rig.path("macro/mine.bin"), QSettings::IniFormat).value("config/did").toInt(), -1);
+    QCOMPARE(rig.tree.restart("macro/mine.bin")->value("config/did").toInt(), -1);
 
     QCOMPARE(rig.view->deleteMacroIni(QStringLiteral("mine")), QVariant(true));
     QCOMPARE(rig.view->deleteMacroIni(QStringLiteral("mine")), QVariant(false));
@@ -571,26 +540,26 @@ void TestDeviceView::importExport()
     QCOMPARE(rig.dialogs->calls.at(0).caption, QStringLiteral("Open File"));
     QCOMPARE(rig.dialogs->calls.at(1).kind, QStringLiteral("save"));
     QCOMPARE(rig.dialogs->calls.at(1).caption, QStringLiteral("Save File"));
-    for (const DialogCall &c : rig.dialogs->calls) {
+    for (const ScriptedDialogs::Call &c : rig.dialogs->calls) {
         QCOMPARE(c.filter, QStringLiteral("Macro(*.mc)"));
         QCOMPARE(c.dir, desktop);
     }
     QCOMPARE(rig.read("macro/m.bin"), mine);
 
     // Export onto a file the user chose to overwrite.
-    const QString out = rig.tmp.path() + QStringLiteral("/out.mc");
+    const QString out = rig.tree.base() + QStringLiteral("/out.mc");
     QFile old(out);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older export");
     old.close();
-    rig.dialogs->answer = out;
+    rig.dialogs->standing = out;
     rig.view->saveMacroIniToFile(QStringLiteral("m"));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), mine);
     old.close();
 
     // Import from a file that cannot be read keeps the macro.
-    rig.dialogs->answer = rig.tmp.path() + QStringLiteral("/missing.mc");
+    rig.dialogs->standing = rig.tree.base() + QStringLiteral("/missing.mc");
     rig.view->loadMacroIniFromFile(QStringLiteral("m"));
     QCOMPARE(rig.read("macro/m.bin"), mine);
 
@@ -599,7 +568,7 @@ void TestDeviceView::importExport()
     QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
     old.write(theirs);
     old.close();
-    rig.dialogs->answer = out;
+    rig.dialogs->standing = out;
     rig.view->loadMacroIniFromFile(QStringLiteral("m"));
     QCOMPARE(rig.read("macro/m.bin"), theirs);
     QCOMPARE(rig.view->loadMacroIniConfig(QStringLiteral("m")), ints({7, 3}));

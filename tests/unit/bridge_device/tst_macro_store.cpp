@@ -1,12 +1,11 @@
 // The macro files over a temporary modules/ tree, read back as a restart sees them.
 #include "MacroStore.h"
+#include "TempModules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 namespace {
 
@@ -71,7 +70,7 @@ private:
         return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<TempModules> tmp;
     QString modules;
     QString dir;
     std::unique_ptr<MacroStore> store;
@@ -79,21 +78,15 @@ private:
 
 void TestMacroStore::init()
 {
-    tmp = std::make_unique<QTemporaryDir>();
-    QVERIFY(tmp->isValid());
-    modules = tmp->path() + "/modules";
-    dir = modules + "/macro";
-    QVERIFY(QDir().mkpath(dir));
+    tmp = std::make_unique<TempModules>(TempModules::Contents::Empty);
+    modules = tmp->root();
+    dir = tmp->path("macro");
     store = std::make_unique<MacroStore>(modules);
 }
 
 QVariant TestMacroStore::onDisk(const QString &name, const QString &key)
 {
-    const QString copy = tmp->path() + "/readback-" + QUuid::createUuid().toString(QUuid::Id128);
-    if (!QFile::copy(path(name), copy))
-        return QVariant();
-    const QSettings s(copy, QSettings::IniFormat);
-    return s.value(key);
+    return tmp->restart("macro/" + name + ".bin")->value(key);
 }
 
 void TestMacroStore::names()
@@ -292,7 +285,7 @@ void TestMacroStore::badNames()
     writeFile(modules + "/setting/victim.bin", victim);
     writeFile(dir + "/sub/victim.bin", victim);
     writeFile(path("good"), victim);
-    writeFile(tmp->path() + "/source.mc", macroText(9));
+    writeFile(tmp->base() + "/source.mc", macroText(9));
     const QStringList before = entries();
 
     QVERIFY(!store->exists(name));
@@ -302,8 +295,8 @@ void TestMacroStore::badNames()
     QCOMPARE(store->slotIndex(name), -1);
     QVERIFY(!store->saveLines(name, {"B    [Down]"}));
     QVERIFY(!store->setConfig(name, {5, 0, 5}, 0));
-    QVERIFY(!store->importFrom(name, tmp->path() + "/source.mc"));
-    QVERIFY(!store->exportTo(name, tmp->path() + "/out.mc"));
+    QVERIFY(!store->importFrom(name, tmp->base() + "/source.mc"));
+    QVERIFY(!store->exportTo(name, tmp->base() + "/out.mc"));
     QVERIFY(!store->rename("good", name));
     QVERIFY(!store->rename(name, "renamed"));
     QVERIFY(!store->remove(name));
@@ -311,7 +304,7 @@ void TestMacroStore::badNames()
     QCOMPARE(readFile(modules + "/setting/victim.bin"), victim);
     QCOMPARE(readFile(dir + "/sub/victim.bin"), victim);
     QCOMPARE(readFile(path("good")), victim);
-    QVERIFY(!QFile::exists(tmp->path() + "/out.mc"));
+    QVERIFY(!QFile::exists(tmp->base() + "/out.mc"));
     QCOMPARE(entries(), before);
 }
 
@@ -320,8 +313,8 @@ void TestMacroStore::importReplaces()
     writeFile(path("m"), macroText(1, {"A    [Down]"}));
     QCOMPARE(store->lines("m"), QStringList{"A    [Down]"});   // the settings layer has seen it
     const QByteArray imported = macroText(6, {"B    [Down]", "B      [Up]"}, 3);
-    writeFile(tmp->path() + "/in.mc", imported);
-    QVERIFY(store->importFrom("m", tmp->path() + "/in.mc"));
+    writeFile(tmp->base() + "/in.mc", imported);
+    QVERIFY(store->importFrom("m", tmp->base() + "/in.mc"));
     QCOMPARE(readFile(path("m")), imported);
     QCOMPARE(store->lines("m"), (QStringList{"B    [Down]", "B      [Up]"}));
     QCOMPARE(store->config("m"), (QVariantList{6, 3}));
@@ -330,12 +323,12 @@ void TestMacroStore::importReplaces()
     // Same size, same millisecond: still read afresh.
     const QByteArray sameSize = macroText(7, {"C    [Down]", "C      [Up]"}, 3);
     QCOMPARE(sameSize.size(), imported.size());
-    writeFile(tmp->path() + "/in2.mc", sameSize);
-    QVERIFY(store->importFrom("m", tmp->path() + "/in2.mc"));
+    writeFile(tmp->base() + "/in2.mc", sameSize);
+    QVERIFY(store->importFrom("m", tmp->base() + "/in2.mc"));
     QCOMPARE(store->lines("m"), (QStringList{"C    [Down]", "C      [Up]"}));
 
     // Importing into a macro that does not exist creates nothing.
-    QVERIFY(!store->importFrom("missing", tmp->path() + "/in.mc"));
+    QVERIFY(!store->importFrom("missing", tmp->base() + "/in.mc"));
     QVERIFY(!QFile::exists(path("missing")));
 }
 
@@ -352,10 +345,10 @@ void TestMacroStore::importFailureKeepsOld()
 {
     QFETCH(QString, source);
     if (source == "FOLDER") {
-        source = tmp->path() + "/folder.mc";
+        source = tmp->base() + "/folder.mc";
         QDir().mkpath(source);
     } else if (source == "UNREADABLE") {
-        source = tmp->path() + "/locked.mc";
+        source = tmp->base() + "/locked.mc";
         writeFile(source, macroText(3));
         QFile::setPermissions(source, QFileDevice::WriteOwner);
         QFile probe(source);
@@ -373,7 +366,7 @@ void TestMacroStore::exportReplaces()
 {
     const QByteArray macro = macroText(2, {"A    [Down]", "A      [Up]"}, 5);
     writeFile(path("m"), macro);
-    const QString dest = tmp->path() + "/out.mc";
+    const QString dest = tmp->base() + "/out.mc";
     QVERIFY(store->exportTo("m", dest));
     QCOMPARE(readFile(dest), macro);
 
@@ -382,9 +375,9 @@ void TestMacroStore::exportReplaces()
     QVERIFY(store->exportTo("m", dest));
     QCOMPARE(readFile(dest), macro);
 
-    QVERIFY(!store->exportTo("m", tmp->path() + "/no/such/folder/out.mc"));
-    QVERIFY(!store->exportTo("missing", tmp->path() + "/other.mc"));
-    QVERIFY(!QFile::exists(tmp->path() + "/other.mc"));
+    QVERIFY(!store->exportTo("m", tmp->base() + "/no/such/folder/out.mc"));
+    QVERIFY(!store->exportTo("missing", tmp->base() + "/other.mc"));
+    QVERIFY(!QFile::exists(tmp->base() + "/other.mc"));
 }
 
 QTEST_GUILESS_MAIN(TestMacroStore)

@@ -1,5 +1,5 @@
 #include "AppSettingsStore.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -21,11 +21,11 @@ QVariantList thirtyTwo()
 }
 
 // What a restarted program loads from the file.
-QVariantList loadAfterRestart(const ModulesTree &tree)
+QVariantList loadAfterRestart(const TempModules &tree)
 {
-    ModulesTree copy;
+    TempModules copy{TempModules::Contents::Empty};
     QFile::copy(tree.path("setting/apConfig.bin"), copy.path("setting/apConfig.bin"));
-    return AppSettingsStore(copy.root).load();
+    return AppSettingsStore(copy.root()).load();
 }
 
 ino_t inode(const QString &path)
@@ -51,8 +51,8 @@ private slots:
 
 void TestAppSettings::saveAndLoad()
 {
-    ModulesTree tree;
-    AppSettingsStore store(tree.root);
+    TempModules tree{TempModules::Contents::Empty};
+    AppSettingsStore store(tree.root());
     QVERIFY(store.load().isEmpty());
 
     const QVariantList list = thirtyTwo();
@@ -95,10 +95,10 @@ void TestAppSettings::load()
 {
     QFETCH(QByteArray, file);
     QFETCH(QVariantList, expected);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     if (!file.isEmpty())
         tree.write("setting/apConfig.bin", file);
-    const QVariantList got = AppSettingsStore(tree.root).load();
+    const QVariantList got = AppSettingsStore(tree.root()).load();
     QCOMPARE(got, expected);
     if (!got.isEmpty() && expected.size() > 1)
         QCOMPARE(got.at(1).metaType().id(), int(QMetaType::Int));
@@ -106,9 +106,9 @@ void TestAppSettings::load()
 
 void TestAppSettings::resetWithDefault()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/apConfigD.bin", kDefault);
-    AppSettingsStore store(tree.root);
+    AppSettingsStore store(tree.root());
     store.save(thirtyTwo());
     // Unsynced state of the old object must not reach the new file.
     store.settings()->setValue("common/stale", 1);
@@ -132,8 +132,8 @@ void TestAppSettings::resetWithDefault()
 // Without a default file the old settings stay, file and object.
 void TestAppSettings::resetWithoutDefaultKeepsTheFile()
 {
-    ModulesTree tree;
-    AppSettingsStore store(tree.root);
+    TempModules tree{TempModules::Contents::Empty};
+    AppSettingsStore store(tree.root());
     store.save({1, 2, 3});
     QSettings *before = store.settings();
     const QByteArray file = tree.read("setting/apConfig.bin");
@@ -170,10 +170,10 @@ void TestAppSettings::titleAndProducts()
     QFETCH(QByteArray, file);
     QFETCH(QString, title);
     QFETCH(QStringList, products);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     if (!file.isEmpty())
         tree.write("setting/apConfig.bin", file);
-    AppSettingsStore store(tree.root);
+    AppSettingsStore store(tree.root());
     QCOMPARE(store.windowTitle(), title);
     QCOMPARE(store.productNames(), products);
 }
@@ -182,11 +182,11 @@ void TestAppSettings::titleAndProducts()
 // the old one in place): a crash mid-write leaves the previous settings.
 void TestAppSettings::writesReplaceTheFile()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/apConfig.bin", "[common]\ntotal=1\n0=1\n");
     const ino_t before = inode(tree.path("setting/apConfig.bin"));
     QVERIFY(before != 0);
-    AppSettingsStore store(tree.root);
+    AppSettingsStore store(tree.root());
     store.save({2});
     const ino_t after = inode(tree.path("setting/apConfig.bin"));
     QVERIFY(after != 0);

@@ -7,7 +7,7 @@
 #include "LanguagePacks.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 #include "myQQuickView.h"
 
 #include <QProcess>
@@ -87,22 +87,22 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, kind);
-        ModulesTree tree;
+        TempModules tree(TempModules::Contents::Empty);
         tree.write("setting/HWDef.bin", "[common]\nmaxProfile=2\n");
         const QByteArray original = damage(kind);
         tree.write(file, original);
 
         LogCapture log;
         if (file.startsWith("setting/p")) {
-            ProfileStore store(tree.root, 2);
+            ProfileStore store(tree.root(), 2);
             store.current()->setValue("color/ledType", QVariantList{1, 2, 3, 4, 5, 6, 7});
             store.current()->sync();
         } else if (file.startsWith("setting/ap")) {
-            AppSettingsStore store(tree.root);
+            AppSettingsStore store(tree.root());
             QCOMPARE(store.load(), QVariantList());
             store.save({5, 6});
         } else {
-            MacroStore store(tree.root);
+            MacroStore store(tree.root());
             QVERIFY(store.exists("Macro. 001"));
             QCOMPARE(store.lines("Macro. 001"), QStringList());
             QVERIFY(store.saveLines("Macro. 001", {"A    [Down]"}));
@@ -124,20 +124,20 @@ private slots:
 
     void soundFilesAreLeftAlone()
     {
-        ModulesTree tree;
+        TempModules tree(TempModules::Contents::Empty);
         const QByteArray profile = "; written by hand\n[color]\nledType=1, 2, 3, 4, 5, 6, 7\n\n[General]\n";
         tree.write("setting/p1.bin", profile);
         tree.write("setting/p2.bin", "");
         tree.write("macro/Macro. 001.bin", "[config]\nindex=0\ntotal=0\n");
         {
-            ProfileStore store(tree.root, 2);
+            ProfileStore store(tree.root(), 2);
             QCOMPARE(store.current()->value("color/ledType").toStringList().size(), 7);
-            MacroStore macros(tree.root);
+            MacroStore macros(tree.root());
             macros.reconcile(1);
             QCOMPARE(macros.slotIndex("Macro. 001"), 0);
         }
         QCOMPARE(tree.read("setting/p1.bin"), profile);
-        const QStringList all = QDir(tree.root).entryList(QDir::Files | QDir::NoDotAndDotDot) +
+        const QStringList all = QDir(tree.root()).entryList(QDir::Files | QDir::NoDotAndDotDot) +
                                 QDir(tree.path("setting")).entryList({"*.damaged"}) +
                                 QDir(tree.path("macro")).entryList({"*.damaged"});
         QCOMPARE(all, QStringList());
@@ -146,9 +146,9 @@ private slots:
     // A reconcile used to delete a macro file it could not read.
     void reconcileKeepsADamagedMacro()
     {
-        ModulesTree tree;
+        TempModules tree(TempModules::Contents::Empty);
         tree.write("macro/Mine.bin", damage("binary"));
-        MacroStore store(tree.root);
+        MacroStore store(tree.root());
         store.reconcile(2);
         QCOMPARE(tree.read("macro/Mine.bin.damaged"), damage("binary"));
         QCOMPARE(store.fileNames(), (QStringList{"Macro. 001.bin", "Macro. 002.bin"}));
@@ -157,29 +157,29 @@ private slots:
     // Import, reset and the default values never take a damaged source.
     void damagedSourcesChangeNothing()
     {
-        ModulesTree tree;
+        TempModules tree(TempModules::Contents::Empty);
         const QByteArray mine = "[color]\ncolor=9, 9, 9\n";
         tree.write("setting/p1.bin", mine);
         tree.write("setting/pD.bin", damage("not ini"));
         tree.write("setting/apConfig.bin", "[common]\ntotal=1\n0=4\n");
         tree.write("setting/apConfigD.bin", damage("binary"));
         tree.write("import.pf", damage("runaway size"));
-        ProfileStore profiles(tree.root, 1);
+        ProfileStore profiles(tree.root(), 1);
         QVERIFY(!profiles.replaceFrom(0, profiles.defaultFilePath()));
         QVERIFY(!profiles.replaceFrom(0, tree.path("import.pf")));
         QCOMPARE(profiles.defaultValue("color/color"), QVariant());
         QCOMPARE(tree.read("setting/p1.bin"), mine);
-        AppSettingsStore settings(tree.root);
+        AppSettingsStore settings(tree.root());
         QVERIFY(!settings.resetToDefault());
         QCOMPARE(settings.load(), QVariantList{4});
     }
 
     void damagedHardwareDefinitionIsLoggedAndTheProgramRuns()
     {
-        ModulesTree tree;
+        TempModules tree(TempModules::Contents::Empty);
         tree.write("setting/HWDef.bin", damage("binary"));
         LogCapture log;
-        myQQuickView view(nullptr, tree.root);
+        myQQuickView view(nullptr, tree.root());
         QVERIFY2(log.mentions("HWDef.bin", "installation is damaged"), qPrintable(g_log.join('\n')));
         QCOMPARE(view.getMaxProfile(), uchar(0));
         QCOMPARE(view.loadHWDef(), (QVariantList{0, 0}));
@@ -190,8 +190,8 @@ private slots:
     void initTestCase()
     {
         // The first view sets up sounds and Qt's caches: not what is measured.
-        ModulesTree tree;
-        myQQuickView warmUp(nullptr, tree.root);
+        TempModules tree(TempModules::Contents::Empty);
+        myQQuickView warmUp(nullptr, tree.root());
     }
 
     // Each case once handed millions of values to the scene. A count of 0
@@ -235,7 +235,7 @@ private slots:
         QFETCH(QByteArray, key);
         QFETCH(int, count);
         QFETCH(QString, operation);
-        ModulesTree tree;
+        TempModules tree(TempModules::Contents::Empty);
         if (!file.endsWith("HWDef.bin"))
             tree.write("setting/HWDef.bin", "[common]\nmaxProfile=2\n");
         tree.write(file, head + (count ? longList(key, count) : key + "=" + QByteArray(10 << 20, 'x') + "\n"));
@@ -244,7 +244,7 @@ private slots:
         QVariantList list;
         QStringList strings;
         {
-            myQQuickView view(nullptr, tree.root);
+            myQQuickView view(nullptr, tree.root());
             if (operation == "getGlobalStrings")
                 strings = view.getGlobalStrings("031000");
             else
@@ -265,7 +265,7 @@ private slots:
 
     void leftoverTemporariesGoAtStart()
     {
-        ModulesTree tree;
+        TempModules tree(TempModules::Contents::Empty);
         tree.write("setting/HWDef.bin", "[common]\nmaxProfile=1\n");
         tree.write("setting/p1.bin", "[color]\nledType=1, 2, 3, 4, 5, 6, 7\n");
         const QStringList leftovers = {"setting/p1.bin.Ab12Cd", "setting/apConfig.bin.x0Y9zQ",
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(holder.waitForReadyRead(5000));
 
         {
-            myQQuickView view(nullptr, tree.root);
+            myQQuickView view(nullptr, tree.root());
             QCOMPARE(view.ui_88H_GetLEDType().size(), 7);
         }
         holder.kill();

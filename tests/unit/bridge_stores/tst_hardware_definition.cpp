@@ -1,5 +1,5 @@
 #include "HardwareDefinition.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 
 #include <QtTest>
 
@@ -15,9 +15,6 @@ private slots:
     void keyNames_data();
     void keyNames();
     void keyNamesFromFile();
-    void keydefine_data();
-    void keydefine();
-    void comboTable();
 };
 
 void TestHardwareDefinition::header_data()
@@ -40,10 +37,10 @@ void TestHardwareDefinition::header()
     QFETCH(QByteArray, hwdef);
     QFETCH(int, layout);
     QFETCH(int, maxProfile);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     if (!hwdef.isEmpty())
         tree.write("setting/HWDef.bin", hwdef);
-    const HwHeader h = readHwHeader(tree.root);
+    const HwHeader h = readHwHeader(tree.root());
     QCOMPARE(int(h.layoutType), layout);
     QCOMPARE(int(h.maxProfile), maxProfile);
 }
@@ -74,10 +71,10 @@ void TestHardwareDefinition::layoutList()
     QFETCH(QByteArray, hwdef);
     QFETCH(int, layout);
     QFETCH(QVariantList, expected);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     if (!hwdef.isEmpty())
         tree.write("setting/HWDef.bin", hwdef);
-    const QVariantList got = readHwDefinition(tree.root, quint8(layout));
+    const QVariantList got = readHwDefinition(tree.root(), quint8(layout));
     QCOMPARE(got.size(), expected.size());
     for (int i = 0; i < got.size(); ++i) {
         QCOMPARE(got.at(i).metaType(), expected.at(i).metaType());
@@ -88,9 +85,9 @@ void TestHardwareDefinition::layoutList()
 // A damaged count gives a bounded list, not millions of lookups.
 void TestHardwareDefinition::damagedLayout()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/HWDef.bin", "[0]\ntotal_HW=2000000000\ntotal_FW=128\n1=1, 2, 3, A, 4, 4\n");
-    const QVariantList list = readHwDefinition(tree.root, 0);
+    const QVariantList list = readHwDefinition(tree.root(), 0);
     QCOMPARE(list.size(), 2 + 6 * kMaxKeyEntries);
     QCOMPARE(list.at(0).toInt(), kMaxKeyEntries);
     QCOMPARE(list.at(5).toString(), QString("A"));
@@ -100,9 +97,9 @@ void TestHardwareDefinition::damagedLayout()
         garbage.append(char((i * 131) & 0xFF));
     tree.write("setting/HWDef.bin", garbage);
     tree.write("setting/KeyCodeDef.bin", garbage);
-    QVERIFY(readHwDefinition(tree.root, 0).size() >= 2);
-    QVERIFY(readHwHeader(tree.root).maxProfile <= kMaxProfiles);
-    buildKeyNameMap(tree.root);
+    QVERIFY(readHwDefinition(tree.root(), 0).size() >= 2);
+    QVERIFY(readHwHeader(tree.root()).maxProfile <= kMaxProfiles);
+    buildKeyNameMap(tree.root());
 }
 
 void TestHardwareDefinition::keyNames_data()
@@ -137,70 +134,20 @@ void TestHardwareDefinition::keyNames()
 
 void TestHardwareDefinition::keyNamesFromFile()
 {
-    ModulesTree tree;
-    QVERIFY(buildKeyNameMap(tree.root).isEmpty());
-    QVERIFY(readUsbStr(tree.root).isEmpty());
+    TempModules tree{TempModules::Contents::Empty};
+    QVERIFY(buildKeyNameMap(tree.root()).isEmpty());
+    QVERIFY(readUsbStr(tree.root()).isEmpty());
 
     // One-item lists come back from the file as plain strings.
     tree.write("setting/KeyCodeDef.bin", "[common]\nusbStr=A\nusbCode=4\n");
-    QCOMPARE(buildKeyNameMap(tree.root), (KeyNameMap{{"A", 4}}));
+    QCOMPARE(buildKeyNameMap(tree.root()), (KeyNameMap{{"A", 4}}));
 
     tree.write("setting/KeyCodeDef.bin",
                "[common]\nusbStr=A, B, \xe6\x95\xb8, D, E\nusbCode=4, 5, 6\n");
-    QCOMPARE(readUsbStr(tree.root), (QVariantList{"A", "B", QString::fromUtf8("\xe6\x95\xb8"), "D", "E"}));
-    QCOMPARE(readUsbCode(tree.root), (QVariantList{"4", "5", "6"}));
-    QCOMPARE(buildKeyNameMap(tree.root),
+    QCOMPARE(readUsbStr(tree.root()), (QVariantList{"A", "B", QString::fromUtf8("\xe6\x95\xb8"), "D", "E"}));
+    QCOMPARE(readUsbCode(tree.root()), (QVariantList{"4", "5", "6"}));
+    QCOMPARE(buildKeyNameMap(tree.root()),
              (KeyNameMap{{"A", 4}, {"B", 5}, {QString::fromUtf8("\xe6\x95\xb8"), 6}}));
-}
-
-void TestHardwareDefinition::keydefine_data()
-{
-    QTest::addColumn<int>("layout");
-    QTest::addColumn<QVariant>("matrixId");
-    QTest::addColumn<QVariantList>("expected");
-
-    QTest::newRow("layout 0, slot 7") << 0 << QVariant(7) << QVariantList{"4", "0"};
-    QTest::newRow("slot as text and double") << 0 << QVariant(7.0) << QVariantList{"4", "0"};
-    QTest::newRow("layout 3") << 3 << QVariant("7") << QVariantList{"226", "48"};
-    QTest::newRow("missing slot") << 0 << QVariant(8) << QVariantList{};
-    QTest::newRow("missing layout") << 1 << QVariant(7) << QVariantList{};
-}
-
-void TestHardwareDefinition::keydefine()
-{
-    QFETCH(int, layout);
-    QFETCH(QVariant, matrixId);
-    QFETCH(QVariantList, expected);
-    ModulesTree tree;
-    tree.write("setting/p1.bin", "[keydefine0]\n7=4, 0\n[keydefine3]\n7=226, 48\n");
-    QSettings profile(tree.path("setting/p1.bin"), QSettings::IniFormat);
-    QCOMPARE(readKeydefine(&profile, quint8(layout), matrixId), expected);
-    QCOMPARE(readKeydefine(nullptr, quint8(layout), matrixId), QVariantList{});
-}
-
-void TestHardwareDefinition::comboTable()
-{
-    ModulesTree tree;
-    tree.write("setting/p1.bin", "[combokey]\n0=1, 2\n5=4, 225\n6=9\n127=255, 255\n");
-    QSettings profile(tree.path("setting/p1.bin"), QSettings::IniFormat);
-
-    ComboKeyTable table;
-    table.bytes.fill(0x55);
-    readComboKeys(table, &profile);
-    QCOMPARE(comboWord(table, 5), 57604u);   // 0x04 + 256 * 0xE1
-    QCOMPARE(comboWord(table, 0), 0x0201u);
-    QCOMPARE(comboWord(table, 6), 9u);       // one field: the second reads as 0
-    QCOMPARE(comboWord(table, 127), 0xFFFFu);
-    QCOMPARE(comboWord(table, 1), 0u);       // missing entries clear what was there
-    QCOMPARE(table.bytes[3], quint8(0));
-
-    // The scene passes a byte: entries past 127 are outside the table.
-    for (int k : {128, 200, 255, -1})
-        QCOMPARE(comboWord(table, k), 0u);
-
-    readComboKeys(table, nullptr);
-    for (int k = 0; k < 128; ++k)
-        QCOMPARE(comboWord(table, k), 0u);
 }
 
 QTEST_GUILESS_MAIN(TestHardwareDefinition)

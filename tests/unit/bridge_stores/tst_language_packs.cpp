@@ -1,5 +1,5 @@
 #include "LanguagePacks.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 
 #include <QSet>
 #include <QtTest>
@@ -129,10 +129,10 @@ void TestLanguagePacks::list()
 {
     QFETCH(QStringList, files);
     QFETCH(QVariantMap, expected);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     for (const QString &f : files)
         tree.write("i18n/" + f, "[font]\nfamily=x\n");
-    QCOMPARE(listLanguages(tree.root), expected);
+    QCOMPARE(listLanguages(tree.root()), expected);
 }
 
 void TestLanguagePacks::pack_data()
@@ -183,10 +183,10 @@ void TestLanguagePacks::pack()
     QFETCH(QString, code);
     QFETCH(QStringList, strings);
     QFETCH(QStringList, messages);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     QDir().mkpath(tree.path("i18n/lang_"));
     tree.write(file, content);
-    const LanguagePack pack = readLanguagePack(tree.root, code);
+    const LanguagePack pack = readLanguagePack(tree.root(), code);
     QCOMPARE(pack.strings, strings);
     QCOMPARE(pack.messages, messages);
 }

@@ -1,5 +1,6 @@
+#include "HardwareDefinition.h"
 #include "ProfileStore.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -31,6 +32,10 @@ private slots:
     void exportCopy();
     void exportFailureKeepsDest();
     void defaultValue();
+    void keydefine_data();
+    void keydefine();
+    void comboTable();
+    void keysAsARestartReadsThem();
 };
 
 void TestProfileStore::opensFiles_data()
@@ -48,8 +53,8 @@ void TestProfileStore::opensFiles()
 {
     QFETCH(int, count);
     QFETCH(int, opened);
-    ModulesTree tree;
-    ProfileStore store(tree.root, count);
+    TempModules tree{TempModules::Contents::Empty};
+    ProfileStore store(tree.root(), count);
     QCOMPARE(store.count(), opened);
     for (int i = 0; i < opened; ++i)
         QCOMPARE(store.at(i)->fileName(), QFileInfo(tree.path(QStringLiteral("setting/p%1.bin").arg(i + 1))).absoluteFilePath());
@@ -77,11 +82,11 @@ void TestProfileStore::replace_data()
 void TestProfileStore::replace()
 {
     QFETCH(bool, fileExisted);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/pD.bin", kDefaultProfile);
     if (fileExisted)
         tree.write("setting/p2.bin", kUserProfile);
-    ProfileStore store(tree.root, 3);
+    ProfileStore store(tree.root(), 3);
     store.setCurrentIndex(1);
 
     // A change the old object has not written yet must not reach the new file.
@@ -119,9 +124,9 @@ void TestProfileStore::failedReplaceKeepsEverything_data()
 void TestProfileStore::failedReplaceKeepsEverything()
 {
     QFETCH(QString, source);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/p1.bin", kUserProfile);
-    ProfileStore store(tree.root, 1);
+    ProfileStore store(tree.root(), 1);
     QSettings *before = store.at(0);
     before->setValue("color/color", QVariantList{1, 2, 3});
 
@@ -138,10 +143,10 @@ void TestProfileStore::failedReplaceKeepsEverything()
 
 void TestProfileStore::exportCopy()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("setting/p1.bin", kUserProfile);
     tree.write("old.pf", "previous export, longer than the profile file itself ......................");
-    ProfileStore store(tree.root, 2);
+    ProfileStore store(tree.root(), 2);
 
     // The export holds what was set last, written or not.
     store.at(0)->setValue("color/color", QVariantList{4, 5, 6});
@@ -158,9 +163,9 @@ void TestProfileStore::exportCopy()
 
 void TestProfileStore::exportFailureKeepsDest()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("keep.pf", "[color]\nledType=1\n");
-    ProfileStore store(tree.root, 2);
+    ProfileStore store(tree.root(), 2);
     // p2.bin was never written: nothing to copy, and the chosen file stays.
     QVERIFY(!store.exportTo(1, tree.path("keep.pf")));
     QCOMPARE(tree.read("keep.pf"), QByteArray("[color]\nledType=1\n"));
@@ -171,13 +176,104 @@ void TestProfileStore::exportFailureKeepsDest()
 
 void TestProfileStore::defaultValue()
 {
-    ModulesTree tree;
-    ProfileStore store(tree.root, 1);
+    TempModules tree{TempModules::Contents::Empty};
+    ProfileStore store(tree.root(), 1);
     QVERIFY(!store.defaultValue("color/color").isValid());
     tree.write("setting/pD.bin", kDefaultProfile);
     QCOMPARE(store.defaultValue("color/color").toStringList().size(), 21);
     QCOMPARE(store.defaultValue("color/ledType").toStringList().at(1), QString("7"));
     QVERIFY(!store.defaultValue("color/none").isValid());
+}
+
+void TestProfileStore::keydefine_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QVariant>("matrixId");
+    QTest::addColumn<QVariantList>("expected");
+
+    QTest::newRow("layout 0, slot 7") << 0 << QVariant(7) << QVariantList{"4", "0"};
+    QTest::newRow("slot as text and double") << 0 << QVariant(7.0) << QVariantList{"4", "0"};
+    QTest::newRow("layout 3") << 3 << QVariant("7") << QVariantList{"226", "48"};
+    QTest::newRow("missing slot") << 0 << QVariant(8) << QVariantList{};
+    QTest::newRow("missing layout") << 1 << QVariant(7) << QVariantList{};
+}
+
+void TestProfileStore::keydefine()
+{
+    QFETCH(int, layout);
+    QFETCH(QVariant, matrixId);
+    QFETCH(QVariantList, expected);
+    TempModules tree{TempModules::Contents::Empty};
+    tree.write("setting/p1.bin", "[keydefine0]\n7=4, 0\n[keydefine3]\n7=226, 48\n");
+    ProfileStore store(tree.root(), 1);
+    QCOMPARE(store.keyDefine(quint8(layout), matrixId), expected);
+    store.setCurrentIndex(1); // no file for this profile
+    QCOMPARE(store.keyDefine(quint8(layout), matrixId), QVariantList{});
+}
+
+void TestProfileStore::comboTable()
+{
+    TempModules tree{TempModules::Contents::Empty};
+    tree.write("setting/p1.bin", "[combokey]\n0=1, 2\n5=4, 225\n6=9\n127=255, 255\n");
+    ProfileStore store(tree.root(), 1);
+
+    ComboKeyTable table;
+    table.bytes.fill(0x55);
+    table = store.comboKeys();
+    QCOMPARE(comboWord(table, 5), 57604u);   // 0x04 + 256 * 0xE1
+    QCOMPARE(comboWord(table, 0), 0x0201u);
+    QCOMPARE(comboWord(table, 6), 9u);       // one field: the second reads as 0
+    QCOMPARE(comboWord(table, 127), 0xFFFFu);
+    QCOMPARE(comboWord(table, 1), 0u);       // missing entries clear what was there
+    QCOMPARE(table.bytes[3], quint8(0));
+
+    // The scene passes a byte: entries past 127 are outside the table.
+    for (int k : {128, 200, 255, -1})
+        QCOMPARE(comboWord(table, k), 0u);
+
+    store.setCurrentIndex(1); // no file for this profile
+    table = store.comboKeys();
+    for (int k = 0; k < 128; ++k)
+        QCOMPARE(comboWord(table, k), 0u);
+}
+
+void TestProfileStore::keysAsARestartReadsThem()
+{
+    TempModules tree{TempModules::Contents::Empty};
+    QVariantList picture;
+    for (int i = 0; i < 512; ++i)
+        picture << i % 256;
+    ComboKeyTable combos;
+    combos.bytes[10] = 0xE0;
+    combos.bytes[11] = 0x06;
+    {
+        ProfileStore store(tree.root(), 2);
+        store.setCurrentIndex(1);
+        store.setLedType({1, 2, 3, 4, 5, 6, 7});
+        store.setPalette({255, 0, 128});
+        store.setUserPicture(3, picture);
+        store.setKeyDefines(2, {4, 0, 5});   // short: slot 1's high byte and the rest are 0
+        store.setComboKeys(combos);
+        store.at(1)->sync();
+    }
+    // As a restarted program reads the file: texts, and lists back as lists.
+    const auto file = tree.restart("setting/p2.bin");
+    QCOMPARE(file->value("color/ledType").toStringList(), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    QCOMPARE(file->value("combokey/5").toStringList(), (QStringList{"224", "6"}));
+    QCOMPARE(file->value("keydefine2/1").toStringList(), (QStringList{"5", "0"}));
+    QCOMPARE(file->value("keydefine2/127").toStringList(), (QStringList{"0", "0"}));
+
+    // A one-item list comes back as a plain string; the store still reads a list.
+    tree.write("setting/p1.bin", "[color]\ncolor=7\nledType=1, 2, 3, 4, 5, 6, 7\n[userPicture]\n0=1\n");
+    ProfileStore reread(tree.root(), 2);
+    QCOMPARE(reread.palette(), (QVariantList{"7"}));
+    QCOMPARE(reread.ledType(), (QVariantList{"1", "2", "3", "4", "5", "6", "7"}));
+    QCOMPARE(reread.userPicture(0), (QVariantList{"1"}));
+    QCOMPARE(reread.userPicture(1), QVariantList{});
+    reread.setCurrentIndex(1);
+    QCOMPARE(reread.userPicture(3).size(), 512);
+    QCOMPARE(reread.userPicture(3).value(511).toInt(), 255);
+    QCOMPARE(comboWord(reread.comboKeys(), 5), 0x06E0u);
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)

@@ -1,5 +1,5 @@
 #include "SoundBoard.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -42,6 +42,7 @@ private slots:
     void clearStopsTheLoopForGood();
     void clearWinsOverAPendingRestart();
     void unplayableFilesNeitherBlockNorStick();
+    void playedListsWhatSoundedSinceTheLastClear();
 };
 
 void TestSoundBoard::disabledOrUnknownChangesNothing_data()
@@ -59,22 +60,23 @@ void TestSoundBoard::disabledOrUnknownChangesNothing()
 {
     QFETCH(bool, enabled);
     QFETCH(int, index);
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
         tree.write(f, wav(200));
-    SoundBoard board(tree.root, nullptr);
+    SoundBoard board(tree.root(), nullptr);
     board.setAudioEnabled(enabled);
     board.playIndex(uchar(index));
     QCoreApplication::processEvents();
     for (int i = 0; i < SoundBoard::kPlayers; ++i)
         QVERIFY2(idle(board.player(i)), qPrintable(QString::number(i)));
+    QVERIFY(board.playedSinceClear().isEmpty());
 }
 
 void TestSoundBoard::effectPlaysFromItsFile()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("media/04.wav", wav(2000));
-    SoundBoard board(tree.root, nullptr);
+    SoundBoard board(tree.root(), nullptr);
     board.playIndex(4);
     QMediaPlayer *p = board.player(4);
     QCOMPARE(p->source(), QUrl::fromLocalFile(QFileInfo(tree.path("media/04.wav")).absoluteFilePath()));
@@ -99,10 +101,10 @@ void TestSoundBoard::effectPlaysFromItsFile()
 // Without any audio device the players still reach the end of their media.
 void TestSoundBoard::backgroundFollowsOpeningAndLoops()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("media/00.mp3", wav(150));   // the content decides, not the name
     tree.write("media/01.wav", wav(150));
-    SoundBoard board(tree.root, nullptr);
+    SoundBoard board(tree.root(), nullptr);
 
     board.playIndex(1);
     QVERIFY(idle(board.player(0)));
@@ -122,9 +124,9 @@ void TestSoundBoard::backgroundFollowsOpeningAndLoops()
 
 void TestSoundBoard::clearStopsTheLoopForGood()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("media/00.mp3", wav(150));
-    SoundBoard board(tree.root, nullptr);
+    SoundBoard board(tree.root(), nullptr);
     board.playBackground();
     QSignalSpy status(board.player(0), &QMediaPlayer::mediaStatusChanged);
     QTRY_VERIFY_WITH_TIMEOUT(status.count() > 0, 10000);
@@ -144,9 +146,9 @@ void TestSoundBoard::clearStopsTheLoopForGood()
 // The restart is queued; a clear in between must not be undone by it.
 void TestSoundBoard::clearWinsOverAPendingRestart()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     tree.write("media/00.mp3", wav(150));
-    SoundBoard board(tree.root, nullptr);
+    SoundBoard board(tree.root(), nullptr);
     board.playIndex(1);   // 01.wav is missing: it never ends by itself
     emit board.player(1)->mediaStatusChanged(QMediaPlayer::EndOfMedia);
     board.clearAll();
@@ -162,12 +164,12 @@ void TestSoundBoard::clearWinsOverAPendingRestart()
 // hold every later stop for a second).
 void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     QByteArray junk(4096, '\0');
     for (int i = 0; i < junk.size(); ++i)
         junk[i] = char((i * 7919) >> 3);
     tree.write("media/02.wav", junk);   // 00, 01, 03, 04 are missing
-    SoundBoard board(tree.root, nullptr);
+    SoundBoard board(tree.root(), nullptr);
 
     board.playBackground();
     for (uchar i = 1; i <= 4; ++i)
@@ -185,6 +187,33 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
     board.playIndex(3);
     QCOMPARE(board.player(3)->playbackState(), QMediaPlayer::PlayingState);
     QTRY_VERIFY_WITH_TIMEOUT(board.player(3)->position() > 0, 10000);
+}
+
+// What the scene's tests read through the view: refused requests do not count,
+// a clear starts afresh, and the record stays small.
+void TestSoundBoard::playedListsWhatSoundedSinceTheLastClear()
+{
+    TempModules tree(TempModules::Contents::Empty);
+    for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
+        tree.write(f, wav(100));
+    SoundBoard board(tree.root(), nullptr);
+    board.playIndex(4);
+    board.playIndex(0);
+    board.playIndex(9);
+    board.setAudioEnabled(false);
+    board.playIndex(3);
+    board.setAudioEnabled(true);
+    board.playIndex(2);
+    QCOMPARE(board.playedSinceClear(), (QList<int>{4, 0, 2}));
+
+    board.clearAll();
+    QVERIFY(board.playedSinceClear().isEmpty());
+    for (int i = 0; i < SoundBoard::kPlayedKept + 3; ++i)
+        board.playIndex(uchar(1 + i % 4));
+    const QList<int> played = board.playedSinceClear();
+    QCOMPARE(played.size(), SoundBoard::kPlayedKept);
+    QCOMPARE(played.last(), 1 + (SoundBoard::kPlayedKept + 2) % 4);
+    board.clearAll();
 }
 
 QTEST_MAIN(TestSoundBoard)

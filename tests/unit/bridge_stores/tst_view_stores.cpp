@@ -1,10 +1,10 @@
 // The view's stored-data operations over a temporary modules tree, with the
 // dialogs answered by the test.
 #include "AppSettingsStore.h"
-#include "DialogSeam.h"
+#include "ScriptedDialogs.h"
 #include "ProfileStore.h"
 #include "SoundBoard.h"
-#include "StoresFixture.h"
+#include "TempModules.h"
 #include "myQQuickView.h"
 
 #include <QStandardPaths>
@@ -12,36 +12,12 @@
 
 namespace {
 
-struct Call {
-    QString kind, caption, dir, filter;
-};
-
-class ScriptedDialogs : public DialogSeam
-{
-public:
-    QString answer;   // empty: the user cancels
-    QList<Call> calls;
-    QList<QPair<QString, QString>> warnings;
-
-    QString openFile(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        calls.append({"open", caption, dir, filter});
-        return answer;
-    }
-    QString saveFile(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        calls.append({"save", caption, dir, filter});
-        return answer;
-    }
-    void warning(const QString &title, const QString &text) override { warnings.append({title, text}); }
-};
-
 const QByteArray kDefaultProfile = "[color]\ncolor=1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21\n"
                                    "[combokey]\n5=0, 0\n";
 const QByteArray kUserProfile = "[color]\ncolor=9, 9, 9\n[combokey]\n5=4, 225\n[keydefine3]\n7=4, 0\n[keydefine0]\n7=5, 0\n";
 
 struct ViewFixture {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     std::unique_ptr<myQQuickView> view;
     ScriptedDialogs *dialogs = nullptr;
 
@@ -54,7 +30,7 @@ struct ViewFixture {
     }
     myQQuickView &open()
     {
-        view = std::make_unique<myQQuickView>(nullptr, tree.root);
+        view = std::make_unique<myQQuickView>(nullptr, tree.root());
         dialogs = new ScriptedDialogs;
         view->setDialogs(dialogs);
         return *view;
@@ -116,7 +92,7 @@ void TestViewStores::importExportReset()
 
     // Import into slot 1 (p2.bin).
     f.tree.write("chosen.pf", "[color]\ncolor=7, 7, 7\n");
-    f.dialogs->answer = f.tree.path("chosen.pf");
+    f.dialogs->standing = f.tree.path("chosen.pf");
     view.loadProfile(1);
     QCOMPARE(f.dialogs->calls.size(), 1);
     QCOMPARE(f.dialogs->calls[0].kind, QString("open"));
@@ -129,7 +105,7 @@ void TestViewStores::importExportReset()
 
     // Export slot 0 onto an existing file: replaced by a copy of p1.bin.
     f.tree.write("export.pf", "something else entirely");
-    f.dialogs->answer = f.tree.path("export.pf");
+    f.dialogs->standing = f.tree.path("export.pf");
     view.saveProfile(0);
     QCOMPARE(f.dialogs->calls.last().kind, QString("save"));
     QCOMPARE(f.dialogs->calls.last().caption, QString("Save File"));
@@ -154,7 +130,7 @@ void TestViewStores::cancelledDialogsChangeNothing()
     myQQuickView &view = f.open();
     f.tree.write("export.pf", "kept");
     const auto before = f.settingFiles();
-    f.dialogs->answer.clear();
+    f.dialogs->standing.clear();
     view.loadProfile(0);
     view.saveProfile(0);
     QCOMPARE(f.dialogs->calls.size(), 2);
@@ -168,7 +144,7 @@ void TestViewStores::failedImportKeepsTheProfile()
 {
     ViewFixture f;
     myQQuickView &view = f.open();
-    f.dialogs->answer = f.tree.path("vanished.pf");
+    f.dialogs->standing = f.tree.path("vanished.pf");
     view.loadProfile(0);
     QCOMPARE(f.tree.read("setting/p1.bin"), kUserProfile);
     QCOMPARE(view.profileStore()->at(0)->value("combokey/5").toStringList(), (QStringList{"4", "225"}));
@@ -195,7 +171,7 @@ void TestViewStores::profileOutsideTheList()
     QCOMPARE(view.getCurrentKeyMatrix(5).toUInt(), 0u);
 
     const auto before = f.settingFiles();
-    f.dialogs->answer = f.tree.path("setting/p1.bin");
+    f.dialogs->standing = f.tree.path("setting/p1.bin");
     view.loadProfile(7);
     view.resetProfile(7);
     view.resetProfile(-1);
@@ -238,7 +214,7 @@ void TestViewStores::customPicture()
     myQQuickView &view = f.open();
     view.getGlobalStrings("031000");
 
-    f.dialogs->answer.clear();
+    f.dialogs->standing.clear();
     QCOMPARE(view.getCustomFilePath(), QString());
     QCOMPARE(f.dialogs->calls.last().caption, QString("Open File"));
     QCOMPARE(f.dialogs->calls.last().filter, QString("Image Files(*.png)"));
@@ -246,11 +222,11 @@ void TestViewStores::customPicture()
     QVERIFY(f.dialogs->warnings.isEmpty());
 
     f.tree.write("img/bg.png", "png");
-    f.dialogs->answer = f.tree.path("img/bg.png");
+    f.dialogs->standing = f.tree.path("img/bg.png");
     QCOMPARE(view.getCustomFilePath(), f.tree.path("img/bg.png"));
     QVERIFY(f.dialogs->warnings.isEmpty());
 
-    f.dialogs->answer = f.tree.path("img/none.png");
+    f.dialogs->standing = f.tree.path("img/none.png");
     QCOMPARE(view.getCustomFilePath(), QString());
     QCOMPARE(f.dialogs->warnings.size(), 1);
     QCOMPARE(f.dialogs->warnings[0].first, QString("Picture"));

@@ -480,6 +480,10 @@ void tst_DeviceLink::busy()
     QFETCH(QByteArray, result);
 
     Link link;
+    // The design's claim gives up after 255 polls 8 ms apart (about 2 s);
+    // a few polls show the same failure without waiting that out.
+    QCOMPARE(link.hid.claimPolls(), 255);
+    link.hid.setClaimPolls(3);
     // Someone else holds the link for longer than the claim waits.
     QVERIFY(link.hid.waitReady());
     QByteArray block(128, '\xAB');
@@ -656,8 +660,10 @@ void tst_DeviceLink::notification()
     ksim::notify({1, 2, 3, 4, 5, 6, 7});
     QTRY_COMPARE(probe.values().size(), 1);
     QCOMPARE(probe.values().first(), (QVariantList{1, 2, 3, 4, 5, 6, 7}));
-    // Later cycles of the listener must not hand the same report over again.
-    QTest::qWait(1200);
+    // Later cycles of the listener must not hand the same report over again:
+    // wait for a read that began after the delivery to end.
+    const long reads = ksim::readsEnded();
+    QTRY_VERIFY(ksim::readsEnded() >= reads + 2);
     QCOMPARE(probe.values().size(), 1);
 
     link.hid.stopListener();
@@ -674,9 +680,11 @@ void tst_DeviceLink::badNotifications()
     link.hid.swichCurDevice(0);
     QTRY_VERIFY(ksim::openHandles() > 0);
 
+    const long reads = ksim::readsEnded();
     ksim::notify({1, 2, 3, 4, 5, 6, 7});
-    // Short reports and the time-outs that follow change nothing.
-    QTest::qWait(1200);
+    // Short reports and the time-outs that follow change nothing: the read
+    // that got the short report and the one after it have both ended.
+    QTRY_VERIFY(ksim::readsEnded() >= reads + 2);
     QVERIFY(probe.values().isEmpty());
     QVERIFY(takeLines().isEmpty());
     QCOMPARE(link.inputPath(), QString::fromLatin1(ksim::kNotifyPath));
@@ -694,17 +702,17 @@ void tst_DeviceLink::removal()
     QTRY_VERIFY(ksim::openHandles() > 0);
 
     ksim::unplug();
-    QTRY_COMPARE(linesEqualTo(QStringLiteral("Device removed")), 1);
-    QTest::qWait(1200);
+    // The listener notices, says so once and ends by itself.
+    QTRY_VERIFY(!link.hid.listenerRunning());
     QCOMPARE(takeLines(), QStringList{QStringLiteral("Device removed")});
     QVERIFY(link.inputPath().isEmpty());
 
     // The scan after the removal starts a listener that ends at once, quietly.
     link.scan();
     link.hid.swichCurDevice(0);
-    QTest::qWait(700);
-    link.hid.stopListener();
+    QTRY_VERIFY(!link.hid.listenerRunning());
     QVERIFY(takeLines().isEmpty());
+    link.hid.stopListener();
 }
 
 void tst_DeviceLink::onePoolThread()

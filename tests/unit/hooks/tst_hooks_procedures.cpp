@@ -4,6 +4,7 @@
 
 #include "InputHooks.h"
 #include "KeyTranslation.h"
+#include "PlatformInputSource.h"
 
 #include <QtTest>
 
@@ -60,8 +61,35 @@ void *recordButton(unsigned char button, unsigned char isDown, int x, int y, voi
 
 using Keys = std::vector<KeyReport>;
 
-constexpr quint32 Ext = InputHooks::FlagExtended;
-constexpr quint32 Alt = InputHooks::FlagAltDown;
+// A source driven by the test: what it delivers, and how often it was
+// started and stopped.
+struct ScriptedSource final : InputSource
+{
+    struct Log {
+        int starts = 0;
+        int stops = 0;
+        bool refuse = false;
+        InputSink *sink = nullptr;
+    };
+    explicit ScriptedSource(Log &log) : log(log) {}
+    ~ScriptedSource() override { stop(); }
+    bool start(InputSink &s) override
+    {
+        ++log.starts;
+        log.sink = log.refuse ? nullptr : &s;
+        return !log.refuse;
+    }
+    void stop() override
+    {
+        ++log.stops;
+        log.sink = nullptr;
+    }
+    bool isActive() const override { return log.sink != nullptr; }
+    Log &log;
+};
+
+constexpr quint32 Ext = HookMsg::FlagExtended;
+constexpr quint32 Alt = HookMsg::FlagAltDown;
 
 } // namespace
 
@@ -92,6 +120,7 @@ private slots:
     void initTestCase();
     void installFailsQuietlyWithoutDisplay_data();
     void installFailsQuietlyWithoutDisplay();
+    void sourceBehindTheSeam();
     void mapsHaveTheirEntries();
     void keyPressAndRelease_data();
     void keyPressAndRelease();
@@ -143,6 +172,7 @@ void tst_HooksProcedures::installFailsQuietlyWithoutDisplay()
         qputenv("DISPLAY", display);
 
     InputHooks hooks;
+    hooks.setSource(createPlatformInputSource());
     Recorder rec;
     hooks.setKeyboardCallback(&recordKey, &rec);
     QVERIFY(!hooks.installHooks(true));
@@ -153,9 +183,54 @@ void tst_HooksProcedures::installFailsQuietlyWithoutDisplay()
     hooks.removeHooks();
 
     // The procedures still work on the maps built by the failed installation.
-    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyDown, 0x1E, 0);
+    hooks.keyboardProc(HookMsg::HcAction, HookMsg::KeyDown, 0x1E, 0);
     QCOMPARE(rec.keys, (Keys{{0x04, 1}}));
     qunsetenv("DISPLAY");
+}
+
+void tst_HooksProcedures::sourceBehindTheSeam()
+{
+    ScriptedSource::Log log;
+    Recorder rec;
+    {
+        InputHooks hooks;
+        hooks.setKeyboardCallback(&recordKey, &rec);
+        hooks.setMouseCallback(&recordButton, &rec);
+        QVERIFY(!hooks.installHooks(true)); // no source handed over: no capture
+        QVERIFY(!hooks.isInstalled());
+
+        hooks.setSource(std::make_unique<ScriptedSource>(log));
+        QVERIFY(hooks.installHooks(true));
+        QVERIFY(hooks.isInstalled());
+        QCOMPARE(log.sink, static_cast<InputSink *>(&hooks));
+
+        // What the source delivers goes through the procedures to the callbacks.
+        log.sink->keyboardProc(HookMsg::HcAction, HookMsg::KeyDown, 0x1E, 0);
+        log.sink->mouseProc(HookMsg::HcAction, HookMsg::RButtonUp, 3, 4);
+        QCOMPARE(rec.keys, (Keys{{0x04, 1}}));
+        QCOMPARE(rec.buttons.size(), std::size_t(1));
+        QCOMPARE(rec.buttons.front(), (ButtonReport{0xF1, 0, 3, 4, &rec}));
+
+        // Installing again restarts the one source rather than adding a second.
+        QVERIFY(hooks.installHooks(false));
+        QCOMPARE(log.starts, 2);
+        QVERIFY(log.stops >= 1);
+
+        hooks.removeHooks();
+        QVERIFY(!hooks.isInstalled());
+        QVERIFY(!log.sink);
+
+        // A source that cannot start leaves nothing running.
+        log.refuse = true;
+        const int stops = log.stops;
+        QVERIFY(!hooks.installHooks(true));
+        QVERIFY(!hooks.isInstalled());
+        QVERIFY(log.stops > stops);
+        log.refuse = false;
+        QVERIFY(hooks.installHooks(true));
+    }
+    // Gone with the hooks, stopped on the way.
+    QVERIFY(!log.sink);
 }
 
 void tst_HooksProcedures::mapsHaveTheirEntries()
@@ -238,9 +313,9 @@ void tst_HooksProcedures::keyPressAndRelease()
     Recorder rec;
     install(hooks, rec);
     const bool alt = flags & Alt;
-    hooks.keyboardProc(InputHooks::HcAction, alt ? InputHooks::MsgSysKeyDown : InputHooks::MsgKeyDown,
+    hooks.keyboardProc(HookMsg::HcAction, alt ? HookMsg::SysKeyDown : HookMsg::KeyDown,
                        scan, flags);
-    hooks.keyboardProc(InputHooks::HcAction, alt ? InputHooks::MsgSysKeyUp : InputHooks::MsgKeyUp,
+    hooks.keyboardProc(HookMsg::HcAction, alt ? HookMsg::SysKeyUp : HookMsg::KeyUp,
                        scan, flags);
     if (usage == 0) {
         QCOMPARE(rec.keys, Keys{});
@@ -257,10 +332,10 @@ void tst_HooksProcedures::repeatAndStaleReleases_data()
     QTest::addColumn<QVector<quint32>>("messages"); // scan 1E (A), no flags
     QTest::addColumn<Keys>("expected");
 
-    constexpr quint32 Down = InputHooks::MsgKeyDown;
-    constexpr quint32 Up = InputHooks::MsgKeyUp;
-    constexpr quint32 SysDown = InputHooks::MsgSysKeyDown;
-    constexpr quint32 SysUp = InputHooks::MsgSysKeyUp;
+    constexpr quint32 Down = HookMsg::KeyDown;
+    constexpr quint32 Up = HookMsg::KeyUp;
+    constexpr quint32 SysDown = HookMsg::SysKeyDown;
+    constexpr quint32 SysUp = HookMsg::SysKeyUp;
     QTest::newRow("auto-repeat") << QVector<quint32>{Down, Down, Down, Down, Down, Down, Up}
                                  << Keys{{0x04, 1}, {0x04, 0}};
     QTest::newRow("held before installation") << QVector<quint32>{Up} << Keys{};
@@ -282,7 +357,7 @@ void tst_HooksProcedures::repeatAndStaleReleases()
     Recorder rec;
     install(hooks, rec);
     for (quint32 message : messages)
-        hooks.keyboardProc(InputHooks::HcAction, message, 0x1E, 0);
+        hooks.keyboardProc(HookMsg::HcAction, message, 0x1E, 0);
     QCOMPARE(rec.keys, expected);
     QCOMPARE(int(hooks.keyDownState()[0x04]), expected.empty() ? 0 : expected.back().down);
 }
@@ -293,13 +368,13 @@ void tst_HooksProcedures::layoutFlagPicksHashOrBackslash()
     Recorder rec;
     install(hooks, rec, true);
     QVERIFY(hooks.layoutFlag());
-    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyDown, 0x2B, 0);
-    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyUp, 0x2B, 0);
+    hooks.keyboardProc(HookMsg::HcAction, HookMsg::KeyDown, 0x2B, 0);
+    hooks.keyboardProc(HookMsg::HcAction, HookMsg::KeyUp, 0x2B, 0);
 
     install(hooks, rec, false);
     QVERIFY(!hooks.layoutFlag());
-    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyDown, 0x2B, 0);
-    hooks.keyboardProc(InputHooks::HcAction, InputHooks::MsgKeyUp, 0x2B, 0);
+    hooks.keyboardProc(HookMsg::HcAction, HookMsg::KeyDown, 0x2B, 0);
+    hooks.keyboardProc(HookMsg::HcAction, HookMsg::KeyUp, 0x2B, 0);
 
     QCOMPARE(rec.keys, (Keys{{0x32, 1}, {0x32, 0}, {0x31, 1}, {0x31, 0}}));
 }
@@ -310,14 +385,14 @@ void tst_HooksProcedures::mouseMessages_data()
     QTest::addColumn<int>("button"); // 0: nothing reported
     QTest::addColumn<int>("down");
 
-    QTest::newRow("left down") << InputHooks::MsgLButtonDown << 0xF0 << 1;
-    QTest::newRow("left up") << InputHooks::MsgLButtonUp << 0xF0 << 0;
-    QTest::newRow("left double-click") << InputHooks::MsgLButtonDblClk << 0 << 0;
-    QTest::newRow("right down") << InputHooks::MsgRButtonDown << 0xF1 << 1;
-    QTest::newRow("right up") << InputHooks::MsgRButtonUp << 0xF1 << 0;
-    QTest::newRow("right double-click") << InputHooks::MsgRButtonDblClk << 0 << 0;
-    QTest::newRow("middle down") << InputHooks::MsgMButtonDown << 0xF2 << 1;
-    QTest::newRow("middle up") << InputHooks::MsgMButtonUp << 0xF2 << 0;
+    QTest::newRow("left down") << HookMsg::LButtonDown << 0xF0 << 1;
+    QTest::newRow("left up") << HookMsg::LButtonUp << 0xF0 << 0;
+    QTest::newRow("left double-click") << HookMsg::LButtonDblClk << 0 << 0;
+    QTest::newRow("right down") << HookMsg::RButtonDown << 0xF1 << 1;
+    QTest::newRow("right up") << HookMsg::RButtonUp << 0xF1 << 0;
+    QTest::newRow("right double-click") << HookMsg::RButtonDblClk << 0 << 0;
+    QTest::newRow("middle down") << HookMsg::MButtonDown << 0xF2 << 1;
+    QTest::newRow("middle up") << HookMsg::MButtonUp << 0xF2 << 0;
     QTest::newRow("move") << 0x200u << 0 << 0;
     QTest::newRow("middle double-click") << 0x209u << 0 << 0;
     QTest::newRow("wheel") << 0x20Au << 0 << 0;
@@ -334,9 +409,9 @@ void tst_HooksProcedures::mouseMessages()
     InputHooks hooks;
     Recorder rec;
     install(hooks, rec);
-    hooks.mouseProc(InputHooks::HcAction, message, 100, 200);
+    hooks.mouseProc(HookMsg::HcAction, message, 100, 200);
     // No edge detection for buttons: the same message again is reported again.
-    hooks.mouseProc(InputHooks::HcAction, message, -5, 70000);
+    hooks.mouseProc(HookMsg::HcAction, message, -5, 70000);
     if (button == 0) {
         QVERIFY(rec.buttons.empty());
     } else {
@@ -346,7 +421,7 @@ void tst_HooksProcedures::mouseMessages()
     }
 
     InputHooks silent; // no callback registered: nothing happens, no crash
-    silent.mouseProc(InputHooks::HcAction, message, 1, 2);
+    silent.mouseProc(HookMsg::HcAction, message, 1, 2);
 }
 
 void tst_HooksProcedures::evdevToScanCode_data()
@@ -427,15 +502,15 @@ void tst_HooksProcedures::altTurnsKeysIntoSystemKeys()
         quint32 flags;
     };
     const Step steps[] = {
-        {56, true, InputHooks::MsgSysKeyDown, 0x38, Alt},
-        {99, true, InputHooks::MsgSysKeyDown, 0x37, Ext | Alt},
-        {99, false, InputHooks::MsgSysKeyUp, 0x37, Ext | Alt},
-        {100, true, InputHooks::MsgSysKeyDown, 0x38, Ext | Alt},
-        {56, false, InputHooks::MsgSysKeyUp, 0x38, Alt}, // the right one is still held
-        {30, true, InputHooks::MsgSysKeyDown, 0x1E, Alt},
-        {30, false, InputHooks::MsgSysKeyUp, 0x1E, Alt},
-        {100, false, InputHooks::MsgKeyUp, 0x38, Ext},
-        {30, true, InputHooks::MsgKeyDown, 0x1E, 0},
+        {56, true, HookMsg::SysKeyDown, 0x38, Alt},
+        {99, true, HookMsg::SysKeyDown, 0x37, Ext | Alt},
+        {99, false, HookMsg::SysKeyUp, 0x37, Ext | Alt},
+        {100, true, HookMsg::SysKeyDown, 0x38, Ext | Alt},
+        {56, false, HookMsg::SysKeyUp, 0x38, Alt}, // the right one is still held
+        {30, true, HookMsg::SysKeyDown, 0x1E, Alt},
+        {30, false, HookMsg::SysKeyUp, 0x1E, Alt},
+        {100, false, HookMsg::KeyUp, 0x38, Ext},
+        {30, true, HookMsg::KeyDown, 0x1E, 0},
     };
     KeyEventTranslator translator;
     for (const Step &step : steps) {
@@ -460,9 +535,9 @@ void tst_HooksProcedures::xButtonsToMessages_data()
     QTest::addColumn<quint32>("down");
     QTest::addColumn<quint32>("up");
 
-    QTest::newRow("left") << 1 << InputHooks::MsgLButtonDown << InputHooks::MsgLButtonUp;
-    QTest::newRow("middle") << 2 << InputHooks::MsgMButtonDown << InputHooks::MsgMButtonUp;
-    QTest::newRow("right") << 3 << InputHooks::MsgRButtonDown << InputHooks::MsgRButtonUp;
+    QTest::newRow("left") << 1 << HookMsg::LButtonDown << HookMsg::LButtonUp;
+    QTest::newRow("middle") << 2 << HookMsg::MButtonDown << HookMsg::MButtonUp;
+    QTest::newRow("right") << 3 << HookMsg::RButtonDown << HookMsg::RButtonUp;
     QTest::newRow("wheel up") << 4 << 0u << 0u;
     QTest::newRow("wheel right") << 7 << 0u << 0u;
     QTest::newRow("back") << 8 << 0u << 0u;

@@ -3,6 +3,7 @@
 // callbacks once down and once up, with HID usages and pointer positions.
 
 #include "InputHooks.h"
+#include "PlatformInputSource.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -73,6 +74,7 @@ struct Capture
 {
     InputHooks hooks;
     Recorder rec;
+    Capture() { hooks.setSource(createPlatformInputSource()); }
     bool install()
     {
         hooks.setKeyboardCallback(&recordKey, &rec);
@@ -409,6 +411,7 @@ void tst_HooksX11::processWideInstanceLeftInstalled()
     static Recorder rec;
     InputHooks &hooks = InputHooks::instance();
     QCOMPARE(&hooks, &InputHooks::instance());
+    hooks.setSource(createPlatformInputSource());
     hooks.setKeyboardCallback(&recordKey, &rec);
     QVERIFY(hooks.installHooks(false));
     keyThenMarker("51"); // the key beside Enter, ISO hash / US backslash
