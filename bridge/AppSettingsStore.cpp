@@ -8,7 +8,9 @@
 
 AppSettingsStore::AppSettingsStore(const QString &modulesRoot) : root(modulesRoot)
 {
-    setAsideIfDamaged(filePath());
+    // A damaged file starts again from the shipped defaults, as a reset would.
+    if (setAsideIfDamaged(filePath()) && settingsReadable(defaultFilePath()))
+        copyFileReplacing(defaultFilePath(), filePath());
     file = std::make_unique<QSettings>(filePath(), QSettings::IniFormat);
 }
 

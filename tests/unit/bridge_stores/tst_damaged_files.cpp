@@ -143,6 +143,19 @@ private slots:
         QCOMPARE(all, QStringList());
     }
 
+    // Damaged application settings start again from the shipped ones: the
+    // window keeps its title.
+    void damagedSettingsStartFromTheShippedDefaults()
+    {
+        TempModules tree(TempModules::Contents::Empty);
+        tree.write("setting/apConfigD.bin", "[common]\nname=Korvan Gaming Keyboard\ntotal=1\n0=3\n");
+        tree.write("setting/apConfig.bin", damage("binary"));
+        AppSettingsStore store(tree.root());
+        QCOMPARE(store.windowTitle(), QString("Korvan Gaming Keyboard"));
+        QCOMPARE(store.load().value(0).toInt(), 3);
+        QCOMPARE(tree.read("setting/apConfig.bin.damaged"), damage("binary"));
+    }
+
     // A reconcile used to delete a macro file it could not read.
     void reconcileKeepsADamagedMacro()
     {
