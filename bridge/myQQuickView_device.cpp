@@ -36,6 +36,8 @@ void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
     if (!worker)
         return;
     uchar byte1 = 0, byte2 = 0, byte3 = 0;
+    // One operation: nothing may land between the read and the write back.
+    const Hid_Thread::Operation operation(worker);
     worker->hid_82H_GetKeyboardoption(byte1, byte2, byte3);
     worker->hid_02H_SetKeyboardoption(mode, byte2, byte3);
 }
@@ -61,6 +63,7 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
     profiles->setKeyDefines(kbLayoutType, src256);
     KeyMatrixBlock block = keyMatrixBlock(src256);
     if (worker) {
+        const Hid_Thread::Operation operation(worker);
         worker->hid_0CH_SetKeyMatrix_1(block.data());
         worker->hid_0DH_SetKeyMatrix_2(block.data() + 128);
     }
@@ -80,6 +83,7 @@ void myQQuickView::ui_AAAAH_SetComboKeyMatrix(uchar keyID, uchar combokeycode0, 
     profiles->setComboKeys(comboKeys);
     std::array<quint8, 256> table = comboKeys.bytes;
     if (worker) {
+        const Hid_Thread::Operation operation(worker);
         worker->hid_1CH_SetKeyMatrix_1(table.data());
         worker->hid_1DH_SetKeyMatrix_2(table.data() + 128);
     }
@@ -105,6 +109,7 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
     PicturePlanes planes = picturePlanes(src384);
     if (!worker)
         return;
+    const Hid_Thread::Operation operation(worker);
     for (int p = 0; p < 4; ++p)
         worker->hid_12H_SetUserPicture(index, uchar(p), planes[size_t(p)].data());
 }
@@ -176,6 +181,7 @@ QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
 {
     KeyMatrixBlock block{};
     if (worker) {
+        const Hid_Thread::Operation operation(worker);
         worker->hid_8CH_GetKeyMatrix_1(block.data());
         worker->hid_8DH_GetKeyMatrix_2(block.data() + 128);
     }

@@ -10,10 +10,19 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace {
 constexpr int kReadyPollMs = 8;
+
+// A command byte as the log lines show it: "0C", "88".
+QString codeText(uchar code)
+{
+    return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+}
 constexpr int kListenReadMs = 500;
 } // namespace
 
@@ -72,6 +81,8 @@ void Hid_Thread::setDeviceList(const QList<DevInfo> &list)
     QMutexLocker lock(&tableLock);
     devices.swap(table);
     ++tableGeneration;
+    // A scan found the keyboard (or not) afresh: queries may try again.
+    stalledLink.store(false);
 }
 
 QList<DeviceEntry> Hid_Thread::deviceTable() const
@@ -131,8 +142,10 @@ hid_device *Hid_Thread::openCmd(int index)
     closeCmd();
     hid_device *handle = hid_open_path(QFile::encodeName(path).constData());
     if (!handle) {
-        // Gone until the next scan finds it again.
+        // Gone until the next scan finds it again, which is asked for now.
+        noteError(nullptr);
         clearPath(index, false, generation);
+        openFailed();
         return nullptr;
     }
     hid_set_nonblocking(handle, 0);
@@ -150,6 +163,7 @@ hid_device *Hid_Thread::openInput(int index)
     hid_device *handle = hid_open_path(QFile::encodeName(path).constData());
     if (!handle) {
         clearPath(index, true, generation);
+        openFailed();
         return nullptr;
     }
     hid_set_nonblocking(handle, 0);
@@ -183,14 +197,91 @@ bool Hid_Thread::waitReady()
         if (ready.compare_exchange_strong(idle, false))
             return true;
         QThread::msleep(kReadyPollMs);
-        QCoreApplication::processEvents();
+        // Timers and animations go on; clicks and keys wait for the link, and
+        // commands issued meanwhile are deferred (Operation).
+        const bool outer = waiting;
+        waiting = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        waiting = outer;
     }
     return false;
+}
+
+void Hid_Thread::setRescanSink(RescanSink sink)
+{
+    QMutexLocker lock(&tableLock);
+    rescanSink = std::move(sink);
+}
+
+void Hid_Thread::openFailed()
+{
+    RescanSink sink;
+    {
+        QMutexLocker lock(&tableLock);
+        sink = rescanSink;
+    }
+    if (sink)
+        sink();
+}
+
+void Hid_Thread::noteError(hid_device *handle)
+{
+    const wchar_t *text = hid_error(handle);
+    transferError = text ? QString::fromWCharArray(text) : QStringLiteral("unknown error");
+}
+
+// One line per failed transfer: the command and why. A keyboard that is not
+// there (empty path) is not a failure worth a line.
+void Hid_Thread::logFailure(bool ok)
+{
+    if (!ok && !transferError.isEmpty())
+        qDebug().noquote() << QStringLiteral("transfer %1 failed: %2").arg(codeText(request[1]), transferError);
+    transferError.clear();
+}
+
+Hid_Thread::Operation::Operation(Hid_Thread *l) : link(l)
+{
+    if (link)
+        ++link->operationDepth;
+}
+
+Hid_Thread::Operation::~Operation()
+{
+    if (link && --link->operationDepth == 0)
+        link->runDeferred();
+}
+
+void Hid_Thread::runDeferred()
+{
+    if (draining || waiting)
+        return;
+    draining = true;
+    while (!deferred.empty()) {
+        const std::function<void()> command = std::move(deferred.front());
+        deferred.pop_front();
+        command();
+    }
+    draining = false;
+}
+
+template<typename Done>
+bool Hid_Thread::waitProcessing(Done done, const QElapsedTimer &clock, qint64 deadlineMs)
+{
+    const bool outer = waiting;
+    waiting = true;
+    bool finished = done(0);
+    while (!finished && clock.elapsed() < deadlineMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        finished = done(int(qBound(qint64(0), deadlineMs - clock.elapsed(), qint64(kReadyPollMs))));
+    }
+    waiting = outer;
+    return finished;
 }
 
 bool Hid_Thread::sendReport(int n)
 {
     const bool ok = writePhase(int(current.load()), n);
+    logFailure(ok);
     closeCmd();
     // Last touch of the buffers: the next command may claim them from here on.
     ready.store(true);
@@ -210,8 +301,12 @@ hid_device *Hid_Thread::openForTransfer(int index)
 bool Hid_Thread::writePhase(int index, int n)
 {
     hid_device *handle = openForTransfer(index);
-    if (!handle || hid_send_feature_report(handle, request, sizeof request) < 0)
+    if (!handle)
         return false;
+    if (hid_send_feature_report(handle, request, sizeof request) < 0) {
+        noteError(handle);
+        return false;
+    }
     if (n <= 0)
         return true;
 
@@ -221,10 +316,13 @@ bool Hid_Thread::writePhase(int index, int n)
         return false;
     for (const QByteArray &report : reports) {
         handle = openCmd(index);
-        if (!handle
-            || hid_write(handle, reinterpret_cast<const uchar *>(report.constData()),
-                         size_t(report.size())) < 0)
+        if (!handle)
             return false;
+        if (hid_write(handle, reinterpret_cast<const uchar *>(report.constData()),
+                      size_t(report.size())) < 0) {
+            noteError(handle);
+            return false;
+        }
         QThread::msleep(proto::kWritePacingMs);
     }
     return true;
@@ -233,6 +331,7 @@ bool Hid_Thread::writePhase(int index, int n)
 bool Hid_Thread::queryReport(int n)
 {
     const bool ok = readPhase(int(current.load()), n);
+    logFailure(ok);
     closeCmd();
     ready.store(true);
     return ok;
@@ -247,11 +346,17 @@ bool Hid_Thread::readPhase(int index, int n)
     // handle, so reopening between the reply and the data reports could drop
     // a report the keyboard has already sent.
     hid_device *handle = openForTransfer(index);
-    if (!handle || hid_send_feature_report(handle, request, sizeof request) < 0)
+    if (!handle)
         return false;
+    if (hid_send_feature_report(handle, request, sizeof request) < 0) {
+        noteError(handle);
+        return false;
+    }
     reply[0] = 0x00;
-    if (hid_get_feature_report(handle, reply, sizeof reply) < 0)
+    if (hid_get_feature_report(handle, reply, sizeof reply) < 0) {
+        noteError(handle);
         return false;
+    }
     if (n <= 0)
         return true;
 
@@ -263,16 +368,25 @@ bool Hid_Thread::readPhase(int index, int n)
     QByteArray buffer(reportLength + 1, '\0');
     for (int offset = 0; offset < n; offset += piece) {
         const qint64 left = kQueryBudgetMs - clock.elapsed();
-        if (left <= 0)
+        if (left <= 0) {
+            transferError = QStringLiteral("no answer within %1 ms").arg(kQueryBudgetMs);
             return false;
+        }
         buffer.fill('\0');
         const int got = hid_read_timeout(handle, reinterpret_cast<uchar *>(buffer.data()),
                                          size_t(buffer.size()),
                                          int(qMin<qint64>(kReadTimeoutMs, left)));
         const int take = qMin(piece, n - offset);
         // A time-out or a short report is a failed transfer, not a block of zeros.
-        if (got < take)
+        if (got < 0) {
+            noteError(handle);
             return false;
+        }
+        if (got < take) {
+            transferError = got == 0 ? QStringLiteral("no input report within %1 ms").arg(kReadTimeoutMs)
+                                     : QStringLiteral("short input report (%1 of %2 bytes)").arg(got).arg(take);
+            return false;
+        }
         std::memcpy(data + offset, buffer.constData(), size_t(take));
     }
     return true;
@@ -288,7 +402,17 @@ void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar c
     const proto::CommandInfo *info = proto::commandInfo(code);
     if (!info || (info->block > 0 && !block))
         return;
-    if (!waitReady()) {
+    if (waiting) {
+        // Issued from the events an operation processes while it waits: it
+        // would land in the middle of that operation, so it runs after it.
+        const QByteArray copy(reinterpret_cast<const char *>(block), block ? info->block : 0);
+        deferred.push_back([this, req, copy, code] {
+            startWrite(req, reinterpret_cast<const uchar *>(copy.constData()), code);
+        });
+        return;
+    }
+    Operation operation(this);
+    if (stalledLink.load() || !waitReady()) {
         qDebug().noquote() << proto::failLine(code);
         return;
     }
@@ -310,7 +434,38 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
                                                     const proto::Frame &prefill, uchar *block,
                                                     int n)
 {
-    if (!waitReady()) {
+    QElapsedTimer clock;
+    clock.start();
+    // A read issued while another operation waits cannot wait for it: it
+    // fails like a busy link rather than land in the middle.
+    if (waiting) {
+        qDebug().noquote() << proto::failLine(req[1]);
+        return std::nullopt;
+    }
+    Operation operation(this);
+    Answer failed;
+    failed.reply = prefill;
+    if (stalledLink.load()) {
+        // The keyboard has not answered the query that timed out: asking
+        // again would only make the GUI thread wait out another budget.
+        qDebug().noquote() << QStringLiteral("transfer %1 not sent: no answer since a query timed out")
+                                  .arg(codeText(req[1]));
+        return failed;
+    }
+    // The claim and the transfer share one budget.
+    bool claimed = false;
+    for (int polls = 0;; ++polls) {
+        bool idle = true;
+        claimed = ready.compare_exchange_strong(idle, false);
+        if (claimed || polls + 1 >= readyPolls || clock.elapsed() >= kQueryBudgetMs)
+            break;
+        QThread::msleep(kReadyPollMs);
+        const bool outer = waiting;
+        waiting = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        waiting = outer;
+    }
+    if (!claimed) {
         // One text for every reading command.
         qDebug().noquote() << proto::failLine(req[1]);
         return std::nullopt;
@@ -320,9 +475,63 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
     std::memcpy(reply, prefill.data(), sizeof reply);
     if (n > 0)
         std::memcpy(data, block, size_t(n));
+
+    // The transfer runs on the pool; this thread waits for it within the
+    // budget. Past it the transfer keeps the claim until it ends.
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+        bool ok = false;
+    };
+    const auto shared = std::make_shared<Shared>();
+    writeTasks.enter();
+    (void)QtConcurrent::run([this, n, shared] {
+        // queryReport releases the claim; the answer is copied out first.
+        const bool ok = readPhase(int(current.load()), n);
+        logFailure(ok);
+        closeCmd();
+        bool abandoned = false;
+        {
+            std::lock_guard<std::mutex> g(shared->lock);
+            shared->done = true;
+            shared->ok = ok;
+            abandoned = stalledLink.load();
+        }
+        shared->ended.notify_all();
+        // A late answer is an answer: the link works again.
+        if (abandoned && ok)
+            stalledLink.store(false);
+        ready.store(true);
+        writeTasks.leave();
+    });
+    const bool ended = waitProcessing(
+        [&shared](int ms) {
+            std::unique_lock<std::mutex> g(shared->lock);
+            if (!shared->done && ms > 0)
+                shared->ended.wait_for(g, std::chrono::milliseconds(ms));
+            return shared->done;
+        },
+        clock, kQueryBudgetMs + kQueryGraceMs);
+    if (!ended) {
+        {
+            std::lock_guard<std::mutex> g(shared->lock);
+            if (!shared->done)
+                stalledLink.store(true);
+        }
+        if (stalledLink.load()) {
+            qDebug().noquote() << QStringLiteral("transfer %1 failed: no answer within %2 ms")
+                                      .arg(codeText(req[1]))
+                                      .arg(kQueryBudgetMs + kQueryGraceMs);
+            return failed;
+        }
+    }
+    // The task is done: its writes to the buffers came before its notice.
     Answer answer;
-    answer.ok = queryReport(n);
-    // Read on this thread: the next claim cannot come before this returns.
+    {
+        std::lock_guard<std::mutex> g(shared->lock);
+        answer.ok = shared->ok;
+    }
     std::memcpy(answer.reply.data(), reply, sizeof reply);
     // Only the reports that arrived replace the caller's bytes.
     if (n > 0)

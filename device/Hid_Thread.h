@@ -4,12 +4,14 @@
 #include "Protocol.h"
 #include "TaskCounter.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QMutex>
 #include <QThread>
 #include <QVariantList>
 
 #include <atomic>
+#include <deque>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -63,10 +65,42 @@ public:
     using LightingSink = std::function<void(const QVariantList &ledType)>;
     void setLightingSink(LightingSink sink);
 
+    // Called, from any thread, when an interface of a keyboard that the table
+    // lists could not be opened: the owner schedules a rescan, so a brief
+    // failure does not leave the link dead until the next device event.
+    using RescanSink = std::function<void()>;
+    void setRescanSink(RescanSink sink);
+
     // Longest wait for one input report of a query's data phase, and for the
-    // whole query (feature exchange and data phase) before it counts as failed.
+    // whole query (claim, feature exchange and data phase) before it counts as
+    // failed. The GUI thread waits no longer than that: the transfer runs on
+    // the pool, and after a time-out the link fails at once (stalled()) until
+    // that transfer ends with an answer or a scan rebuilds the table.
     static constexpr int kReadTimeoutMs = 1000;
     static constexpr int kQueryBudgetMs = 2000;
+    // The transfer's own budget ends first; this thread gives up only on a
+    // transfer stuck in a single hidapi call. Both stay within 2.5 s.
+    static constexpr int kQueryGraceMs = 300;
+    bool stalled() const { return stalledLink.load(); }
+
+    // The commands of one operation (82H then 02H, 0CH then 0DH, the four 12H,
+    // ...) reach the keyboard back to back. While the link waits it processes
+    // events except user input (timers and animations run, clicks wait); a
+    // writing command issued from those events runs once the outermost
+    // operation has ended, in order, and a reading one fails like a busy link.
+    // Every command is an operation of its own; the bridge opens one around
+    // each sequence. GUI thread only.
+    class Operation
+    {
+    public:
+        explicit Operation(Hid_Thread *link);
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        Hid_Thread *link;
+    };
 
 public slots:
     void swichCurDevice(uint did);
@@ -120,6 +154,14 @@ private:
     std::optional<Answer> query(const proto::Frame &req, const proto::Frame &prefill,
                                 uchar *block = nullptr, int n = 0);
     hid_device *openForTransfer(int index);
+    // Processes events (no user input) until done() or the deadline (ms of
+    // the clock); true when done() came first.
+    template<typename Done>
+    bool waitProcessing(Done done, const QElapsedTimer &clock, qint64 deadlineMs);
+    void runDeferred();
+    void noteError(hid_device *handle);
+    void logFailure(bool ok);
+    void openFailed();
     bool readPhase(int index, int n);
     bool writePhase(int index, int n);
     void deliverLighting(const QVariantList &ledType);
@@ -141,6 +183,15 @@ private:
     std::mutex listenerStopLock;
     std::condition_variable listenerStopped;
     int readyPolls = 255;
+    // Operations (GUI thread only).
+    int operationDepth = 0;
+    bool waiting = false;          // inside a wait's event processing
+    bool draining = false;
+    std::deque<std::function<void()>> deferred;
+    std::atomic<bool> stalledLink{false};
+    // Why the transfer in progress failed (the pool task that holds the claim).
+    QString transferError;
+    RescanSink rescanSink;   // guarded by tableLock
     uchar request[9] = {};
     uchar reply[9] = {};
     uchar data[512] = {};

@@ -38,8 +38,17 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
         quickView->offerLedFromDevice(ledType);
     });
 
+    // A keyboard that could not be opened (a brief failure, a permission
+    // being set up) is looked for again after the same delay as after a
+    // device event, so the link comes back by itself.
+    hid.setRescanSink([this] {
+        QMetaObject::invokeMethod(this, [this] { deviceTimer.start(); }, Qt::QueuedConnection);
+    });
+
     deviceTimer.setInterval(kDeviceCheckDelayMs);
     deviceTimer.setSingleShot(true);
+    // Its remaining time is read back by tests: a coarse timer may move it.
+    deviceTimer.setTimerType(Qt::PreciseTimer);
     connect(&deviceTimer, &QTimer::timeout, this, &Widget::checkDevice);
 
     // Every hidraw change restarts the timer: a burst of events gives one scan.
@@ -52,6 +61,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
 
 Widget::~Widget()
 {
+    hid.setRescanSink(nullptr);
     hid.stopListener();
     controler->deleteLater();
 }

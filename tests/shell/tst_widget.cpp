@@ -138,6 +138,30 @@ private slots:
                  qPrintable(QStringLiteral("%1 re-reads in %2 ms").arg(rereads).arg(elapsed)));
     }
 
+    // A keyboard that briefly cannot be opened comes back by itself: the
+    // failed open asks for a rescan after the usual delay.
+    void failedOpenRescansByItself()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        widget.checkDevice();
+        ksim::faultOpenError(true);
+        widget.link().hid_21H_SetCurrentProfile(2);   // its open fails
+        uchar active = 9;
+        widget.link().hid_A1H_GetCurrentProfile(active);
+        QTest::qWait(100);
+        ksim::faultOpenError(false);
+        ksim::clearTraffic();
+
+        QTRY_VERIFY_WITH_TIMEOUT(featureRequests(0x80) == 1, 4 * Widget::kDeviceCheckDelayMs);
+        widget.link().hid_21H_SetCurrentProfile(2);
+        widget.link().hid_A1H_GetCurrentProfile(active);
+        QCOMPARE(active, uchar(2));
+        ksim::notify({1, 2, 3, 4, 5, 6, 7});   // the listener is back too
+        QTRY_VERIFY(callsOf(widget.view()).contains("zzzMorvel"));
+        widget.link().stopListener();
+    }
+
     void deviceCheckSyncsFirmwareAndProfile()
     {
         Widget widget(modules->root());

@@ -435,7 +435,11 @@ void tst_DeviceLink::failedRead()
     QByteArray block(128, '\xAB');
     QCOMPARE(call(link.hid, block), result);
     QCOMPARE(ksim::openHandles(), 0);
-    QVERIFY(takeLines().isEmpty());
+    // One line, with the command and hidapi's reason.
+    const QStringList lines = takeLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith("transfer ") && lines.first().contains(" failed: "),
+             qPrintable(lines.first()));
     QVERIFY(link.hid.waitReady());
 }
 
@@ -544,6 +548,8 @@ void tst_DeviceLink::unplugged()
     ksim::unplug();
     QVERIFY(!link.hid.hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
     QVERIFY(link.cmdPath().isEmpty());
+    // The failed open says so once; a keyboard known to be gone is not news.
+    QCOMPARE(takeLines(), QStringList{"transfer 88 failed: No such device"});
 
     // Back again, but nobody has scanned: commands stop at the presence test.
     ksim::plug();
