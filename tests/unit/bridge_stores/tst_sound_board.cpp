@@ -193,10 +193,10 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
 // a clear starts afresh, and the record stays small.
 void TestSoundBoard::playedListsWhatSoundedSinceTheLastClear()
 {
-    ModulesTree tree;
+    TempModules tree{TempModules::Contents::Empty};
     for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
         tree.write(f, wav(100));
-    SoundBoard board(tree.root, nullptr);
+    SoundBoard board(tree.root(), nullptr);
     board.playIndex(4);
     board.playIndex(0);
     board.playIndex(9);
