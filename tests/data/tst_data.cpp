@@ -5,15 +5,18 @@
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QMap>
+#include <QProcess>
 #include <QRawFont>
 #include <QRect>
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtMath>
 #include <QtTest>
@@ -153,11 +156,71 @@ QList<int> ints(const QVariant &value, bool *ok)
     return out;
 }
 
+// Every picture of a skin set with the size the scene is laid out for; a pair
+// stands for its idle (_0) and lit (_1) picture. Key caps follow the layout.
+QList<QPair<QString, QSize>> skinFiles()
+{
+    const QList<QPair<QString, QSize>> single = {
+        {"background", {1000, 600}}, {"background_main", {1000, 600}},
+        {"frame/frameBackground", {1000, 600}}, {"frame/decoration1", {130, 56}},
+        {"frame/decoration2", {130, 56}}, {"frame/web_0", {260, 52}},
+        {"list_up/listUpContainer", {1000, 40}}, {"list_dn/listDnContainer", {1000, 56}},
+        {"list_pf/listPfContainer", {95, 380}},
+        {"list_center/globalsettingBackground", {340, 420}},
+        {"list_center/fnColorBackground", {759, 442}}, {"list_center/fnKeydefineBackground", {759, 442}},
+        {"list_center/fnMacroBackground", {759, 442}}, {"list_center/fnCommonBackground", {759, 442}},
+        {"common/slider_BASE", {141, 21}}, {"common/slider_LgSp", {141, 21}},
+        {"common/slider_11_BASE", {309, 21}}, {"common/draw_line", {151, 2}},
+        {"common/draw_inputValue", {40, 20}}, {"common/draw_paletteIndex", {11, 11}},
+        {"common/draw_palette", {220, 120}}, {"common/filelist_BASE", {151, 200}},
+        {"common/fram_2btn", {90, 40}}, {"common/btnGroup_4_BASE", {200, 26}},
+        {"common/btnGroup_8_BASE", {200, 52}}, {"common/btnFileListFrame", {151, 23}},
+        {"common/btnFrame", {151, 23}}};
+    const QList<QPair<QString, QSize>> pairs = {
+        {"list_up/applicationSetting", {30, 24}}, {"list_up/applicationMinimize", {30, 24}},
+        {"list_up/applicationClose", {30, 24}}, {"list_pf/profileFW", {49, 26}},
+        {"list_fn/listFnBtn", {150, 37}}, {"list_fn/fnKeydefine", {22, 22}},
+        {"list_fn/fnMacro", {22, 22}}, {"list_fn/fnColor", {22, 22}},
+        {"common/slider_FILLER", {18, 15}}, {"common/slider_11_FILLER", {26, 15}},
+        {"common/btnGroup_FILLER", {48, 24}}, {"common/btnGroup2_FILLER", {48, 24}},
+        {"common/checkbox", {14, 14}}, {"common/reset", {22, 22}}, {"common/apply", {22, 22}},
+        {"common/add", {22, 22}}, {"common/delete", {22, 22}}, {"common/record", {22, 22}},
+        {"common/stop", {22, 22}}, {"common/solid-delete", {22, 22}},
+        {"common/solid-cut", {22, 22}}, {"common/solid-paste", {22, 22}},
+        {"common/solid-copy", {22, 22}}};
+    QList<QPair<QString, QSize>> files;
+    for (const auto &[name, size] : single)
+        files.append({name + ".png", size});
+    for (const auto &[stem, size] : pairs)
+        files << qMakePair(stem + "_0.png", size) << qMakePair(stem + "_1.png", size);
+    QMap<int, QSize> shapes;
+    for (const Key &key : readLayout().keys)
+        shapes.insert(key.shape, key.rect.size());
+    for (auto it = shapes.cbegin(); it != shapes.cend(); ++it)
+        for (const char *suffix : {"-0.png", "-1.png"})
+            files.append({QStringLiteral("model_kb/k%1%2").arg(it.key()).arg(suffix), it.value()});
+    return files;
+}
+
+QStringList picturesIn(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
 } // namespace
 
 class tst_Data : public QObject
 {
     Q_OBJECT
+
+    // What skingen draws now, one folder per skin, made on first use.
+    QMap<int, QSharedPointer<QTemporaryDir>> m_generated;
+    QString generatedSkin(int skin, QString *error);
 
 private slots:
     // ---- setting/
@@ -180,6 +243,8 @@ private slots:
     void sounds_data();
     void sounds();
     void icons();
+    void skinPictures_data();
+    void skinPictures();
     // ---- the build tree
     void firstRunInBuildTree_data();
     void firstRunInBuildTree();
@@ -731,6 +796,67 @@ void tst_Data::icons()
 
     const QImage desktop(kSource + QStringLiteral("/dist/linux/korvan-config.png"));
     QCOMPARE(desktop.size(), QSize(256, 256));
+}
+
+QString tst_Data::generatedSkin(int skin, QString *error)
+{
+    if (!m_generated.contains(skin)) {
+        auto dir = QSharedPointer<QTemporaryDir>::create();
+        QProcess gen;
+        gen.start(QStringLiteral(KORVAN_SKINGEN),
+                  {"--skin", QString::number(skin), "--out", dir->path()});
+        if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit
+            || gen.exitCode() != 0) {
+            *error = QString::fromLocal8Bit(gen.readAllStandardError()) + gen.errorString();
+            return {};
+        }
+        m_generated.insert(skin, dir);
+    }
+    return m_generated[skin]->path();
+}
+
+void tst_Data::skinPictures_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    for (int skin : {1, 2}) {
+        for (const auto &[file, size] : skinFiles())
+            QTest::addRow("skin%d/%s", skin, qPrintable(file)) << skin << file << size;
+        // An empty file name: the folder holds exactly the set, as drawn now.
+        QTest::addRow("skin%d nothing else", skin) << skin << QString() << QSize();
+    }
+}
+
+// The scene is laid out against these sizes; the committed pictures must be
+// what the generator draws today, or a change to it was never regenerated
+// (scripts/make-skins).
+void tst_Data::skinPictures()
+{
+    QFETCH(int, skin);
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    const QString committed = shipped(QStringLiteral("img/skin%1").arg(skin));
+    QString error;
+    const QString generated = generatedSkin(skin, &error);
+    QVERIFY2(!generated.isEmpty(), qPrintable("skingen failed: " + error));
+
+    if (file.isEmpty()) {
+        QStringList expected;
+        for (const auto &entry : skinFiles())
+            expected << entry.first;
+        expected.sort();
+        QCOMPARE(picturesIn(committed), expected);
+        QCOMPARE(picturesIn(generated), expected);
+        return;
+    }
+    const QImage picture(committed + "/" + file);
+    QVERIFY2(!picture.isNull(), "missing or unreadable");
+    QCOMPARE(picture.size(), size);
+    const QImage fresh(generated + "/" + file);
+    QVERIFY2(picture.convertToFormat(QImage::Format_ARGB32)
+                 == fresh.convertToFormat(QImage::Format_ARGB32),
+             "differs from what skingen draws now; run scripts/make-skins");
 }
 
 void tst_Data::firstRunInBuildTree_data()

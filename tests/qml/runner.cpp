@@ -2,7 +2,9 @@
 // the program's own objects over a temporary run-time tree, on the simulated
 // keyboard.
 #include "Hid_Thread.h"
+#include "SimKeyboard.h"
 #include "TempModules.h"
+#include "TestDialogs.h"
 #include "Ui_Controler.h"
 #include "korvan_sim.h"
 #include "myQQuickView.h"
@@ -25,6 +27,9 @@ public slots:
         controller = new Ui_Controler(this);
         controller->setupView(window.get(), &link, modules->root(), false);
         controller->view()->worker = &link;
+        // The view owns its seam; the tests answer through it.
+        dialogs = new TestDialogs;
+        controller->view()->setDialogs(dialogs);
         DevInfo keyboard{ksim::kVendorId, ksim::kProductId, 0xff01, 0x0001, 0xff02, 0x0001, {}, 64};
         link.setDeviceList({keyboard});
         link.swichCurDevice(0);
@@ -37,6 +42,9 @@ public slots:
         context->setContextProperty(QStringLiteral("hid"), &link);
         context->setContextProperty(QStringLiteral("ui_Ctl"), controller);
         context->setContextProperty(QStringLiteral("testWindow"), window.get());
+        context->setContextProperty(QStringLiteral("simKeyboard"), &simKeyboard);
+        context->setContextProperty(QStringLiteral("testDialogs"), dialogs);
+        context->setContextProperty(QStringLiteral("modulesRoot"), modules->root());
     }
     void cleanupTestCase()
     {
@@ -47,6 +55,8 @@ private:
     std::unique_ptr<TempModules> modules;
     std::unique_ptr<QWidget> window;
     Hid_Thread link;
+    SimKeyboard simKeyboard;
+    TestDialogs *dialogs = nullptr;
     Ui_Controler *controller = nullptr;
 };
 

@@ -39,7 +39,7 @@ QtObject {
     }
 
     function lookup(table, key) {
-        return Object.prototype.hasOwnProperty.call(table, key) ? table[key] : undefined
+        return table.hasOwnProperty(key) ? table[key] : undefined
     }
 
     function strTokeycode(name) { return lookup(nameToCode, name) }

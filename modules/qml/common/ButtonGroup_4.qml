@@ -1,0 +1,62 @@
+import QtQuick
+
+// Four choice buttons in one frame, labelled by valueForIndex; one current.
+Item {
+    id: _ButtonGroup_4
+
+    property var valueForIndex: [0, 0, 0, 0]
+    property int currentIndex: 0
+
+    signal clicked(int index)
+
+    function setCurIndex(index) { currentIndex = index }
+    function getCurIndex() { return currentIndex }
+
+    width: 200
+    height: 26
+
+    Image {
+        source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnGroup_4_BASE.png"
+    }
+
+    Repeater {
+        model: 4
+        delegate: Item {
+            id: cell
+            required property int index
+            readonly property bool lit: cellArea.containsMouse || _ButtonGroup_4.currentIndex === index
+            x: 1 + index * 50
+            y: 1
+            width: 48
+            height: 24
+
+            Image {
+                anchors.fill: parent
+                source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnGroup_FILLER_" + (cell.lit ? 1 : 0) + ".png"
+            }
+            Text {
+                anchors.fill: parent
+                anchors.margins: 2
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: {
+                    var v = _ButtonGroup_4.valueForIndex
+                    return (v && cell.index < v.length && v[cell.index] !== undefined) ? String(v[cell.index]) : ""
+                }
+                color: cell.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+                font.family: mainIten.globalSetting_fontFamily
+                font.pixelSize: mainIten.globalSetting_size
+            }
+            MouseArea {
+                id: cellArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: {
+                    _ButtonGroup_4.currentIndex = cell.index
+                    _ButtonGroup_4.clicked(cell.index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+
+// Picture button: the hover picture while the pointer is over it, faded while
+// pressed or disabled. Labels, if any, are children placed by the page.
+Item {
+    id: _Button_2state
+
+    property url source0
+    property url source1
+    readonly property alias mouse: area
+
+    signal clicked
+
+    implicitWidth: picture.implicitWidth
+    implicitHeight: picture.implicitHeight
+    opacity: (area.pressed || !enabled) ? 0.2 : 1.0
+
+    Image {
+        id: picture
+        anchors.centerIn: parent
+        source: (area.containsMouse && _Button_2state.enabled) ? _Button_2state.source1 : _Button_2state.source0
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: {
+            ui_View.playMedia_Index(4)
+            _Button_2state.clicked()
+        }
+    }
+}

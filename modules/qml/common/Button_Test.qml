@@ -1,0 +1,18 @@
+import QtQuick
+
+// Red square for trying out layouts and clicks.
+Rectangle {
+    id: _Button_Test
+
+    signal clicked
+
+    width: 20
+    height: 20
+    color: area.pressed ? "#FF800000" : "#FFFF0000"
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        onClicked: _Button_Test.clicked()
+    }
+}

@@ -1,0 +1,204 @@
+import QtQuick
+
+// Drop-down list: a header with the current entry and a list of entries that
+// slides down under it. A slide in progress is completed before the next one.
+Item {
+    id: _DropdownList
+
+    property ListModel mdItems: ListModel { }
+    property bool isSelect: false
+    property int defaultIndex: -1
+
+    signal listElementClicked(int index)
+    signal listOpened
+    signal listClosed
+
+    function setCurIndex(index) { defaultIndex = index }
+    function getCurIndex() { return defaultIndex }
+
+    function showList() {
+        if (closeSlide.running) {
+            closeSlide.complete()
+            showList()
+        } else if (openSlide.running) {
+            openSlide.complete()
+        } else {
+            listFrame.visible = true
+            listOpened()
+            openSlide.start()
+        }
+    }
+
+    function closeList() {
+        if (openSlide.running) {
+            openSlide.complete()
+            closeList()
+        } else if (closeSlide.running) {
+            closeSlide.complete()
+        } else {
+            closeSlide.start()
+        }
+    }
+
+    // Table entry n, or its built-in text while the table lacks it.
+    function tableText(n, builtIn) {
+        var list = mainIten.globalSetting_stringList
+        var s = (list && n < list.length) ? list[n] : undefined
+        return (s === undefined || s === null || String(s) === "") ? builtIn : String(s)
+    }
+
+    readonly property int entryPitch: 22            // entries overlap by 1 pixel
+    readonly property real slideDuration: mainIten.animation_speed * (0.1 + 0.05 * mdItems.count)
+    property real openness: 0                       // 0 closed, 1 open
+    property int revision: 0                        // bumps on any model change
+
+    width: 151
+    height: 23
+    z: (isSelect || openSlide.running || closeSlide.running) ? 10 : 0
+
+    Connections {
+        target: _DropdownList.mdItems
+        function onDataChanged() { ++_DropdownList.revision }
+        function onRowsInserted() { ++_DropdownList.revision }
+        function onRowsRemoved() { ++_DropdownList.revision }
+        function onRowsMoved() { ++_DropdownList.revision }
+        function onModelReset() { ++_DropdownList.revision }
+    }
+
+    NumberAnimation {
+        id: openSlide
+        objectName: "openSlide"
+        target: _DropdownList
+        property: "openness"
+        to: 1
+        duration: _DropdownList.slideDuration
+        easing.type: Easing.OutQuad
+        onRunningChanged: if (!running) _DropdownList.isSelect = true
+    }
+    NumberAnimation {
+        id: closeSlide
+        objectName: "closeSlide"
+        target: _DropdownList
+        property: "openness"
+        to: 0
+        duration: _DropdownList.slideDuration
+        easing.type: Easing.OutQuad
+        onRunningChanged: {
+            if (running)
+                return
+            listFrame.visible = false
+            _DropdownList.isSelect = false
+            _DropdownList.listClosed()
+        }
+    }
+
+    // The list hangs below the header, clipped so that it slides out of it.
+    Item {
+        id: listFrame
+        objectName: "listFrame"
+        y: header.height - 1
+        width: parent.width
+        height: _DropdownList.mdItems.count * _DropdownList.entryPitch + 1
+        clip: true
+        visible: false
+
+        Column {
+            id: entries
+            width: parent.width
+            y: (_DropdownList.openness - 1) * listFrame.height
+            spacing: -1
+
+            Repeater {
+                model: _DropdownList.mdItems
+                delegate: Item {
+                    id: entry
+                    required property int index
+                    required property var model
+                    readonly property string textX: model.textX === undefined ? "" : String(model.textX)
+                    width: entries.width
+                    height: 23
+
+                    Image {
+                        anchors.fill: parent
+                        source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnFrame.png"
+                    }
+                    Text {
+                        anchors.fill: parent
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: entry.textX
+                        color: (entryArea.containsMouse || entry.index === _DropdownList.defaultIndex)
+                               ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+                        font.family: mainIten.globalSetting_fontFamily
+                        font.pixelSize: mainIten.globalSetting_size
+                    }
+                    MouseArea {
+                        id: entryArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: {
+                            _DropdownList.defaultIndex = entry.index
+                            _DropdownList.closeList()
+                            _DropdownList.listElementClicked(entry.index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: header
+        objectName: "header"
+        width: parent.width
+        height: 23
+
+        Image {
+            anchors.fill: parent
+            source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnFileListFrame.png"
+        }
+        Text {
+            objectName: "headerText"
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 20
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            text: {
+                void _DropdownList.revision
+                var i = _DropdownList.defaultIndex
+                if (i >= 0 && i < _DropdownList.mdItems.count)
+                    return String(_DropdownList.mdItems.get(i).textX)
+                return "【 " + _DropdownList.tableText(1, "OPTIONS") + " 】"
+            }
+            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 7
+            anchors.verticalCenter: parent.verticalCenter
+            text: "▼"
+            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: 8
+        }
+        MouseArea {
+            id: headerArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: {
+                // A list on its way open counts as open: the click closes it.
+                if (openSlide.running || (_DropdownList.isSelect && !closeSlide.running))
+                    _DropdownList.closeList()
+                else
+                    _DropdownList.showList()
+            }
+        }
+    }
+}

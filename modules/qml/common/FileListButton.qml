@@ -1,0 +1,182 @@
+import QtQuick
+
+// Drop-down header over a file list that slides down under it. The page may
+// refill the entries on requestToUpdateList, which comes before each opening
+// by the header.
+Item {
+    id: _FileListButton
+
+    property ListModel mdItems: ListModel { }
+    property bool isSelect: false
+
+    signal listElementClicked(int index)
+    signal requestToUpdateList
+    signal listOpened
+    signal listClosed
+
+    function setCurIndex(index) {
+        fileList.lvItems.currentIndex = (index >= 0 && index < mdItems.count) ? index : -1
+    }
+    function getCurIndex() { return fileList.lvItems.currentIndex }
+
+    function showList() {
+        if (closeSlide.running) {
+            closeSlide.complete()
+            showList()
+        } else if (openSlide.running) {
+            openSlide.complete()
+        } else {
+            listFrame.visible = true
+            listOpened()
+            openSlide.start()
+        }
+    }
+
+    function closeList() {
+        if (openSlide.running) {
+            openSlide.complete()
+            closeList()
+        } else if (closeSlide.running) {
+            closeSlide.complete()
+        } else {
+            closeSlide.start()
+        }
+    }
+
+    // Table entry n, or its built-in text while the table lacks it.
+    function tableText(n, builtIn) {
+        var list = mainIten.globalSetting_stringList
+        var s = (list && n < list.length) ? list[n] : undefined
+        return (s === undefined || s === null || String(s) === "") ? builtIn : String(s)
+    }
+
+    property real openness: 0                       // 0 closed, 1 open
+    property int revision: 0                        // bumps on any model change
+
+    width: 151
+    height: 23
+    z: (isSelect || openSlide.running || closeSlide.running) ? 10 : 0
+
+    Connections {
+        target: _FileListButton.mdItems
+        function onDataChanged() { ++_FileListButton.revision }
+        function onRowsInserted() { ++_FileListButton.revision }
+        function onRowsRemoved() { ++_FileListButton.revision }
+        function onRowsMoved() { ++_FileListButton.revision }
+        function onModelReset() { ++_FileListButton.revision }
+    }
+
+    NumberAnimation {
+        id: openSlide
+        objectName: "openSlide"
+        target: _FileListButton
+        property: "openness"
+        to: 1
+        duration: mainIten.animation_speed * 0.5
+        easing.type: Easing.OutQuad
+        onRunningChanged: if (!running) _FileListButton.isSelect = true
+    }
+    NumberAnimation {
+        id: closeSlide
+        objectName: "closeSlide"
+        target: _FileListButton
+        property: "openness"
+        to: 0
+        duration: mainIten.animation_speed * 0.5
+        easing.type: Easing.OutQuad
+        onRunningChanged: {
+            if (running)
+                return
+            listFrame.visible = false
+            _FileListButton.isSelect = false
+            _FileListButton.listClosed()
+        }
+    }
+
+    // The list's size is the skin's list picture; the picture is its frame.
+    Item {
+        id: listFrame
+        objectName: "listFrame"
+        y: header.height - 1
+        width: base.status === Image.Ready ? base.implicitWidth : 151
+        height: base.status === Image.Ready ? base.implicitHeight : 200
+        clip: true
+        visible: false
+
+        Item {
+            id: slider
+            width: parent.width
+            height: parent.height
+            y: (_FileListButton.openness - 1) * height
+
+            Image {
+                id: base
+                source: "file:modules/img/skin" + mainIten.skin_No + "/common/filelist_BASE.png"
+            }
+            FileList {
+                id: fileList
+                objectName: "fileList"
+                anchors.fill: parent
+                mdItems: _FileListButton.mdItems
+                onListElementClicked: function (index) {
+                    _FileListButton.closeList()
+                    _FileListButton.listElementClicked(index)
+                }
+            }
+        }
+    }
+
+    Item {
+        id: header
+        objectName: "header"
+        width: parent.width
+        height: 23
+
+        Image {
+            anchors.fill: parent
+            source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnFileListFrame.png"
+        }
+        Text {
+            objectName: "headerText"
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 20
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            text: {
+                void _FileListButton.revision
+                var i = fileList.lvItems.currentIndex
+                if (i >= 0 && i < _FileListButton.mdItems.count)
+                    return String(_FileListButton.mdItems.get(i).textX)
+                return "【 " + _FileListButton.tableText(1, "OPTIONS") + " 】"
+            }
+            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 7
+            anchors.verticalCenter: parent.verticalCenter
+            text: "▼"
+            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: 8
+        }
+        MouseArea {
+            id: headerArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: {
+                // A list on its way open counts as open: the click closes it.
+                if (openSlide.running || (_FileListButton.isSelect && !closeSlide.running)) {
+                    _FileListButton.closeList()
+                } else {
+                    _FileListButton.requestToUpdateList()
+                    _FileListButton.showList()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+
+// Keyboard box of the key page: shows the assigned key's name; a click
+// clears it (the hover shows the clear mark). The page sets isIn while a
+// dragged key is over the box.
+Item {
+    id: _KeyInput
+
+    property int keycodeUSB: -1
+    property string keyname: ""
+    property string keynameDefault: "【 KEYS 】"
+    property string keycancel: "╳"
+    property bool isIn: false
+
+    signal clearKey
+
+    function setKeycodeUSB(keycode) {
+        var name = keyCodeString.keycodeTostr(keycode)
+        if (name === undefined) {
+            keycodeUSB = -1
+            keyname = ""
+        } else {
+            keycodeUSB = Number(keycode)
+            keyname = String(name)
+        }
+    }
+
+    readonly property bool lit: area.containsMouse || isIn
+
+    width: 65
+    height: 23
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 2
+        color: "#E0101318"
+        border.width: 1
+        border.color: _KeyInput.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+    }
+    Text {
+        objectName: "shownText"
+        anchors.fill: parent
+        anchors.leftMargin: 3
+        anchors.rightMargin: 3
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: area.containsMouse ? _KeyInput.keycancel
+                                 : (_KeyInput.keycodeUSB === -1 ? _KeyInput.keynameDefault : _KeyInput.keyname)
+        color: _KeyInput.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+        font.family: "Arial"
+        font.pixelSize: 10
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: {
+            _KeyInput.keycodeUSB = -1
+            _KeyInput.clearKey()
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+
+// Key capture box of the macro page: a click empties it and toggles
+// capturing; while capturing the next key event, down or up, is taken.
+Item {
+    id: _KeyInput_2
+
+    property bool isSelect: false
+    property int tmpKeycodeUSB: 0
+    property string tmpKeyString: ""
+    property string text: tmpKeycodeUSB === 0
+                          ? (mainIten.isTw ? "按鍵【 輸入按鍵 】" : "KEY【 PRESS ANY 】")
+                          : (mainIten.isTw ? "按鍵【 " : "KEY 【 ") + tmpKeyString + " 】"
+
+    signal inputComplete(int usbCode)
+
+    function detectKeyboard(isDown, usbCode) {
+        if (!isSelect)
+            return
+        setKeycodeUSB(usbCode)
+        inputComplete(usbCode)
+    }
+
+    function setKeycodeUSB(keycode) {
+        isSelect = false
+        var code = Number(keycode)
+        var name = code < 0 ? undefined : keyCodeString.keycodeTostr(code)
+        if (name === undefined) {
+            tmpKeycodeUSB = 0
+            tmpKeyString = ""
+        } else {
+            tmpKeycodeUSB = code
+            tmpKeyString = String(name)
+        }
+    }
+
+    readonly property bool lit: isSelect || area.containsMouse
+
+    width: 151
+    height: 23
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 2
+        color: "#E0101318"
+        border.width: 1
+        border.color: _KeyInput_2.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+    }
+    Text {
+        objectName: "shownText"
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: _KeyInput_2.text
+        color: _KeyInput_2.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: mainIten.globalSetting_size
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: {
+            _KeyInput_2.tmpKeycodeUSB = 0
+            _KeyInput_2.tmpKeyString = ""
+            _KeyInput_2.isSelect = !_KeyInput_2.isSelect
+        }
+    }
+}

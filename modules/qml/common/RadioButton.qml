@@ -1,0 +1,43 @@
+import QtQuick
+
+// Check item of a one-of-many choice: a click does not toggle it, it only
+// reports its index; the owner selects.
+Item {
+    id: _RadioButton
+
+    property bool isSelect: false
+    property string chkStr: ""
+    property int index: 0
+
+    signal clicked(int index)
+
+    implicitWidth: check.width + 6 + label.implicitWidth
+    implicitHeight: 20
+    opacity: (area.pressed || !enabled) ? 0.2 : 1.0
+
+    Image {
+        id: check
+        width: 14
+        height: 14
+        anchors.verticalCenter: parent.verticalCenter
+        source: "file:modules/img/skin" + mainIten.skin_No + "/common/checkbox_" + (_RadioButton.isSelect ? 1 : 0) + ".png"
+    }
+    Text {
+        id: label
+        x: check.width + 6
+        anchors.verticalCenter: parent.verticalCenter
+        text: _RadioButton.chkStr
+        color: mainIten.globalSetting_color
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: mainIten.globalSetting_size
+        font.bold: true
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        onClicked: {
+            ui_View.playMedia_Index(4)
+            _RadioButton.clicked(_RadioButton.index)
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+
+// Direction cross: the right cell (index 1) and the left cell (index 2) are
+// the choices; the centre, upper and lower cells only complete the cross.
+Item {
+    id: _SteeringWheel
+
+    property int currentIndex: 1
+    property int textSize: 12
+    property color textColor: "#000000"
+
+    signal wheelClicked(int index)
+
+    function setCurIndex(index) { currentIndex = index }
+    function getCurIndex() { return currentIndex }
+
+    width: 61
+    height: 61
+
+    Repeater {
+        // index: 1 right, 2 left, 0 no choice
+        model: [
+            { cx: 1, cy: 0, index: 0, glyph: "" },
+            { cx: 0, cy: 1, index: 2, glyph: "◄" },
+            { cx: 1, cy: 1, index: 0, glyph: "" },
+            { cx: 2, cy: 1, index: 1, glyph: "►" },
+            { cx: 1, cy: 2, index: 0, glyph: "" }
+        ]
+        delegate: Item {
+            id: cell
+            required property var modelData
+            readonly property bool lit: modelData.index > 0
+                                        && (cellArea.containsMouse || _SteeringWheel.currentIndex === modelData.index)
+            objectName: modelData.index === 1 ? "cellRight" : (modelData.index === 2 ? "cellLeft" : "")
+            x: modelData.cx * 21
+            y: modelData.cy * 21
+            width: 19
+            height: 19
+
+            Image {
+                anchors.fill: parent
+                source: "file:modules/img/skin" + mainIten.skin_No + "/common/slider_FILLER_" + (cell.lit ? 1 : 0) + ".png"
+            }
+            Text {
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: cell.modelData.glyph
+                // On an unlit cell the arrow takes the idle colour: the default
+                // black would vanish on the dark segment.
+                color: cell.lit ? _SteeringWheel.textColor : mainIten.globalSetting_color_enable
+                font.family: mainIten.globalSetting_fontFamily
+                font.pixelSize: _SteeringWheel.textSize
+            }
+            MouseArea {
+                id: cellArea
+                anchors.fill: parent
+                enabled: cell.modelData.index > 0
+                hoverEnabled: true
+                onClicked: {
+                    _SteeringWheel.currentIndex = cell.modelData.index
+                    _SteeringWheel.wheelClicked(cell.modelData.index)
+                }
+            }
+        }
+    }
+}
