@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up figures of korvan-config under Xvfb on the simulated keyboard: time
-# from launch until the window is mapped, and resident memory once it has
-# settled. Prints each figure against its target.
+# from launch until the window shows its first drawn frame of the scene (and,
+# for reference, until it is mapped), and resident memory once the opening has
+# ended. Prints each figure against its target.
 set -euo pipefail
 build=$(cd "$(dirname "$0")" && pwd)
 runs=${KORVAN_BENCH_RUNS:-5}
@@ -16,28 +17,31 @@ mkdir -p "$work/app"
 cp "$build/korvan-config" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 
-times=()
+drawn=()
+mapped=()
 rss=()
 for i in $(seq 1 "$runs"); do
   mkdir -p "$work/sim$i"
-  start=$(date +%s%N)
-  KORVAN_SIM_DIR="$work/sim$i" LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb \
-    "$work/app/korvan-config" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null || { echo "korvan-config ended at start" >&2; exit 1; }
-    sleep 0.005
-  done
-  end=$(date +%s%N)
-  times+=($(( (end - start) / 1000000 )))
-  sleep 3   # opening animation over, settled
+  read -r pid m d < <(cd "$work/app" && KORVAN_SIM_DIR="$work/sim$i" LD_PRELOAD="$build/libkorvan-sim.so" \
+    QT_QPA_PLATFORM=xcb "$build/first_frame" 'Korvan Gaming Keyboard' 10000 ./korvan-config 2>/dev/null) || true
+  if [ -z "${d:-}" ] || [ "$d" = "-1" ]; then
+    echo "korvan-config showed no frame within 10 s" >&2
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+  fi
+  mapped+=("$m")
+  drawn+=("$d")
+  sleep 4   # opening animation (about 3.2 s) over, settled
   rss+=($(awk '/^VmRSS/ {print $2}' "/proc/$pid/status"))
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+  kill "$pid"
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-t=$(median "${times[@]}")
+t=$(median "${drawn[@]}")
+mt=$(median "${mapped[@]}")
 m=$(( $(median "${rss[@]}") / 1024 ))
 echo "start-up on the simulated keyboard, $runs runs under Xvfb"
-echo "  window mapped   median ${t} ms (runs: ${times[*]}), target 250 ms, ratio $(awk -v a="$t" 'BEGIN {printf "%.2f", a/250}')"
-echo "  resident memory median ${m} MB, target 100 MB, ratio $(awk -v a="$m" 'BEGIN {printf "%.2f", a/100}')"
+echo "  first frame drawn median ${t} ms (runs: ${drawn[*]}), target 250 ms, ratio $(awk -v a="$t" 'BEGIN {printf "%.2f", a/250}')"
+echo "  window mapped     median ${mt} ms (runs: ${mapped[*]})"
+echo "  resident memory   median ${m} MB after the opening, target 80 MB, ratio $(awk -v a="$m" 'BEGIN {printf "%.2f", a/80}')"

@@ -1,7 +1,10 @@
 import QtQuick
+import "basic"
+import "T8"
 
-// Root scene: entry points for the native side, opening and closing scripts,
-// window dragging and the busy protection. The pages live in the model scene.
+// Root scene: the entry points the native side calls by name, the global look
+// every page reads, the opening and closing scripts, window dragging, the busy
+// protection and the settings panel.
 Item {
     id: mainIten
     width: 1000
@@ -9,19 +12,25 @@ Item {
     visible: false
     clip: true
 
-    // Global look shared by every page and control.
-    property int globalSetting_size: 11
-    property color globalSetting_color: "#FF00FFFF"
-    property color globalSetting_color_enable: "#FFAAAAAA"
-    property color globalSetting_color_disable: "#80FFFFFF"
-    property int animation_speed: 800
-    property var globalSetting_stringList: []
-    property string globalSetting_fontFamily: "Arial"
-    property int skin_No: 1
-    property bool isCustomBackground: false
-    property url sourceCustomBackground: ""
-    property bool isMainBackground: true
+    // Global look; the settings page owns the values.
+    property int globalSetting_size: _Page_Globalsetting._Size
+    property color globalSetting_color: _Page_Globalsetting._Color
+    property color globalSetting_color_enable: _Page_Globalsetting._ColorEnable
+    property color globalSetting_color_disable: _Page_Globalsetting._ColorDisable
+    property int animation_speed: _Page_Globalsetting._AnimationSpeed
+    property var globalSetting_stringList: _Page_Globalsetting._StringList
+    property string globalSetting_fontFamily: _Page_Globalsetting._FontFamily
+    property int skin_No: _Page_Globalsetting.skin_No
+    property bool isCustomBackground: _Page_Globalsetting.isCustomBackground
+    property url sourceCustomBackground: _Page_Globalsetting._BackgroundUrl
+    property bool isMainBackground: main_T8.curID === -1
     property bool isTw: false
+
+    // Where every skin picture lives, relative to the working directory.
+    readonly property string skinPath: "file:modules/img/skin" + skin_No + "/"
+
+    // The running protection's length, for inspection.
+    readonly property alias protectInterval: protectTimer.interval
 
     signal msg_KB(bool isDown, int usbCode)
 
@@ -31,6 +40,7 @@ Item {
         busyIndicator.visible = true
         ui_View.setEnabled(false)
         var ms = Number(interval)
+        // The same interval lets a running count go on; a new one counts anew.
         if (protectTimer.running && protectTimer.interval === ms)
             return
         protectTimer.interval = ms
@@ -38,9 +48,12 @@ Item {
     }
 
     function initUI() {
+        _Page_Globalsetting.initUI()
+        main_T8.initUI()
     }
 
     function zzzMorvel() {
+        main_T8.zzzMorvel()
     }
 
     function run() {
@@ -49,7 +62,6 @@ Item {
     }
 
     function close() {
-        startScript.stop()
         endScript.restart()
     }
 
@@ -60,10 +72,23 @@ Item {
     function detectMouse(isDown, buttonCode, x, y) {
     }
 
-    // ---- scene ----
+    // ---- functions the pages use ----
+
+    function setSkin() {
+        downItem.setSkin()
+        main_T8.setSkin()
+    }
+
+    function translateStrings(code) {
+        _Page_Globalsetting.translateStrings()
+        main_T8.translateStrings(code)
+    }
+
+    // ---- scene, bottom to top ----
 
     MouseArea {
         id: dragArea
+        objectName: "dragArea"
         anchors.fill: parent
         property real pressX: 0
         property real pressY: 0
@@ -71,6 +96,7 @@ Item {
             pressX = mouse.x
             pressY = mouse.y
         }
+        // The window moves with the pointer, so the pressed point stays valid.
         onPositionChanged: function (mouse) {
             if (!pressed)
                 return
@@ -79,113 +105,132 @@ Item {
         }
     }
 
-    Item {
+    Environment {
         id: environment
-        anchors.fill: parent
+        objectName: "environment"
         opacity: 0
+    }
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: 6
-            radius: 14
-            border.color: "#5500FFFF"
-            border.width: 1
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: "#F0171A22" }
-                GradientStop { position: 0.55; color: "#F00D0F14" }
-                GradientStop { position: 1.0; color: "#F0090A0E" }
-            }
+    Main_T8 {
+        id: main_T8
+        objectName: "main_T8"
+        isCovered: upItem.isGlobalSettingSelect
+    }
+
+    Environment_Decoration {
+        id: decoration
+        opacity: 0
+    }
+
+    Menu_Down {
+        id: downItem
+        objectName: "downItem"
+        y: 600
+        enabled: !upItem.isGlobalSettingSelect
+        opacity: upItem.isGlobalSettingSelect ? 0.2 : 1.0
+        onBtnTotalResetClicked: main_T8.totalReset()
+        onBtnTotalLedApplyClicked: main_T8.totalLedApply()
+        onBtnTotalBlgApplyClicked: main_T8.totalBlgApply()
+        onBtnTotalKeyApplyClicked: main_T8.totalKeyApply()
+    }
+
+    Menu_Up {
+        id: upItem
+        objectName: "upItem"
+        y: -600
+        onBtnClicked: function (btnIndex) {
+            if (btnIndex === 0)
+                isGlobalSettingSelect = !isGlobalSettingSelect
+            else if (btnIndex === 1)
+                ui_Ctl.onMinimize()
+            else if (btnIndex === 2)
+                endScript.restart()
         }
-        Rectangle {
-            x: 171; y: 96; width: 759; height: 442
-            radius: 8
-            color: "#30000000"
-            border.color: "#2200FFFF"
-        }
+        onIsGlobalSettingSelectChanged: isGlobalSettingSelect ? globalPanel.show() : globalPanel.close()
     }
 
     Image {
         id: logo
+        objectName: "logo"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 270
         opacity: 0
-        source: "file:modules/img/skin" + skin_No + "/frame/web_0.png"
-        Text {
-            visible: logo.status !== Image.Ready
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "KORVAN"
-            font.family: globalSetting_fontFamily
-            font.pixelSize: 34
-            font.bold: true
-            font.letterSpacing: 8
-            color: globalSetting_color
-        }
+        source: skinPath + "frame/web_0.png"
     }
 
+    // The settings panel slides in over the left of the window.
     Item {
-        id: upItem
-        objectName: "upItem"
-        width: parent.width
-        height: 60
-        y: -600
-        property bool isGlobalSettingSelect: false
+        id: globalPanel
+        objectName: "globalPanel"
+        x: 5
+        y: 27
+        width: 340
+        height: 420
+        clip: true
+        visible: false
 
-        Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 22
-            y: 18
-            spacing: 6
+        property real contentX: 340
 
-            Repeater {
-                model: [{ name: "minimize", glyph: "\u2013" }, { name: "close", glyph: "\u2715" }]
-                delegate: Rectangle {
-                    objectName: "btn_" + modelData.name
-                    width: 30; height: 24; radius: 4
-                    color: area.containsMouse ? (modelData.name === "close" ? "#A0C0392B" : "#40FFFFFF") : "transparent"
-                    border.color: globalSetting_color_enable
-                    Text {
-                        anchors.centerIn: parent
-                        text: modelData.glyph
-                        color: area.containsMouse ? globalSetting_color : globalSetting_color_enable
-                        font.pixelSize: 13
-                    }
-                    MouseArea {
-                        id: area
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: modelData.name === "close" ? mainIten.close() : ui_Ctl.onMinimize()
-                    }
-                }
+        function show() {
+            if (panelClosing.running) {
+                finishClosing()
+                show()
+            } else if (panelOpening.running) {
+                panelOpening.complete()
+            } else {
+                visible = true
+                panelOpening.restart()
             }
         }
-    }
 
-    Item {
-        id: downItem
-        width: parent.width
-        height: 50
-        y: 600
+        function close() {
+            if (panelClosing.running) {
+                finishClosing()
+            } else if (panelOpening.running) {
+                panelOpening.complete()
+                close()
+            } else {
+                panelClosing.restart()
+            }
+        }
+
+        function hide() { visible = false }
+
+        function finishClosing() {
+            panelClosing.stop()
+            contentX = 340
+            visible = false
+        }
+
+        Page_Globalsetting {
+            id: _Page_Globalsetting
+            objectName: "_Page_Globalsetting"
+            x: globalPanel.contentX
+        }
+
+        NumberAnimation {
+            id: panelOpening
+            target: globalPanel; property: "contentX"; from: 340; to: 0
+            duration: animation_speed * 0.8; easing.type: Easing.OutCubic
+        }
+        SequentialAnimation {
+            id: panelClosing
+            NumberAnimation {
+                target: globalPanel; property: "contentX"; from: 0; to: 340
+                duration: animation_speed * 0.8; easing.type: Easing.OutCubic
+            }
+            ScriptAction { script: globalPanel.hide() }
+        }
     }
 
     // ---- busy protection ----
 
-    Text {
+    BusyIndicator {
         id: busyIndicator
         objectName: "busyIndicator"
         anchors.centerIn: parent
         z: 99
         visible: false
-        text: "LOADING ......"
-        font.bold: true
-        font.family: globalSetting_fontFamily
-        font.pixelSize: globalSetting_size
-        color: globalSetting_color
-        SequentialAnimation on opacity {
-            running: busyIndicator.visible
-            loops: Animation.Infinite
-            NumberAnimation { from: 1.0; to: 0.2; duration: 400 }
-            NumberAnimation { from: 0.2; to: 1.0; duration: 400 }
-        }
     }
 
     Timer {
@@ -193,7 +238,6 @@ Item {
         objectName: "protectTimer"
         interval: 1000
         repeat: false
-        // Only the count running out ends the protection; a restart does not.
         onTriggered: {
             ui_View.setEnabled(true)
             busyIndicator.visible = false
@@ -204,6 +248,7 @@ Item {
 
     SequentialAnimation {
         id: startScript
+        objectName: "startScript"
         ScriptAction {
             script: {
                 ui_View.playMedia_Index(1)
@@ -216,16 +261,25 @@ Item {
                 NumberAnimation { target: logo; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.InCirc }
                 NumberAnimation { target: logo; property: "y"; from: 270; to: 4; duration: animation_speed * 1.5; easing.type: Easing.OutExpo }
             }
-            NumberAnimation { target: environment; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.OutCirc }
+            NumberAnimation { targets: [environment, decoration]; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.OutCirc }
         }
-        ParallelAnimation {
-            NumberAnimation { target: upItem; property: "y"; from: -600; to: 0; duration: animation_speed; easing.type: Easing.OutElastic }
-            NumberAnimation { target: downItem; property: "y"; from: 600; to: 600 - downItem.height; duration: animation_speed; easing.type: Easing.OutElastic }
+        ScriptAction {
+            script: {
+                barsScript.restart()
+                main_T8.playOnPowerOn()
+            }
         }
+    }
+
+    ParallelAnimation {
+        id: barsScript
+        NumberAnimation { target: upItem; property: "y"; from: -600; to: 0; duration: animation_speed; easing.type: Easing.OutElastic }
+        NumberAnimation { target: downItem; property: "y"; from: 600; to: 600 - downItem.height; duration: animation_speed; easing.type: Easing.OutElastic }
     }
 
     SequentialAnimation {
         id: endScript
+        objectName: "endScript"
         NumberAnimation { target: mainIten; property: "height"; from: 600; to: 0; duration: animation_speed; easing.type: Easing.InOutCubic }
         ScriptAction { script: ui_Ctl.onClose() }
     }

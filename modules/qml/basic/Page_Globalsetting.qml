@@ -1,4 +1,5 @@
 import QtQuick
+import "BuiltinStrings.js" as Strings
 
 // Application settings panel: the look of the whole interface.
 Item {
@@ -14,8 +15,9 @@ Item {
     property int skin_No: 1
     property bool isCustomBackground: false
     property string _FontFamily: "Arial"
-    property var _StringList: []
+    property var _StringList: Strings.table
     property string _Url: ""
+    property string _BackgroundUrl: ""
 
     // The panel's content comes with the settings work.
     function initUI() { }

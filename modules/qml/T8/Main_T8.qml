@@ -1,0 +1,244 @@
+import QtQuick
+
+// The model scene: the page container with the four pages, the function and
+// profile menus, the key-name tables, page and profile switching.
+Item {
+    id: _Main_T8
+    width: 1000
+    height: 600
+
+    // The page shown: 0 keys, 1 macros, 2 colour, 3 backlighting, -1 none.
+    property int curID: -1
+    // The target of a slide-out in progress.
+    property int lastRequested: -1
+    // The settings panel lies over everything but the top bar.
+    property bool isCovered: false
+
+    signal msg_KB(bool isDown, int usbCode)
+
+    Connections {
+        target: mainIten
+        function onMsg_KB(isDown, usbCode) { _Main_T8.msg_KB(isDown, usbCode) }
+    }
+
+    // ---- called by the root scene ----
+
+    function initUI() {
+        var hw = ui_View.loadHWDef()
+        var names = ui_View.loadUsbStr()
+        var codes = ui_View.loadUsbCode()
+        var n = ui_View.getMaxProfile()
+        keyCodeString.initUI(hw, names, codes)
+        _Menu_Prof.initProfile(n)
+        _Menu_Prof.currentIndex = Number(ui_View.ui_A1H_GetCurrentProfile())
+        _Page_Keydefine.initUI(true, hw)
+        _Page_Macro.initUI()
+        ui_View.syncLed()
+        _Page_Color.initUI(true, hw)
+        _Page_BackLighting.initUI()
+    }
+
+    // The keyboard changed its lighting by itself.
+    function zzzMorvel() {
+        _Page_Color.initUI()
+        _Page_BackLighting.initUI()
+        _Page_Color.playEffect(_Page_Color.visible)
+    }
+
+    function playOnPowerOn() {
+        powerOnScript.restart()
+    }
+
+    function placeMenusOffScreen() {
+        _Menu_Prof.x = 1000
+        _Menu_Func.x = -150
+        _Menu_Prof.visible = true
+        _Menu_Func.visible = true
+    }
+
+    function showFirstPage() {
+        pageContainer.visible = true
+        curID = _Menu_Func.currentIndex
+        slideIn.restart()
+    }
+
+    function setSkin() {
+        _Menu_Func.setSkin()
+    }
+
+    function translateStrings(code) {
+        _Page_Keydefine.translateStrings()
+        _Page_Macro.translateStrings()
+        _Page_Color.translateStrings()
+        _Page_BackLighting.translateStrings()
+        _Menu_Func.translateStrings()
+        _Menu_Prof.translateStrings()
+    }
+
+    // ---- the bottom bar ----
+
+    function totalReset() {
+        _Page_Keydefine.reset()
+        _Page_Color.reset()
+        _Page_BackLighting.pageReset()
+    }
+    function totalLedApply() { _Page_Color.apply() }
+    function totalBlgApply() { _Page_BackLighting.pageApply() }
+    function totalKeyApply() { _Page_Keydefine.apply() }
+
+    // ---- profile switching ----
+
+    function switchProfile(index) {
+        ui_View.ui_21H_SetCurrentProfile(index)
+        _Page_Keydefine.initUI()
+        ui_View.syncLed()
+        _Page_Color.initUI()
+        _Page_BackLighting.initUI()
+        // The preview runs the new profile's lighting.
+        _Page_Color.playEffect(_Page_Color.visible)
+    }
+
+    KeyCodeString {
+        id: keyCodeString
+    }
+
+    // ---- the page container ----
+
+    Item {
+        id: pageContainer
+        objectName: "pageContainer"
+        x: 171
+        y: 96
+        width: 759
+        height: 442
+        clip: true
+        visible: false
+        enabled: !_Main_T8.isCovered
+        opacity: _Main_T8.isCovered ? 0.2 : 1.0
+
+        // Horizontal offset of the pages while they slide.
+        property real contentX: 0
+        readonly property bool sliding: slideIn.running || slideOut.running
+
+        function show(index) {
+            ui_View.playMedia_Index(2)
+            if (slideOut.running) {
+                _Main_T8.lastRequested = index
+                finishSlideOut()
+            } else if (slideIn.running) {
+                _Main_T8.curID = index
+                slideIn.complete()
+            } else if (index < 0) {
+                _Main_T8.lastRequested = index
+                slideOut.restart()
+            } else if (_Main_T8.lastRequested < 0) {
+                _Main_T8.lastRequested = index
+                _Main_T8.curID = index
+                slideIn.restart()
+            } else {
+                _Main_T8.lastRequested = index
+                slideOut.restart()
+            }
+        }
+
+        // The end of a slide-out: the requested page (if any) slides in.
+        function finishSlideOut() {
+            slideOut.stop()
+            contentX = -1518
+            _Main_T8.curID = _Main_T8.lastRequested
+            if (_Main_T8.curID >= 0)
+                slideIn.restart()
+        }
+
+        Item {
+            id: pages
+            x: -pageContainer.contentX
+            width: 759
+            height: 442
+
+            Page_Keydefine {
+                id: _Page_Keydefine
+                objectName: "_Page_Keydefine"
+                visible: _Main_T8.curID === 0
+            }
+            Page_Macro {
+                id: _Page_Macro
+                objectName: "_Page_Macro"
+                visible: _Main_T8.curID === 1
+            }
+            Page_Color {
+                id: _Page_Color
+                objectName: "_Page_Color"
+                visible: _Main_T8.curID === 2
+            }
+            Page_BackLighting {
+                id: _Page_BackLighting
+                objectName: "_Page_BackLighting"
+                visible: _Main_T8.curID === 3
+            }
+        }
+
+        NumberAnimation {
+            id: slideIn
+            target: pageContainer; property: "contentX"; from: -1518; to: 0
+            duration: mainIten.animation_speed * 0.5; easing.type: Easing.OutCubic
+        }
+        SequentialAnimation {
+            id: slideOut
+            NumberAnimation {
+                target: pageContainer; property: "contentX"; from: 0; to: -1518
+                duration: mainIten.animation_speed * 0.5; easing.type: Easing.InCubic
+            }
+            ScriptAction { script: pageContainer.finishSlideOut() }
+        }
+    }
+
+    // Showing the colour page runs its preview; showing the backlighting page
+    // re-reads the colour table.
+    readonly property bool colorShown: curID === 2
+    readonly property bool backLightingShown: curID === 3
+    onColorShownChanged: _Page_Color.playEffect(colorShown)
+    onBackLightingShownChanged: if (backLightingShown) _Page_BackLighting.syncColor()
+
+    // ---- menus ----
+
+    Menu_Func {
+        id: _Menu_Func
+        objectName: "_Menu_Func"
+        x: 8
+        y: 180
+        visible: false
+        enabled: !_Main_T8.isCovered
+        opacity: _Main_T8.isCovered ? 0.2 : 1.0
+        onIndexChanged_btn: function (currentIndex) { pageContainer.show(currentIndex) }
+    }
+
+    Menu_Prof {
+        id: _Menu_Prof
+        objectName: "_Menu_Prof"
+        x: 1000 - width - 8
+        y: 95
+        visible: false
+        enabled: !_Main_T8.isCovered
+        opacity: _Main_T8.isCovered ? 0.2 : 1.0
+        onIndexChanged_btn: function (currentIndex) { _Main_T8.switchProfile(currentIndex) }
+    }
+
+    // ---- power-on: both menus slide in, then the first page ----
+
+    SequentialAnimation {
+        id: powerOnScript
+        ScriptAction { script: _Main_T8.placeMenusOffScreen() }
+        ParallelAnimation {
+            NumberAnimation {
+                target: _Menu_Prof; property: "x"; to: 1000 - _Menu_Prof.width - 8
+                duration: mainIten.animation_speed; easing.type: Easing.OutElastic
+            }
+            NumberAnimation {
+                target: _Menu_Func; property: "x"; to: 8
+                duration: mainIten.animation_speed; easing.type: Easing.OutElastic
+            }
+        }
+        ScriptAction { script: _Main_T8.showFirstPage() }
+    }
+}

@@ -1,0 +1,173 @@
+import QtQuick
+import "../basic/BuiltinStrings.js" as Strings
+
+// The profile menu: one entry per on-board profile, and a context menu to
+// load, save or reset a profile.
+Item {
+    id: _Menu_Prof
+    width: panel.width
+    height: panel.height
+
+    property int currentIndex: 0
+    property int contextEntry: -1
+    property var contextLabels: ["LOAD", "SAVE", "RESET", "CANCEL"]
+
+    signal indexChanged_btn(int currentIndex)
+
+    function initProfile(count) {
+        profiles.clear()
+        for (var i = 0; i < count; ++i)
+            profiles.append({})
+    }
+
+    function translateStrings() {
+        var list = mainIten.globalSetting_stringList
+        contextLabels = [Strings.text(list, 84), Strings.text(list, 85), Strings.text(list, 77), Strings.text(list, 78)]
+    }
+
+    function entryClicked(index) {
+        if (index === currentIndex)
+            return
+        currentIndex = index
+        indexChanged_btn(index)
+    }
+
+    function openContextMenu(index, px, py) {
+        contextEntry = index
+        contextMenu.x = px - 45
+        contextMenu.y = index * 26 + py + 85
+        fadeOut.stop()
+        contextMenu.visible = true
+        fadeIn.restart()
+    }
+
+    function closeContextMenu() {
+        if (!contextMenu.visible || fadeOut.running)
+            return
+        fadeIn.stop()
+        fadeOut.restart()
+    }
+
+    // What an entry of the context menu does for the profile it was opened on.
+    function contextAction(action) {
+        var entry = contextEntry
+        closeContextMenu()
+        if (action === 0)
+            ui_View.loadProfile(entry)
+        else if (action === 1)
+            ui_View.saveProfile(entry)
+        else if (action === 2)
+            ui_View.resetProfile(entry)
+        // The current profile was replaced: the keyboard and the pages take it again.
+        if ((action === 0 || action === 2) && entry === currentIndex)
+            indexChanged_btn(currentIndex)
+    }
+
+    ListModel {
+        id: profiles
+        ListElement {}
+        ListElement {}
+        ListElement {}
+        ListElement {}
+    }
+
+    Image {
+        id: panel
+        source: mainIten.skinPath + "list_pf/listPfContainer.png"
+    }
+
+    Column {
+        x: 23
+        y: 97
+
+        Repeater {
+            model: profiles
+            delegate: Item {
+                id: entry
+                objectName: "profileEntry" + index
+                width: 49
+                height: 26
+                readonly property bool isCurrent: _Menu_Prof.currentIndex === index
+
+                Image {
+                    source: mainIten.skinPath + "list_pf/profileFW_" + (entry.isCurrent || area.containsMouse ? "1" : "0") + ".png"
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: "P" + (index + 1 < 10 ? "0" : "") + (index + 1)
+                    font.family: "Arial"
+                    font.bold: true
+                    font.pixelSize: mainIten.globalSetting_size + 1
+                    color: entry.isCurrent || area.containsMouse ? mainIten.globalSetting_color
+                                                                 : mainIten.globalSetting_color_enable
+                }
+                MouseArea {
+                    id: area
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: function (mouse) {
+                        if (mouse.button === Qt.RightButton)
+                            _Menu_Prof.openContextMenu(index, mouse.x, mouse.y)
+                        else
+                            _Menu_Prof.entryClicked(index)
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: contextMenu
+        objectName: "contextMenu"
+        z: 10
+        width: 45
+        height: 4 * 20
+        visible: false
+        opacity: 0
+        color: "#20000000"
+        border.width: 1
+        border.color: Qt.rgba(mainIten.globalSetting_color.r, mainIten.globalSetting_color.g, mainIten.globalSetting_color.b, 0.35)
+
+        function hide() { visible = false }
+
+        Column {
+            Repeater {
+                model: 4
+                delegate: Item {
+                    objectName: "contextEntry" + index
+                    width: 45
+                    height: 20
+                    Text {
+                        anchors.centerIn: parent
+                        text: _Menu_Prof.contextLabels[index]
+                        font.family: mainIten.globalSetting_fontFamily
+                        font.pixelSize: mainIten.globalSetting_size - 1
+                        font.bold: true
+                        color: itemArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+                    }
+                    MouseArea {
+                        id: itemArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: _Menu_Prof.contextAction(index)
+                    }
+                }
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: fadeIn
+        target: contextMenu; property: "opacity"; from: 0; to: 1
+        duration: mainIten.animation_speed * 1.5; easing.type: Easing.OutExpo
+    }
+    SequentialAnimation {
+        id: fadeOut
+        NumberAnimation {
+            target: contextMenu; property: "opacity"; from: 1; to: 0
+            duration: mainIten.animation_speed; easing.type: Easing.OutExpo
+        }
+        ScriptAction { script: contextMenu.hide() }
+    }
+}

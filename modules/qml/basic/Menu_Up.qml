@@ -1,0 +1,55 @@
+import QtQuick
+import "../common"
+
+// Top bar: settings on the left, minimize and close on the right.
+Item {
+    id: _Menu_Up
+    width: 1000
+    height: 40
+
+    property bool isGlobalSettingSelect: false
+
+    signal btnClicked(int btnIndex)
+
+    Image {
+        source: mainIten.skinPath + "list_up/listUpContainer.png"
+    }
+
+    Image {
+        id: settingButton
+        objectName: "btnSetting"
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        source: mainIten.skinPath + "list_up/applicationSetting_"
+                + (settingArea.containsMouse || _Menu_Up.isGlobalSettingSelect ? "1" : "0") + ".png"
+        MouseArea {
+            id: settingArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: {
+                ui_View.playMedia_Index(2)
+                _Menu_Up.btnClicked(0)
+            }
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+
+        Button_2state {
+            objectName: "btnMinimize"
+            source0: mainIten.skinPath + "list_up/applicationMinimize_0.png"
+            source1: mainIten.skinPath + "list_up/applicationMinimize_1.png"
+            onClicked: _Menu_Up.btnClicked(1)
+        }
+        Button_2state {
+            objectName: "btnClose"
+            source0: mainIten.skinPath + "list_up/applicationClose_0.png"
+            source1: mainIten.skinPath + "list_up/applicationClose_1.png"
+            onClicked: _Menu_Up.btnClicked(2)
+        }
+    }
+}
