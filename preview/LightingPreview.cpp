@@ -64,6 +64,15 @@ void LightingPreview::setChoices(int colourChoice, int brightnessLevel, int spee
     engine.setBrightnessLevel(brightnessLevel);
     engine.setSpeedLevel(speedLevel);
     engine.setDirection(direction);
+    // A new speed takes effect at once; the effect itself goes on.
+    if (timer.isActive()) {
+        const int ms = engine.interval();
+        if (ms <= 0)
+            timer.stop();
+        else if (ms != timer.interval())
+            timer.setInterval(ms);
+        emit effectChanged();
+    }
     requestFlush();
 }
 
