@@ -4,8 +4,10 @@
 
 namespace {
 
-// Frames are drawn at most this often; faster ticks still run the engine.
-constexpr int kFrameMs = 16;
+// Frames are drawn at most this often (25 per second); faster ticks still
+// run the engine at their own pace. Each frame re-blends the whole picture
+// under the software renderer, so the frame rate is what the preview costs.
+constexpr int kFrameMs = 40;
 
 
 } // namespace
@@ -15,7 +17,6 @@ LightingPreview::LightingPreview(QObject *parent) : QObject(parent)
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &LightingPreview::tick);
     flushTimer.setSingleShot(true);
-    flushTimer.setTimerType(Qt::PreciseTimer);
     connect(&flushTimer, &QTimer::timeout, this, &LightingPreview::flush);
 }
 
@@ -46,6 +47,14 @@ void LightingPreview::setTarget(int key, QObject *item)
         if (index >= 0)
             t.colour = item->metaObject()->property(index);
     }
+    requestFlush();
+}
+
+void LightingPreview::setLegendLayer(PreviewLegends *layer)
+{
+    legends = layer;
+    for (Target &t : targets)
+        t.shown = {-1, -1, -1, -1};
     requestFlush();
 }
 
@@ -142,13 +151,18 @@ void LightingPreview::flush()
     sinceFlush.start();
     for (int k = 0; k < int(targets.size()); ++k) {
         Target &t = targets[size_t(k)];
-        if (!t.item || !t.colour.isValid())
+        const bool toItem = t.item && t.colour.isValid();
+        if (!toItem && !legends)
             continue;
         const preview::Rgba c = engine.keyColour(k);
         if (c == t.shown)
             continue;
         t.shown = c;
-        t.colour.write(t.item, QColor(c.r, c.g, c.b, c.a));
+        const QColor colour(c.r, c.g, c.b, c.a);
+        if (toItem)
+            t.colour.write(t.item, colour);
+        if (legends)
+            legends->setKeyColour(k, colour);
         ++writes;
     }
 }

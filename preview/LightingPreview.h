@@ -4,6 +4,7 @@
 // changed since the last frame, so an idle key costs nothing to draw.
 
 #include "PreviewEngine.h"
+#include "PreviewLegends.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -40,6 +41,8 @@ public:
     Q_INVOKABLE void setKeys(const QVariantList &geometry);
     // The item that shows key k's colour (its "color" property is written).
     Q_INVOKABLE void setTarget(int key, QObject *item);
+    // Or one layer that draws every legend.
+    Q_INVOKABLE void setLegendLayer(PreviewLegends *layer);
     Q_INVOKABLE int keyOfSlot(int matrix) const { return engine.keyOfSlot(matrix); }
 
     // 21 values: seven colours of R, G, B.
@@ -83,6 +86,7 @@ private:
 
     preview::PreviewEngine engine;
     std::vector<Target> targets;
+    QPointer<PreviewLegends> legends;
     QTimer timer;
     QTimer flushTimer;
     QElapsedTimer sinceFlush;

@@ -3,7 +3,7 @@ import Korvan.Preview
 
 // The lighting preview's controller: the designed face over the C++ engine,
 // which keeps the per-key arithmetic and the effect's timer and colours the
-// legends of the key model it is given.
+// key model's legend layer.
 Item {
     id: _Effect_Controler_T8
 
@@ -27,9 +27,10 @@ Item {
     function initUI() {
         if (!keyModel)
             return
-        engine.setKeys(keyModel.geometry())
-        for (var k = 0; k < keyModel.count; ++k)
-            engine.setTarget(k, keyModel.keyAt(k).legend)
+        var geometry = keyModel.geometry()
+        engine.setKeys(geometry)
+        keyModel.legendLayer.setKeys(geometry, keyModel.names())
+        engine.setLegendLayer(keyModel.legendLayer)
         keyModel.setRows(function (k) { return engine.rowOf(k) })
     }
 

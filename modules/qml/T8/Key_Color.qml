@@ -1,8 +1,8 @@
 import QtQuick
 
-// One key of the lighting picture: its cap and its legend, which the preview
-// colours. The preview writes the legend's colour itself (only when it
-// changed), so a key carries no per-tick state of its own here.
+// One key of the lighting picture: its cap. Its legend is drawn, in the
+// preview's colour, by the picture's legend layer, and its per-tick values
+// live in the preview engine, so a key carries no per-tick state here.
 Item {
     id: _Key_Color
 
@@ -13,7 +13,6 @@ Item {
     property int posYId: -1        // row number once the rows are built
     readonly property real x0: x + width / 2
     readonly property real y0: y + height / 2
-    readonly property alias legend: legendText
 
     // Cap sizes of the shapes, for a picture that is missing.
     readonly property var shapeSizes: [[30, 30], [30, 30], [38, 30], [46, 30], [54, 30], [62, 30],
@@ -27,31 +26,5 @@ Item {
         id: cap
         source: _Key_Color.keyType > 0
                 ? "file:modules/img/skin" + mainIten.skin_No + "/model_kb/k" + _Key_Color.keyType + "-0.png" : ""
-    }
-
-    Text {
-        id: legendText
-        anchors.fill: parent
-        anchors.margins: 2
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        text: _Key_Color.name
-        color: "transparent"
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: 10
-        font.bold: true
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 7
-    }
-    // A faint white copy keeps a dark legend readable on the cap.
-    Text {
-        anchors.fill: legendText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        text: _Key_Color.name
-        color: "#1AFFFFFF"
-        font: legendText.font
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 7
     }
 }

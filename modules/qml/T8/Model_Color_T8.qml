@@ -1,4 +1,5 @@
 import QtQuick
+import Korvan.Preview
 
 // The colour page's keyboard picture: one Key_ColorPro per key of the
 // hardware definition, the keys by matrix slot, the sorted centre lists, and
@@ -68,6 +69,15 @@ Item {
         return g
     }
 
+    function names() {
+        var n = []
+        for (var k = 0; k < keyItems.length; ++k)
+            n.push(keyItems[k].name)
+        return n
+    }
+
+    readonly property alias legendLayer: legends
+
     function setRows(rowOf) {
         for (var k = 0; k < keyItems.length; ++k)
             keyItems[k].posYId = rowOf(k)
@@ -124,6 +134,14 @@ Item {
             matrix: modelData.matrix
             swId: index
         }
+    }
+
+    // Every legend in one layer over the caps, coloured by the preview.
+    PreviewLegends {
+        id: legends
+        objectName: "legends"
+        anchors.fill: parent
+        fontFamily: mainIten.globalSetting_fontFamily
     }
 
     Rectangle {

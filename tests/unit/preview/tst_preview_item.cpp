@@ -23,9 +23,10 @@ private slots:
     void writesOnlyChangedKeys();
     void keyDownMapsSlotsToKeys();
     void pictureRoundTrip();
+    void legendLayerTakesTheColours();
 
 private:
-    void settle() { QTest::qWait(40); }   // past the frame spacing
+    void settle() { QTest::qWait(90); }   // past the frame spacing
 
     LightingPreview *preview = nullptr;
     std::vector<std::unique_ptr<Legend>> legends;
@@ -113,6 +114,20 @@ void tst_PreviewItem::pictureRoundTrip()
     preview->play(0x37);
     // Slot 6: values 24..27 -> mode 24, R 25, G 26, B 27.
     QCOMPARE(preview->keyColour(1), QColor(25, 26, 27, 165 + 90));
+}
+
+void tst_PreviewItem::legendLayerTakesTheColours()
+{
+    PreviewLegends layer;
+    layer.setKeys({0, 0, 30, 30, 5, 32, 0, 30, 30, 6, 64, 0, 30, 30, 7}, {"A", "Backspace"});
+    QCOMPARE(layer.keyCount(), 3);
+    preview->setLegendLayer(&layer);
+    preview->setChoices(5, 3, 0, 1);
+    preview->play(0x00);
+    settle();
+    QCOMPARE(layer.colourOf(2), QColor(255, 0, 255, 135));
+    QCOMPARE(layer.colourOf(2), legends[2]->color);
+    preview->setLegendLayer(nullptr);
 }
 
 QTEST_MAIN(tst_PreviewItem)
