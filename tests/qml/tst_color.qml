@@ -142,10 +142,10 @@ Item {
 
             simKeyboard.clearTraffic()
             mainIten.protectCalls = []
-            page.apply()
+            mouseClick(page.applyButton)
             waitForCommands(6)
             compare(simKeyboard.commands(), [0x30, 0x12, 0x12, 0x12, 0x12, 0x08])
-            compare(protectCalls, [100])
+            compare(protectCalls, [1600, 100])
             var pictureReports = featureReports(0x12)
             for (var p = 0; p < 4; ++p)
                 compare(pictureReports[p].slice(2, 5), [0x00, 2, p])   // picture 2, plane p
@@ -231,9 +231,11 @@ Item {
             page.chooseFirst(data.first, -1)
             compare(page.applyButton.enabled, false)
             simKeyboard.clearTraffic()
-            page.apply()
+            mainIten.protectCalls = []
+            page.apply()                                     // as "ALL SAVE" calls it
             waitForCommands(2)
             compare(simKeyboard.commands(), [0x30, 0x08])
+            compare(mainIten.protectCalls, [])               // the bar's protection stays
             waitForLedType([0x04, 15, 2, 0, 3, 0x21, 0x0C])
         }
 

@@ -101,10 +101,14 @@ Item {
         effectControler.play(isOn ? effectIndex : -1)
     }
 
-    function apply() {
+    // The page's own Apply shortens its protection once the palette is out;
+    // under "ALL SAVE" the bottom bar's protection covers the other pages'
+    // applies that follow, so it is left running.
+    function apply(shortenProtection) {
         commitFields()
         ui_View.ui_30H_SetColor(colors)
-        mainIten.setProtectUI(100)
+        if (shortenProtection === true)
+            mainIten.setProtectUI(100)
 
         var record = storedRecord()
         var chosen = applyUsable
@@ -667,7 +671,7 @@ Item {
             enabled: _Page_Color.applyUsable
             onClicked: {
                 mainIten.setProtectUI(1600)
-                _Page_Color.apply()
+                _Page_Color.apply(true)
             }
         }
     }
