@@ -101,10 +101,6 @@ Item {
         source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
     }
 
-    Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/list_center/fnCommonBackground.png"
-    }
-
     Column {
         x: 60
         y: 60

@@ -289,10 +289,6 @@ Item {
         onPressed: function (mouse) { _Page_Color.forceActiveFocus(); mouse.accepted = false }
     }
 
-    Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/list_center/fnColorBackground.png"
-    }
-
     Model_Color_T8 {
         id: model_Color
         objectName: "model_Color"
