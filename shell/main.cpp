@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "InputHooks.h"
 #include "Widget.h"
 #include "myQQuickView.h"
@@ -9,6 +10,11 @@
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("korvan-config"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
+    if (const auto exitCode = answerCommandLine(argc, argv))
+        return *exitCode;
+
     // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
     // a fraction of the memory and start-up time of a GL context (which on
     // machines without a GPU is a CPU rasteriser anyway).
