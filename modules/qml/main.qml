@@ -293,12 +293,12 @@ Item {
         objectName: "keyboardStatus"
         x: 24
         y: downItem.y + (downItem.height - height) / 2
-        width: 600
+        width: 570
         visible: text !== ""
         opacity: downItem.opacity
         text: mainIten.keyboardStatusText
         wrapMode: Text.Wrap
-        maximumLineCount: 2
+        maximumLineCount: 3
         elide: Text.ElideRight
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: mainIten.globalSetting_size

@@ -196,7 +196,7 @@ private slots:
         // udev rule: listed, but not to be opened.
         QTest::newRow("no permission")
             << Setup::OpenRefused << KeyboardStatus::State::NotAccessible
-            << QStringList{"found but not accessible", "permission denied",
+            << QStringList{"found but not accessible", "Permission denied",
                            KeyboardStatus::kUdevRuleCommand, "replug"};
     }
     void scanTellsTheKeyboardStatus()
