@@ -130,6 +130,11 @@ void Widget::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
     // a single Trigger and never a double click.
     if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Trigger)
         return;
+    bringToFront();
+}
+
+void Widget::bringToFront()
+{
     showNormal();
     raise();
     activateWindow();

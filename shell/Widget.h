@@ -23,6 +23,8 @@ public:
     ~Widget() override;
 
     void startUI();
+    // Shown normal, on top and active, from the tray or from a later start.
+    void bringToFront();
 
     // Hook callbacks; context is the Widget they were registered with.
     static void *keyboardHookCallback(uchar usage, uchar isDown, void *context);

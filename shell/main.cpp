@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "InputHooks.h"
+#include "SingleInstance.h"
 #include "Widget.h"
 #include "myQQuickView.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickWindow>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +25,16 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
 
+    // A second copy would open the keyboard and the same files again.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        if (instance.activateRunning())
+            return 0;
+        std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
+                     qPrintable(instance.lockPath()));
+        return 1;
+    }
+
     // Everything the program keeps lies beside the executable.
     const QString exe = QCoreApplication::applicationFilePath();
     QDir::setCurrent(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
@@ -31,6 +44,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         Widget widget;
+        QObject::connect(&instance, &SingleInstance::activationRequested, &widget, &Widget::bringToFront);
         widget.checkDevice();
 
         InputHooks &hooks = InputHooks::instance();

@@ -8,8 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
 shots=${KORVAN_E2E_SHOT_DIR:-}
 
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
