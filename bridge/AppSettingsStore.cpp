@@ -14,8 +14,9 @@ QString settingsText(const QVariant &value)
 }
 } // namespace
 
-AppSettingsStore::AppSettingsStore(const QString &modulesRoot)
-    : root(modulesRoot), file(std::make_unique<QSettings>(filePath(), QSettings::IniFormat))
+AppSettingsStore::AppSettingsStore(const QString &modulesRoot, const QString &shippedRoot)
+    : root(modulesRoot), defaultsRoot(shippedRoot.isEmpty() ? modulesRoot : shippedRoot),
+      file(std::make_unique<QSettings>(filePath(), QSettings::IniFormat))
 {
 }
 
@@ -28,7 +29,7 @@ QString AppSettingsStore::filePath() const
 
 QString AppSettingsStore::defaultFilePath() const
 {
-    return root + QStringLiteral("/setting/apConfigD.bin");
+    return defaultsRoot + QStringLiteral("/setting/apConfigD.bin");
 }
 
 void AppSettingsStore::save(const QVariantList &list)

@@ -7,6 +7,7 @@
 #include "MacroStore.h"
 #include "ProfileStore.h"
 #include "SoundBoard.h"
+#include "UserFiles.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -21,9 +22,11 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     kbLayoutType = header.layoutType;
     profileCount = header.maxProfile;
 
-    apSettings = std::make_unique<AppSettingsStore>(root);
-    profiles = std::make_unique<ProfileStore>(root, profileCount);
-    macros = std::make_unique<MacroStore>(root);
+    // The user's own files, wherever they may be written.
+    userRoot = ::userFilesRoot(root);
+    apSettings = std::make_unique<AppSettingsStore>(userRoot, root);
+    profiles = std::make_unique<ProfileStore>(userRoot, profileCount, root);
+    macros = std::make_unique<MacroStore>(userRoot);
 }
 
 myQQuickView::~myQQuickView() = default;
