@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-AppSettingsStore::AppSettingsStore(const QString &modulesRoot)
-    : root(modulesRoot), file(std::make_unique<QSettings>(filePath(), QSettings::IniFormat))
+AppSettingsStore::AppSettingsStore(const QString &modulesRoot, const QString &shippedRoot)
+    : root(modulesRoot), defaultsRoot(shippedRoot.isEmpty() ? modulesRoot : shippedRoot),
+      file(std::make_unique<QSettings>(filePath(), QSettings::IniFormat))
 {
 }
 
@@ -19,7 +20,7 @@ QString AppSettingsStore::filePath() const
 
 QString AppSettingsStore::defaultFilePath() const
 {
-    return root + QStringLiteral("/setting/apConfigD.bin");
+    return defaultsRoot + QStringLiteral("/setting/apConfigD.bin");
 }
 
 void AppSettingsStore::save(const QVariantList &list)

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-ProfileStore::ProfileStore(const QString &modulesRoot, int count) : root(modulesRoot)
+ProfileStore::ProfileStore(const QString &modulesRoot, int count, const QString &shippedRoot)
+    : root(modulesRoot), defaultsRoot(shippedRoot.isEmpty() ? modulesRoot : shippedRoot)
 {
     const int n = std::clamp(count, 0, kMaxProfiles);
     profiles.reserve(n);
@@ -38,7 +39,7 @@ QString ProfileStore::filePath(int index) const
 
 QString ProfileStore::defaultFilePath() const
 {
-    return root + QStringLiteral("/setting/pD.bin");
+    return defaultsRoot + QStringLiteral("/setting/pD.bin");
 }
 
 bool ProfileStore::replaceFrom(int index, const QString &source)

@@ -8,6 +8,7 @@
 #include "MacroStore.h"
 #include "ProfileStore.h"
 #include "SoundBoard.h"
+#include "UserFiles.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -22,9 +23,11 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     kbLayoutType = header.layoutType;
     profileCount = header.maxProfile;
 
-    apSettings = std::make_unique<AppSettingsStore>(root);
-    profiles = std::make_unique<ProfileStore>(root, profileCount);
-    macros = std::make_unique<MacroStore>(root);
+    // The user's own files, wherever they may be written.
+    userRoot = ::userFilesRoot(root);
+    apSettings = std::make_unique<AppSettingsStore>(userRoot, root);
+    profiles = std::make_unique<ProfileStore>(userRoot, profileCount, root);
+    macros = std::make_unique<MacroStore>(userRoot);
 }
 
 myQQuickView::~myQQuickView() = default;

@@ -34,6 +34,8 @@ public:
     // Tests replace the platform dialogs; the view takes ownership.
     void setDialogs(DialogSeam *seam);
 
+    // The folder of the settings, profiles and macros (see UserFiles.h).
+    QString userFilesRoot() const { return userRoot; }
     quint8 layoutType() const { return kbLayoutType; }
     quint8 maxProfile() const { return profileCount; }
     const KeyNameMap &keyNames() const { return keyNameMap; }
@@ -122,6 +124,7 @@ private:
     void invokeRoot(const char *function, const QVariantList &args = {});
 
     QString root;
+    QString userRoot;
     quint8 kbLayoutType = 0;
     quint8 profileCount = 0;
     KeyNameMap keyNameMap;

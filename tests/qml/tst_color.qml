@@ -47,6 +47,9 @@ Item {
         function storeRecord(record) {
             simKeyboard.clearTraffic()
             ui_View.ui_08H_SetLEDType(record[0], record[1], record[2], record[3], record[4], record[5], record[6])
+            // A query waits for the link: the write has ended, even when the
+            // keyboard held this record already.
+            ui_View.ui_82H_GetKeyboardMode()
             waitForLedType(record)
         }
 
