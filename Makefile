@@ -1,24 +1,37 @@
 # Front door: every target installs what is missing, builds, then acts.
+# `make run` and `make demo` install and build only what the program needs;
+# `make test` adds the test packages and builds everything.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps build run demo test test-asan test-tsan fuzz bench install clean
+# The program with its run-time tree; the demo adds the simulated keyboard.
+APP_TARGETS  := korvan-config korvan_modules
+DEMO_TARGETS := $(APP_TARGETS) korvan-sim korvan-simctl
+
+.PHONY: all deps deps-test configure app build run demo test test-asan test-tsan fuzz bench install clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps run
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-test:
+	@bash scripts/install-deps test
 
-build: deps $(BUILD)/build.ninja
+configure: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+app: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(APP_TARGETS)
+
+build: deps-test configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: app
 	cd $(BUILD) && ./korvan-config
 
-demo: build
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	bash scripts/demo $(BUILD)
 
 test: build
@@ -30,7 +43,7 @@ SAN := $(CURDIR)/tests/sanitizers
 SAN_CMAKE = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-test-asan: deps
+test-asan: deps-test
 	cmake -S . -B build-asan $(SAN_CMAKE) -DKORVAN_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -38,7 +51,7 @@ test-asan: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1200
 
-test-tsan: deps
+test-tsan: deps-test
 	cmake -S . -B build-tsan $(SAN_CMAKE) -DKORVAN_TSAN=ON
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=suppressions=$(SAN)/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
@@ -46,13 +59,13 @@ test-tsan: deps
 
 # libFuzzer over every parser, FUZZ_TIME seconds per target (scripts/fuzz).
 FUZZ_TIME ?= 600
-fuzz: deps
+fuzz: deps-test
 	bash scripts/fuzz build-fuzz $(FUZZ_TIME)
 
 bench: build
 	bash scripts/bench $(BUILD)
 
-install: build
+install: app
 	bash scripts/install-user $(BUILD)
 
 clean:

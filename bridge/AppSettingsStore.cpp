@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-AppSettingsStore::AppSettingsStore(const QString &modulesRoot) : root(modulesRoot)
+AppSettingsStore::AppSettingsStore(const QString &modulesRoot, const QString &shippedRoot)
+    : root(modulesRoot), defaultsRoot(shippedRoot.isEmpty() ? modulesRoot : shippedRoot)
 {
     // A damaged file starts again from the shipped defaults, as a reset would.
     if (setAsideIfDamaged(filePath()) && settingsReadable(defaultFilePath()))
@@ -23,7 +24,7 @@ QString AppSettingsStore::filePath() const
 
 QString AppSettingsStore::defaultFilePath() const
 {
-    return root + QStringLiteral("/setting/apConfigD.bin");
+    return defaultsRoot + QStringLiteral("/setting/apConfigD.bin");
 }
 
 void AppSettingsStore::save(const QVariantList &list)

@@ -13,7 +13,8 @@
 class AppSettingsStore
 {
 public:
-    explicit AppSettingsStore(const QString &root);
+    // root holds apConfig.bin; defaultsRoot the shipped apConfigD.bin (root when empty).
+    explicit AppSettingsStore(const QString &root, const QString &defaultsRoot = QString());
     ~AppSettingsStore();
 
     // More entries than this are never read: a damaged "common/total" must not
@@ -39,5 +40,6 @@ public:
 
 private:
     QString root;
+    QString defaultsRoot;
     std::unique_ptr<QSettings> file;
 };

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-ProfileStore::ProfileStore(const QString &modulesRoot, int count) : root(modulesRoot)
+ProfileStore::ProfileStore(const QString &modulesRoot, int count, const QString &shippedRoot)
+    : root(modulesRoot), defaultsRoot(shippedRoot.isEmpty() ? modulesRoot : shippedRoot)
 {
     const int n = std::clamp(count, 0, kMaxProfiles);
     profiles.reserve(n);
@@ -42,7 +43,7 @@ QString ProfileStore::filePath(int index) const
 
 QString ProfileStore::defaultFilePath() const
 {
-    return root + QStringLiteral("/setting/pD.bin");
+    return defaultsRoot + QStringLiteral("/setting/pD.bin");
 }
 
 bool ProfileStore::replaceFrom(int index, const QString &source)

@@ -16,7 +16,8 @@ class ProfileStore
 {
 public:
     // root is the "modules" folder; opens p1.bin .. p<count>.bin (count at most 10).
-    ProfileStore(const QString &root, int count);
+    // defaultsRoot holds the shipped pD.bin (root when empty).
+    ProfileStore(const QString &root, int count, const QString &defaultsRoot = QString());
     ~ProfileStore();
 
     int count() const;
@@ -59,6 +60,7 @@ public:
 
 private:
     QString root;
+    QString defaultsRoot;
     std::vector<std::unique_ptr<QSettings>> profiles;
     quint8 currentProfile = 0;
 };

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 Ui_Controler::Ui_Controler(QObject *parent) : QObject(parent) {}
@@ -47,8 +48,14 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
 
 void Ui_Controler::onMinimize()
 {
-    if (mainWindow)
+    if (!mainWindow)
+        return;
+    // A hidden window comes back only through the tray icon; where there is no
+    // tray it would be lost, so it is minimised to the task bar instead.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
         mainWindow->setVisible(false);
+    else
+        mainWindow->showMinimized();
 }
 
 void Ui_Controler::onClose()

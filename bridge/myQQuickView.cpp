@@ -9,6 +9,7 @@
 #include "ProfileStore.h"
 #include "RuntimeFiles.h"
 #include "SoundBoard.h"
+#include "UserFiles.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -25,9 +26,13 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     kbLayoutType = header.layoutType;
     profileCount = header.maxProfile;
 
-    apSettings = std::make_unique<AppSettingsStore>(root);
-    profiles = std::make_unique<ProfileStore>(root, profileCount);
-    macros = std::make_unique<MacroStore>(root);
+    // The user's own files, wherever they may be written.
+    userRoot = ::userFilesRoot(root);
+    if (userRoot != root)
+        removeLeftoverTemporaries(userRoot);
+    apSettings = std::make_unique<AppSettingsStore>(userRoot, root);
+    profiles = std::make_unique<ProfileStore>(userRoot, profileCount, root);
+    macros = std::make_unique<MacroStore>(userRoot);
 
     ledRefresh.setSingleShot(true);
     ledRefresh.setInterval(kLedRefreshMs);

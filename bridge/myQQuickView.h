@@ -36,6 +36,8 @@ public:
     // Tests replace the platform dialogs; the view takes ownership.
     void setDialogs(DialogSeam *seam);
 
+    // The folder of the settings, profiles and macros (see UserFiles.h).
+    QString userFilesRoot() const { return userRoot; }
     quint8 layoutType() const { return kbLayoutType; }
     quint8 maxProfile() const { return profileCount; }
     const KeyNameMap &keyNames() const { return keyNameMap; }
@@ -131,6 +133,7 @@ private:
     void refreshLed();
 
     QString root;
+    QString userRoot;
     quint8 kbLayoutType = 0;
     quint8 profileCount = 0;
     KeyNameMap keyNameMap;

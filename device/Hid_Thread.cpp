@@ -1,5 +1,7 @@
 #include "Hid_Thread.h"
 
+#include "KeyboardStatus.h"
+
 #include <hidapi.h>
 
 #include <QCoreApplication>
@@ -574,18 +576,24 @@ void Hid_Thread::stopListener()
 void Hid_Thread::listenReports(uint did)
 {
     const int index = did > uint(INT_MAX) ? -1 : int(did);
-    if (pathOf(index, true).isEmpty())
+    const QString path = pathOf(index, true);
+    if (path.isEmpty())
         return;
 
     uchar report[proto::kNotificationSize];
+    bool opened = false;
     while (listenerRun.load()) {
         // A failed open has already cleared the input path.
         hid_device *handle = openInput(index);
         if (!handle) {
-            qDebug("Device removed");
+            // A keyboard that never opened was not removed: the scan's status
+            // has said why. One still listed lost its permission, not its cable.
+            if (opened)
+                logInputLost(path);
             listenerRun.store(false);
             return;
         }
+        opened = true;
         QElapsedTimer cycle;
         cycle.start();
         std::memset(report, 0, sizeof report);
@@ -602,6 +610,22 @@ void Hid_Thread::listenReports(uint did)
                                      [this] { return !listenerRun.load(); });
         }
     }
+}
+
+void Hid_Thread::logInputLost(const QString &path)
+{
+    const wchar_t *text = hid_error(nullptr);
+    const QString error = text ? QString::fromWCharArray(text) : QString();
+    const QByteArray wanted = QFile::encodeName(path);
+    bool listed = false;
+    hid_device_info *all = hid_enumerate(0, 0);
+    for (const hid_device_info *dev = all; dev && !listed; dev = dev->next)
+        listed = dev->path && wanted == dev->path;
+    hid_free_enumeration(all);
+    if (listed)
+        qDebug().noquote() << KeyboardStatus{KeyboardStatus::State::NotAccessible, error}.text();
+    else
+        qDebug("Device removed");
 }
 
 void Hid_Thread::deliverLighting(const QVariantList &ledType)

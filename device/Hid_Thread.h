@@ -165,6 +165,8 @@ private:
     bool readPhase(int index, int n);
     bool writePhase(int index, int n);
     void deliverLighting(const QVariantList &ledType);
+    // The listener could not reopen the input interface it had open.
+    void logInputLost(const QString &path);
 
     mutable QMutex tableLock;
     QList<DeviceEntry> devices;

@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QIcon>
 #include <QMenu>
+#include <QQuickItem>
 
 namespace {
 const char kTrayMenuStyle[] =
@@ -80,7 +82,7 @@ void Widget::setupTray(const QString &modulesRoot)
     menu->addAction(quit);
     menu->setStyleSheet(QString::fromLatin1(kTrayMenuStyle));
     trayIcon->setContextMenu(menu);
-    trayIcon->setToolTip(QStringLiteral("Korvan Gaming Keyboard"));
+    trayIcon->setToolTip(status.toolTip());
     trayIcon->setIcon(QIcon(modulesRoot + QStringLiteral("/img/skin1/logo.ico")));
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayIconActivated);
     trayIcon->setVisible(true);
@@ -91,8 +93,26 @@ void Widget::checkDevice()
     myQQuickView *quickView = view();
     const QStringList names = quickView->appSettings()->productNames();
     hid.setDeviceList(readDevInfoList(QStringLiteral(":/DevInfo.ini"), names));
+    // Before the listener and the queries: a failed open clears the path it
+    // tried, and with it the difference between "gone" and "not allowed".
+    const QList<DeviceEntry> table = hid.deviceTable();
+    const uint index = hid.currentDevice();
+    const KeyboardStatus found = probeKeyboard(index < uint(table.size()) ? &table.at(int(index)) : nullptr);
     hid.swichCurDevice(hid.currentDevice());
     quickView->syncFW();
+    showStatus(found);
+}
+
+void Widget::showStatus(const KeyboardStatus &found)
+{
+    trayIcon->setToolTip(found.toolTip());
+    // The scene shows the line only while it is not empty.
+    if (QQuickItem *scene = view()->rootObject())
+        scene->setProperty("keyboardStatusText", found.windowText());
+    // Every scan reports, the log only tells the changes.
+    if (found != status)
+        qInfo().noquote() << found.text();
+    status = found;
 }
 
 void Widget::startUI()
@@ -117,8 +137,15 @@ void Widget::customEvent(QEvent *event)
 
 void Widget::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason != QSystemTrayIcon::DoubleClick)
+    // Status notifier hosts (most desktops today) report every activation as
+    // a single Trigger and never a double click.
+    if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Trigger)
         return;
+    bringToFront();
+}
+
+void Widget::bringToFront()
+{
     showNormal();
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hid_Thread.h"
+#include "KeyboardStatus.h"
 
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -22,6 +23,8 @@ public:
     ~Widget() override;
 
     void startUI();
+    // Shown normal, on top and active, from the tray or from a later start.
+    void bringToFront();
 
     // Hook callbacks; context is the Widget they were registered with.
     static void *keyboardHookCallback(uchar usage, uchar isDown, void *context);
@@ -33,6 +36,8 @@ public:
     QSystemTrayIcon *tray() const { return trayIcon; }
     QTimer &deviceCheckTimer() { return deviceTimer; }
     DeviceChangeWatcher *deviceChanges() const { return deviceWatcher; }
+    // What the last scan found.
+    const KeyboardStatus &keyboardStatus() const { return status; }
 
 public slots:
     void checkDevice();
@@ -44,10 +49,12 @@ protected:
 
 private:
     void setupTray(const QString &modulesRoot);
+    void showStatus(const KeyboardStatus &found);
 
     QTimer deviceTimer;
     Ui_Controler *controler = nullptr;
     Hid_Thread hid;
     QSystemTrayIcon *trayIcon = nullptr;
     DeviceChangeWatcher *deviceWatcher = nullptr;
+    KeyboardStatus status;
 };

@@ -1,5 +1,7 @@
+#include "CommandLine.h"
 #include "InputHooks.h"
 #include "PlatformInputSource.h"
+#include "SingleInstance.h"
 #include "Widget.h"
 #include "myQQuickView.h"
 
@@ -11,8 +13,15 @@
 
 #include <malloc.h>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("korvan-config"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
+    if (const auto exitCode = answerCommandLine(argc, argv))
+        return *exitCode;
+
     // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
     // a fraction of the memory and start-up time of a GL context (which on
     // machines without a GPU is a CPU rasteriser anyway).
@@ -25,6 +34,16 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
 
+    // A second copy would open the keyboard and the same files again.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        if (instance.activateRunning())
+            return 0;
+        std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
+                     qPrintable(instance.lockPath()));
+        return 1;
+    }
+
     // Everything the program keeps lies beside the executable.
     const QString exe = QCoreApplication::applicationFilePath();
     QDir::setCurrent(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
@@ -34,6 +53,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         Widget widget;
+        QObject::connect(&instance, &SingleInstance::activationRequested, &widget, &Widget::bringToFront);
         widget.checkDevice();
 
         InputHooks &hooks = InputHooks::instance();

@@ -3,6 +3,7 @@
 #include "state_io.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -253,6 +254,21 @@ void Device::endPhaseLocked()
     phaseReports_ = 0;
 }
 
+namespace {
+std::atomic<Device::PlugHook> g_plugHook{nullptr};
+
+void announce(bool plugged)
+{
+    if (Device::PlugHook hook = g_plugHook.load())
+        hook(plugged);
+}
+} // namespace
+
+void Device::setPlugHook(PlugHook hook)
+{
+    g_plugHook.store(hook);
+}
+
 void Device::plugLocked()
 {
     if (plugged_)
@@ -263,6 +279,7 @@ void Device::plugLocked()
     ++generation_;
     dropPhasesLocked();
     cv_.notify_all();
+    announce(true);
 }
 
 void Device::unplugLocked()
@@ -273,6 +290,7 @@ void Device::unplugLocked()
     ++generation_;   // every open handle is dead from now on, as after a real removal
     dropPhasesLocked();
     cv_.notify_all();
+    announce(false);
 }
 
 // ---- hidapi ------------------------------------------------------------------
@@ -309,7 +327,10 @@ hid_device *Device::open(const char *path)
         return nullptr;
     }
     if (faults_.openError) {
-        setGlobalError(L"Failed to open a device with path: permission denied");
+        // hidapi's hidraw backend words it so, with strerror(EACCES).
+        const std::string text = std::string("Failed to open a device with path '") + path
+                               + "': Permission denied";
+        setGlobalError(std::wstring(text.begin(), text.end()).c_str());
         return nullptr;
     }
     auto h = std::make_shared<Handle>();

@@ -49,6 +49,11 @@ class Device
 public:
     static Device &get();
 
+    // Called with the keyboard's new state whenever it is plugged or
+    // unplugged (m_ held: the hook must not call back into the device).
+    using PlugHook = void (*)(bool plugged);
+    static void setPlugHook(PlugHook hook);
+
     // hidapi
     hid_device_info *enumerate(unsigned short vid, unsigned short pid);
     hid_device *open(const char *path);

@@ -34,6 +34,63 @@ void applySequence(Hid_Thread &link, uchar run)
     link.finishTransfer();
 }
 
+// "ALL SAVE": the colour page's apply, the backlighting page's apply and the
+// key page's apply, in this order.
+void allSaveSequence(Hid_Thread &link, uchar run)
+{
+    uchar palette[64];
+    for (int i = 0; i < 64; ++i)
+        palette[i] = uchar((i * 5 + run) & 0x3F);
+    link.hid_30H_SetSevenColor(palette);
+    uchar plane[128];
+    for (uchar c = 0; c < 4; ++c) {
+        for (int i = 0; i < 128; ++i)
+            plane[i] = uchar(i * 3 + c + run);
+        link.hid_12H_SetUserPicture(3, c, plane);
+    }
+    link.hid_08H_SetLEDType(0x36, 60, 1, 0, 7, 0xE0, 0x3C);
+    link.hid_08H_SetLEDType(0x36, 60, 1, 0, 7, 0x41, 0x4C);
+    uchar keys[256];
+    for (int i = 0; i < 256; ++i)
+        keys[i] = uchar(i + run);
+    link.hid_0CH_SetKeyMatrix_1(keys);
+    link.hid_0DH_SetKeyMatrix_2(keys + 128);
+    link.finishTransfer();
+}
+
+struct Floors
+{
+    int summed = 0;
+    int overlapped = 0;
+};
+
+Floors floorsOf(const std::vector<uchar> &sequence, int reportLength)
+{
+    Floors f;
+    for (uchar code : sequence) {
+        const proto::CommandInfo *c = proto::commandInfo(code);
+        const int pacing = proto::kWritePacingMs * proto::pieceCount(c->block, reportLength);
+        f.summed += proto::writeFloorMs(code, reportLength);
+        f.overlapped += qMax(c->pauseMs, pacing);
+    }
+    return f;
+}
+
+template <typename Run>
+std::vector<double> timeRuns(Hid_Thread &link, Run run)
+{
+    run(link, 0);   // warm-up: first opens, pool threads
+    std::vector<double> runs;
+    for (int r = 1; r <= kRuns; ++r) {
+        QElapsedTimer t;
+        t.start();
+        run(link, uchar(r));
+        runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,5 +141,17 @@ int main(int argc, char **argv)
                 overlappedMs);
     std::printf("  ratio               %.3f (median / overlapped floor; the rest is the 8 ms claim polling)\n",
                 median / overlappedMs);
+
+    const Floors all = floorsOf({0x30, 0x12, 0x12, 0x12, 0x12, 0x08, 0x08, 0x0C, 0x0D}, reportLength);
+    const std::vector<double> allRuns = timeRuns(link, allSaveSequence);
+    const double allMedian = allRuns[allRuns.size() / 2];
+    std::printf("\n\"ALL SAVE\" (colour apply, backlighting apply, key apply: 30H, 4 x 12H, 08H, 08H, 0CH, 0DH), %d runs\n",
+                kRuns);
+    std::printf("  wall time   median %.1f ms, min %.1f ms, max %.1f ms\n", allMedian, allRuns.front(),
+                allRuns.back());
+    std::printf("  protocol floor      %d ms (summed)\n", all.summed);
+    std::printf("  overlapped floor    %d ms\n", all.overlapped);
+    std::printf("  ratio               %.3f (median / overlapped floor), target 1.05\n",
+                allMedian / all.overlapped);
     return 0;
 }

@@ -14,6 +14,10 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app"
+# Its own runtime folder: a copy of the program already running elsewhere
+# would otherwise take each start as a second one.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$build/korvan-config" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 

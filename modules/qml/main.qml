@@ -25,6 +25,8 @@ Item {
     property url sourceCustomBackground: _Page_Globalsetting._BackgroundUrl
     property bool isMainBackground: main_T8.curID === -1
     property bool isTw: false
+    // Set by the native side after every device scan; empty while connected.
+    property string keyboardStatusText: ""
 
     // Where every skin picture lives, relative to the working directory.
     readonly property string skinPath: "file:modules/img/skin" + skin_No + "/"
@@ -282,5 +284,24 @@ Item {
         objectName: "endScript"
         NumberAnimation { target: mainIten; property: "height"; from: 600; to: 0; duration: animation_speed; easing.type: Easing.InOutCubic }
         ScriptAction { script: ui_Ctl.onClose() }
+    }
+
+    // What is wrong with the keyboard, in the bottom bar's free left part;
+    // nothing while it is connected.
+    Text {
+        id: keyboardStatus
+        objectName: "keyboardStatus"
+        x: 24
+        y: downItem.y + (downItem.height - height) / 2
+        width: 570
+        visible: text !== ""
+        opacity: downItem.opacity
+        text: mainIten.keyboardStatusText
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: mainIten.globalSetting_size
+        color: mainIten.globalSetting_color_enable
     }
 }

@@ -17,6 +17,9 @@ cp "$build/korvan-config" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 app_exe="$work/app/korvan-config"
 export KORVAN_SIM_DIR="$work/sim"
+# A runtime folder of its own: the one-copy lock never meets another test's.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 simctl() { "$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" "$@"; }
 # A sanitizer's run-time must come first among the preloaded libraries.
 sanitizer_rt=$(ldd "$build/korvan-config" 2>/dev/null | awk '/lib(a|t)san\.so/ {print $3; exit}')

@@ -1,4 +1,5 @@
 #include "DeviceChangeWatcher.h"
+#include "KeyboardStatus.h"
 #include "ProfileStore.h"
 #include "TempModules.h"
 #include "Ui_Controler.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <thread>
 #include <QMenu>
+#include <QMutex>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -30,6 +32,48 @@ int featureRequests(uint8_t command)
             ++n;
     return n;
 }
+
+// Host-to-device feature requests by command byte, in order.
+QList<int> featureCommands()
+{
+    QList<int> commands;
+    for (const ksim::Record &r : ksim::traffic())
+        if (r.kind == ksim::Kind::Feature && r.dir == ksim::Dir::HostToDevice && r.bytes.size() == 9)
+            commands << r.bytes[1];
+    return commands;
+}
+
+// Collects the program's messages of one type while it lives.
+class MessageLog
+{
+public:
+    explicit MessageLog(QtMsgType type)
+    {
+        wanted = type;
+        lines.clear();
+        previous = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext &, const QString &m) {
+            if (t == wanted) {
+                QMutexLocker lock(&guard);
+                lines << m;
+            }
+        });
+    }
+    ~MessageLog() { qInstallMessageHandler(previous); }
+    QStringList all() const
+    {
+        QMutexLocker lock(&guard);
+        return lines;
+    }
+    bool contains(const QString &part) const { return !all().filter(part).isEmpty(); }
+
+private:
+    static inline QtMsgType wanted = QtInfoMsg;
+    static inline QStringList lines;
+    static inline QMutex guard;
+    QtMessageHandler previous = nullptr;
+};
+
+enum class Setup { Plugged, Unplugged, OpenRefused };
 
 } // namespace
 
@@ -222,6 +266,109 @@ private slots:
         widget.link().stopListener();
     }
 
+    void scanTellsTheKeyboardStatus_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<KeyboardStatus::State>("state");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("connected") << Setup::Plugged << KeyboardStatus::State::Connected
+                                   << QStringList{"Keyboard connected"};
+        QTest::newRow("unplugged") << Setup::Unplugged << KeyboardStatus::State::NotFound
+                                   << QStringList{"Keyboard not found", "connect"};
+        // The simulated keyboard refuses the open as hidraw does without the
+        // udev rule: listed, but not to be opened.
+        QTest::newRow("no permission")
+            << Setup::OpenRefused << KeyboardStatus::State::NotAccessible
+            << QStringList{"found but not accessible", "Permission denied",
+                           KeyboardStatus::kUdevRuleCommand, "replug"};
+    }
+    void scanTellsTheKeyboardStatus()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(KeyboardStatus::State, state);
+        QFETCH(QStringList, says);
+        Widget widget(modules->root());
+        QCOMPARE(widget.tray()->toolTip(), QStringLiteral("Korvan Gaming Keyboard"));
+        if (setup == Setup::Unplugged)
+            ksim::unplug();
+        if (setup == Setup::OpenRefused)
+            ksim::faultOpenError(true);
+        ksim::clearTraffic();
+
+        widget.checkDevice();
+        widget.link().stopListener();
+        QCOMPARE(widget.keyboardStatus().state, state);
+        const QString text = widget.keyboardStatus().text();
+        for (const QString &part : says)
+            QVERIFY2(text.contains(part, Qt::CaseInsensitive), qPrintable(text));
+        QCOMPARE(widget.tray()->toolTip(), QStringLiteral("Korvan Gaming Keyboard\n") + text);
+
+        // The scene's line: shown only while the keyboard is not connected.
+        const bool connected = state == KeyboardStatus::State::Connected;
+        QQuickItem *scene = widget.view()->rootObject();
+        scene->setVisible(true);
+        auto *line = scene->findChild<QQuickItem *>(QStringLiteral("keyboardStatus"));
+        QVERIFY(line);
+        QCOMPARE(line->property("text").toString(), connected ? QString() : text);
+        QCOMPARE(line->isVisible(), !connected);
+
+        // The keyboard is asked what it always was, and nothing more.
+        QCOMPARE(featureCommands(), connected ? (QList<int>{0x80, 0xA1}) : QList<int>{});
+        QCOMPARE(ksim::openHandles(), 0);
+    }
+
+    void statusIsLoggedOncePerChange()
+    {
+        Widget widget(modules->root());
+        MessageLog log(QtInfoMsg);
+        const QList<Setup> scans{Setup::Plugged,   Setup::Plugged,     Setup::Unplugged,
+                                 Setup::Unplugged, Setup::OpenRefused, Setup::OpenRefused,
+                                 Setup::Plugged};
+        for (Setup setup : scans) {
+            ksim::clearFaults();
+            if (setup == Setup::Unplugged)
+                ksim::unplug();
+            else
+                ksim::plug();
+            ksim::faultOpenError(setup == Setup::OpenRefused);
+            widget.checkDevice();
+        }
+        widget.link().stopListener();
+        const QStringList lines = log.all();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Keyboard connected")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Keyboard not found")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("Keyboard found but not accessible")));
+        QVERIFY(lines[3].startsWith(QStringLiteral("Keyboard connected")));
+    }
+
+    // "Device removed" only when a keyboard that was open has gone; one that
+    // never opened, or is still there but refuses the open, says why instead.
+    void listenerTellsRemovalFromRefusal()
+    {
+        Widget widget(modules->root());
+        MessageLog log(QtDebugMsg);
+        ksim::faultOpenError(true);
+        widget.checkDevice();
+        QTest::qWait(700);
+        QCOMPARE(log.all(), QStringList());
+
+        ksim::clearFaults();
+        widget.checkDevice();
+        QTest::qWait(100);
+        ksim::faultOpenError(true);   // its permission taken away while it listens
+        QTRY_VERIFY(log.contains(QStringLiteral("Keyboard found but not accessible")));
+        QVERIFY(!log.contains(QStringLiteral("Device removed")));
+
+        ksim::clearFaults();
+        widget.checkDevice();
+        QTest::qWait(100);
+        ksim::unplug();
+        QTRY_VERIFY(log.contains(QStringLiteral("Device removed")));
+        widget.link().stopListener();
+        QCOMPARE(log.all().filter(QStringLiteral("Device removed")).size(), 1);
+    }
+
     void deviceChangesCoalesceIntoOneScan()
     {
         Widget widget(modules->root());
@@ -253,19 +400,40 @@ private slots:
         QCOMPARE(featureRequests(0xA1), 1);
     }
 
-    void trayRestoresOnlyOnDoubleClick()
+    void trayActivationRestores_data()
     {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("restores");
+        QTest::newRow("single click") << int(QSystemTrayIcon::Trigger) << true;
+        QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << true;
+        QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false;
+        QTest::newRow("context menu") << int(QSystemTrayIcon::Context) << false;
+    }
+    void trayActivationRestores()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, restores);
+        Widget widget(modules->root());
+        widget.showNormal();
+        widget.hide();   // as "-" leaves it where a tray shows the icon
+        widget.trayIconActivated(QSystemTrayIcon::ActivationReason(reason));
+        QCOMPARE(widget.isVisible(), restores);
+        QVERIFY(!widget.isMinimized());
+
+        widget.showMinimized();
+        widget.trayIconActivated(QSystemTrayIcon::ActivationReason(reason));
+        QCOMPARE(!widget.isMinimized(), restores);
+    }
+
+    void minimiseWithoutATrayKeepsTheWindowInTheTaskBar()
+    {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("this platform has a system tray");
         Widget widget(modules->root());
         widget.showNormal();
         widget.controller()->onMinimize();
-        QVERIFY(!widget.isVisible());
-        widget.trayIconActivated(QSystemTrayIcon::Trigger);
-        widget.trayIconActivated(QSystemTrayIcon::MiddleClick);
-        widget.trayIconActivated(QSystemTrayIcon::Context);
-        QVERIFY(!widget.isVisible());
-        widget.trayIconActivated(QSystemTrayIcon::DoubleClick);
         QVERIFY(widget.isVisible());
-        QVERIFY(!widget.isMinimized());
+        QVERIFY(widget.isMinimized());
     }
 
     void dragMovesByDeltas()

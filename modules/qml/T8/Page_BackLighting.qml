@@ -1,16 +1,241 @@
 import QtQuick
+import "../common"
 
-// Backlighting page (page 3).
+// Backlighting page (page 3): the second lighting group, packed into the
+// record's bytes bl0 (effect, brightness) and bl1 (speed, colour, direction).
 Item {
     id: _Page_BackLighting
     width: 759
     height: 442
 
-    // The page's content comes with the lighting work; until then these entry
-    // points do nothing.
-    function initUI() { }
-    function syncColor() { }
-    function pageReset() { }
-    function pageApply() { }
-    function translateStrings() { }
+    property int effect: 0               // 0 to 3
+    property int colorChoice: 7          // 0 to 6 a table colour, 7 LOOP
+    property var colors: [255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 255, 255, 255]
+
+    readonly property bool colorUsable: effect >= 0 && effect <= 2
+    readonly property bool directionUsable: effect === 2
+    readonly property alias speedSlider: speedSlider
+    readonly property alias brightSlider: brightSlider
+    readonly property alias wheel: wheel
+
+    // ---- texts ----
+
+    readonly property var builtInStrings: ({ 2: "LOOP", 3: "SPEED", 4: "BRIGHTNESS", 5: "DIRECTION",
+                                             87: "LED POWER ON", 88: "TWINKLING", 89: "GLIDING",
+                                             90: "FINGER MOVING", 91: "VERTICAL FLIPPING", 92: "YO-YO" })
+    function str(n) {
+        var list = mainIten.globalSetting_stringList
+        var s = (list && n < list.length) ? list[n] : undefined
+        return (s === undefined || s === null || String(s) === "") ? builtInStrings[n] : String(s)
+    }
+    property int labelRevision: 0
+    // The effect entries read "0" to "3" until the first translation.
+    property var effectLabels: ["0", "1", "2", "3"]
+
+    function translateStrings() {
+        effectLabels = [str(88), str(89), str(90), str(91)]
+        labelRevision++
+    }
+
+    // ---- entry points ----
+
+    function initUI() {
+        syncColor()
+        var record = ui_View.ui_88H_GetLEDType()
+        if (record && record.length >= 7)
+            takeRecord(record, true)
+    }
+
+    function syncColor() {
+        var colours = ui_View.ui_B0H_GetColor()
+        if (!colours || colours.length === 0)
+            return
+        var c = colors.slice()
+        for (var i = 0; i < 21 && i < colours.length; ++i)
+            c[i] = Math.max(0, Math.min(255, Number(colours[i]) | 0))
+        colors = c
+    }
+
+    function pageReset() {
+        var record = ui_View.loadDefaultProfile("color/ledType")
+        if (record && record.length >= 7)
+            takeRecord(record, false)
+    }
+
+    function pageApply() {
+        var e = effect, l = brightSlider.currentIndex, s = speedSlider.currentIndex
+        var k = colorChoice, d = wheel.currentIndex - 1
+        var bl0 = (e & 0x1F) + ((l * 32) & 0xE0)
+        var bl1 = ((8 - s) & 0x07) + ((k * 8) & 0x38) + ((d * 64) & 0xC0)
+        var record = ui_View.ui_88H_GetLEDType()
+        // Without a stored record the colour page's part is the default one.
+        if (!record || record.length < 5)
+            record = ui_View.loadDefaultProfile("color/ledType")
+        if (!record || record.length < 5)
+            return
+        ui_View.ui_08H_SetLEDType(Number(record[0]), Number(record[1]), Number(record[2]),
+                                  Number(record[3]), Number(record[4]), bl0, bl1)
+    }
+
+    // bl0 and bl1 of a record into the controls; the keyboard's speed bits
+    // beyond the slider's four segments load as its last one.
+    function takeRecord(record, limitSpeed) {
+        var bl0 = Number(record[5]), bl1 = Number(record[6])
+        effect = bl0 & 0x1F
+        brightSlider.setCurIndex((bl0 >> 5) & 0x07)
+        var w = (8 - (bl1 & 0x07)) % 8
+        speedSlider.setCurIndex(limitSpeed && w > 4 ? 4 : w)
+        colorChoice = (bl1 >> 3) & 0x07
+        wheel.setCurIndex(((bl1 >> 6) & 0x01) + 1)
+    }
+
+    // ---- scene ----
+
+    component Label: Text {
+        color: mainIten.globalSetting_color
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: mainIten.globalSetting_size + 3
+        font.bold: true
+    }
+    component Line: Image {
+        source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
+    }
+
+    Column {
+        x: 60
+        y: 60
+        spacing: 8
+        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(87) } }
+        Line { }
+        Item { width: 1; height: 4 }
+        Repeater {
+            model: 4
+            delegate: RadioButton {
+                required property int modelData
+                objectName: "effect" + modelData
+                index: modelData
+                chkStr: _Page_BackLighting.effectLabels[modelData]
+                isSelect: _Page_BackLighting.effect === modelData
+                onClicked: function (i) { _Page_BackLighting.effect = i }
+            }
+        }
+    }
+
+    Column {
+        x: 304
+        y: 60
+        spacing: 8
+        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(3) } }
+        Line { }
+        Slider {
+            id: speedSlider
+            objectName: "speedSlider"
+            isLight_Speed: true
+            minIndex: 1
+            currentIndex: 4
+        }
+        Item { width: 1; height: 24 }
+        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(4) } }
+        Line { }
+        Slider {
+            id: brightSlider
+            objectName: "brightSlider"
+            isLight_Speed: true
+            currentIndex: 7
+        }
+    }
+
+    Column {
+        x: 540
+        y: 60
+        spacing: 8
+        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(92) } }
+        Line { }
+        Item {
+            width: 151
+            height: 52
+            enabled: _Page_BackLighting.colorUsable
+            opacity: enabled ? 1.0 : 0.2
+            Row {
+                spacing: 7
+                Repeater {
+                    model: 7
+                    delegate: Item {
+                        id: swatch
+                        required property int index
+                        objectName: "swatch" + index
+                        width: 15
+                        height: 22
+                        Rectangle {
+                            width: 15
+                            height: 3
+                            visible: _Page_BackLighting.colorChoice === swatch.index
+                            color: mainIten.globalSetting_color
+                        }
+                        Rectangle {
+                            y: 6
+                            width: 15
+                            height: 15
+                            color: Qt.rgba(_Page_BackLighting.colors[3 * swatch.index] / 255,
+                                           _Page_BackLighting.colors[3 * swatch.index + 1] / 255,
+                                           _Page_BackLighting.colors[3 * swatch.index + 2] / 255, 1)
+                            border.width: swatchArea.containsMouse ? 1 : 0
+                            border.color: mainIten.globalSetting_color
+                        }
+                        MouseArea {
+                            id: swatchArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: _Page_BackLighting.colorChoice = swatch.index
+                        }
+                    }
+                }
+            }
+            Checkbox {
+                objectName: "loopCheck"
+                y: 30
+                chkStr: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(2) }
+                isSelect: _Page_BackLighting.colorChoice === 7
+                onClicked: {
+                    _Page_BackLighting.colorChoice = 7
+                    isSelect = Qt.binding(function () { return _Page_BackLighting.colorChoice === 7 })
+                }
+            }
+        }
+        Item { width: 1; height: 6 }
+        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(5) } }
+        Line { }
+        SteeringWheel {
+            id: wheel
+            objectName: "wheel"
+            enabled: _Page_BackLighting.directionUsable
+            opacity: enabled ? 1.0 : 0.2
+        }
+    }
+
+    Image {
+        x: 656
+        y: 392
+        source: "file:modules/img/skin" + mainIten.skin_No + "/common/fram_2btn.png"
+        Button_2state {
+            objectName: "resetButton"
+            x: 16
+            y: 9
+            width: 22
+            height: 22
+            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_0.png"
+            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_1.png"
+            onClicked: _Page_BackLighting.pageReset()
+        }
+        Button_2state {
+            objectName: "applyButton"
+            x: 52
+            y: 9
+            width: 22
+            height: 22
+            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_0.png"
+            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_1.png"
+            onClicked: _Page_BackLighting.pageApply()
+        }
+    }
 }

@@ -1,16 +1,674 @@
 import QtQuick
+import "../common"
 
-// Colour page (page 2) with the lighting preview.
+// Colour page (page 2): the effect of the key lights with its brightness,
+// speed, direction and colour, the seven-colour table, five user pictures
+// painted key by key, and the preview of it all on the keyboard picture.
 Item {
     id: _Page_Color
     width: 759
     height: 442
 
-    // The page's content comes with the lighting work; until then these entry
-    // points do nothing.
-    function initUI(isFirst, hw) { }
-    function playEffect(isOn) { }
-    function translateStrings() { }
-    function reset() { }
-    function apply() { }
+    // ---- state ----
+
+    property int firstLevel: -1         // 0 painting, 1 effects, -1 none
+    property int pictureChoice: -1      // 0 to 4
+    property int effectChoice: -1       // 0 to 11
+    readonly property int effectIndex: firstLevel === 0 ? 0x33 + pictureChoice
+                                                        : (firstLevel === 1 ? effectChoice : -1)
+    property int colorChoice: 6         // 0 to 6 a table colour, 7 LOOP
+    property var colors: [255, 0, 0, 0, 255, 0, 255, 255, 0, 0, 0, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255]
+    property int _R: 255
+    property int _G: 255
+    property int _B: 255
+    property int paintOption: 1         // 1 static, 2 breathing, 3 neon
+
+    readonly property bool isPicture: effectIndex >= 0x33 && effectIndex <= 0x37
+    readonly property bool isEffect: effectIndex >= 0x00 && effectIndex <= 0x0B
+    readonly property var colorTypes: [0x00, 0x01, 0x02, 0x03, 0x05, 0x08, 0x09, 0x0B]
+    readonly property bool colorUsable: isPicture || colorTypes.indexOf(effectIndex) >= 0
+    readonly property bool applyUsable: isPicture || isEffect
+    readonly property bool directionUsable: effectIndex === 0x06 || effectIndex === 0x0A
+    readonly property bool isLoop: colorChoice < 0 || colorChoice > 6
+
+    readonly property alias controller: effectControler
+    readonly property alias keyModel: model_Color
+    readonly property alias speedSlider: speedSlider
+    readonly property alias brightSlider: brightSlider
+    readonly property alias wheel: wheel
+    readonly property alias applyButton: applyButton
+
+    // ---- texts ----
+
+    readonly property var builtInStrings: ({
+        1: "OPTIONS", 2: "LOOP", 3: "SPEED", 4: "BRIGHTNESS", 5: "DIRECTION", 6: "PAINTING", 7: "EFFECTS",
+        8: "USER DEFINE 1", 9: "USER DEFINE 2", 10: "USER DEFINE 3", 11: "USER DEFINE 4", 12: "USER DEFINE 5",
+        13: "STATIC", 14: "BREATHING", 15: "WAVE", 16: "INDUCTION DARKEN", 17: "MARQUEE", 18: "RIPPLE",
+        19: "INDUCTION BRIGHTEN", 20: "NEON", 21: "MARQUEE COLORFUL", 22: "RAINING", 23: "MARQUEE CIRCLE",
+        24: "SPOTLIGHT"
+    })
+    function str(n) {
+        var list = mainIten.globalSetting_stringList
+        var s = (list && n < list.length) ? list[n] : undefined
+        return (s === undefined || s === null || String(s) === "") ? builtInStrings[n] : String(s)
+    }
+
+    function translateStrings() {
+        firstModel.setProperty(0, "textX", str(6))
+        firstModel.setProperty(1, "textX", str(7))
+        for (var i = 0; i < 5; ++i)
+            pictureModel.setProperty(i, "textX", str(8 + i))
+        for (var e = 0; e < 12; ++e)
+            effectModel.setProperty(e, "textX", str(13 + e))
+        labelRevision++
+    }
+    property int labelRevision: 0
+
+    // ---- entry points ----
+
+    function initUI(isFirst, hw) {
+        if (isFirst === true) {
+            model_Color.build(hw)
+            effectControler.initUI()
+        }
+        var colours = ui_View.ui_B0H_GetColor()
+        if (colours && colours.length > 0)
+            takeColors(colours)
+        for (var i = 0; i < 5; ++i) {
+            var picture = ui_View.ui_92H_GetUserPicture(i)
+            if (picture && picture.length > 0)
+                effectControler.setPic(i + 1, picture)
+        }
+        var record = ui_View.ui_88H_GetLEDType()
+        if (record && record.length >= 5) {
+            var type = Number(record[0])
+            if (type >= 0x33 && type <= 0x37)
+                chooseFirst(0, type - 0x33)
+            else if (type >= 0x00 && type <= 0x0C)
+                chooseFirst(1, type)
+            else
+                chooseFirst(-1, -1)
+            var brightness = Number(record[1])
+            if (brightness <= 63)
+                brightSlider.setCurIndex(Math.round(brightness * 4 / 60))
+            takeSpeedDirectionColor(record)
+        }
+        syncPreview()
+    }
+
+    function playEffect(isOn) {
+        syncPreview()
+        effectControler.play(isOn ? effectIndex : -1)
+    }
+
+    // The page's own Apply shortens its protection once the palette is out;
+    // under "ALL SAVE" the bottom bar's protection covers the other pages'
+    // applies that follow, so it is left running.
+    function apply(shortenProtection) {
+        commitFields()
+        ui_View.ui_30H_SetColor(colors)
+        if (shortenProtection === true)
+            mainIten.setProtectUI(100)
+
+        var record = storedRecord()
+        var chosen = applyUsable
+        // With no effect chosen the keyboard keeps the type it has.
+        var type = chosen ? effectIndex : (record.length >= 7 ? Number(record[0]) : -1)
+        var speed = 5 - speedSlider.currentIndex
+        var brightness = Math.round(brightSlider.currentIndex * 60 / 4)
+        var direction = Math.max(wheel.currentIndex - 1, 0) % 2
+        for (var i = 0; i < 5; ++i) {
+            if (chosen && type === 0x33 + i)
+                ui_View.ui_12H_SetUserPicture(pictureChoice, 0, effectControler.getPic(i + 1))
+            else
+                ui_View.ui_12H_SetUserPicture(i, 255, effectControler.getPic(i + 1))
+        }
+        if (type >= 0 && record.length >= 7)
+            ui_View.ui_08H_SetLEDType(type, brightness, speed, direction, colorChoice,
+                                      Number(record[5]), Number(record[6]))
+        playEffect(visible)
+    }
+
+    function reset() {
+        commitFields()
+        var colours = ui_View.loadDefaultProfile("color/color")
+        if (colours && colours.length > 0)
+            takeColors(colours)
+        var zeros = []
+        for (var v = 0; v < 512; ++v)
+            zeros.push(0)
+        for (var i = 1; i <= 5; ++i)
+            effectControler.setPic(i, zeros)
+        var record = ui_View.loadDefaultProfile("color/ledType")
+        if (record && record.length >= 5) {
+            var type = Number(record[0])
+            if (type >= 0x00 && type <= 0x0B)
+                chooseFirst(1, type)
+            else if (type >= 0x33 && type <= 0x37)
+                chooseFirst(0, type - 0x33)
+            brightSlider.setCurIndex(Math.round(Number(record[1]) * 4 / 60))
+            takeSpeedDirectionColor(record)
+        }
+        playEffect(visible)
+    }
+
+    // ---- helpers ----
+
+    // The lighting record the keyboard last reported; the default record when
+    // the profile holds none, so the other page's bytes are never made up.
+    function storedRecord() {
+        var record = ui_View.ui_88H_GetLEDType()
+        if (!record || record.length < 7)
+            record = ui_View.loadDefaultProfile("color/ledType")
+        return (record && record.length >= 7) ? record : []
+    }
+
+    function takeColors(colours) {
+        var c = colors.slice()
+        for (var i = 0; i < 21 && i < colours.length; ++i)
+            c[i] = Math.max(0, Math.min(255, Number(colours[i]) | 0))
+        colors = c
+    }
+
+    function takeSpeedDirectionColor(record) {
+        var speed = Number(record[2])
+        speedSlider.setCurIndex(speed >= 4 ? 1 : (speed === 3 ? 2 : (speed === 2 ? 3 : (speed === 1 ? 4 : 1))))
+        wheel.setCurIndex((Number(record[3]) % 2) + 1)
+        colorChoice = Number(record[4])
+        if (colorChoice >= 0 && colorChoice < 7)
+            setPalette(3, colors[3 * colorChoice], colors[3 * colorChoice + 1], colors[3 * colorChoice + 2])
+    }
+
+    // First-level choice with its second-level choice (-1 none).
+    function chooseFirst(level, second) {
+        firstLevel = level
+        firstList.setCurIndex(level)
+        pictureChoice = level === 0 ? second : -1
+        effectChoice = level === 1 ? second : -1
+        pictureList.setCurIndex(pictureChoice)
+        effectList.setCurIndex(effectChoice)
+    }
+
+    function syncPreview() {
+        effectControler.setColors(colors)
+        effectControler.setChoices(colorChoice, brightSlider.currentIndex + 3,
+                                   (8 - speedSlider.currentIndex) % 8, wheel.currentIndex)
+    }
+
+    // Palette: source 1 the spectrum, 2 the fields, 3 a swatch or a load.
+    function setPalette(source, r, g, b) {
+        if (source !== 2)
+            showFields(r, g, b)
+        if (source !== 3 && colorChoice >= 0 && colorChoice < 7) {
+            var c = colors.slice()
+            c[3 * colorChoice] = r
+            c[3 * colorChoice + 1] = g
+            c[3 * colorChoice + 2] = b
+            colors = c
+        }
+        _R = r
+        _G = g
+        _B = b
+        syncPreview()
+    }
+
+    function showFields(r, g, b) {
+        fieldR.text = String(r)
+        fieldG.text = String(g)
+        fieldB.text = String(b)
+    }
+
+    function fieldValue(field) {
+        var n = parseInt(field.text, 10)
+        return isNaN(n) ? 0 : Math.max(0, Math.min(255, n))
+    }
+
+    function commitFields() {
+        if (fieldR.activeFocus || fieldG.activeFocus || fieldB.activeFocus)
+            _Page_Color.forceActiveFocus()      // focus loss commits
+    }
+
+    function spectrumColor(p) {
+        var rate = p / 95 / 0.125
+        var level = Math.floor(rate)
+        var k = Math.round((rate - level) * 255)
+        switch (level) {
+        case 0: return [k, 0, 0]
+        case 1: return [255, k, 0]
+        case 2: return [255 - k, 255, 0]
+        case 3: return [0, 255, k]
+        case 4: return [0, 255 - k, 255]
+        case 5: return [k, 0, 255]
+        case 6: return [255, k, 255]
+        case 7: return [255 - k, 255 - k, 255 - k]
+        default: return [0, 0, 0]
+        }
+    }
+
+    function chooseColor(index) {
+        colorChoice = index
+        if (index < 7)
+            setPalette(3, colors[3 * index], colors[3 * index + 1], colors[3 * index + 2])
+        else
+            syncPreview()
+    }
+
+    // Painting: the selected keys take the palette colour and the option's mode.
+    function paintKeys(matrices) {
+        if (!isPicture)
+            return
+        var mode = paintOption === 3 ? 0x30 : (paintOption === 2 ? 0x20 : 0x10) + (isLoop ? 7 : 0)
+        var n = effectIndex - 0x33 + 1
+        var picture = effectControler.getPic(n).slice()
+        for (var i = 0; i < matrices.length; ++i) {
+            var m = matrices[i]
+            picture[4 * m] = mode
+            picture[4 * m + 1] = _R
+            picture[4 * m + 2] = _G
+            picture[4 * m + 3] = _B
+        }
+        effectControler.setPic(n, picture)
+    }
+
+    // ---- scene ----
+
+    Connections {
+        target: main_T8
+        ignoreUnknownSignals: true
+        function onMsg_KB(isDown, usbCode) { effectControler.detectKeyboard(isDown, usbCode) }
+    }
+
+    Effect_Controler_T8 {
+        id: effectControler
+        keyModel: model_Color
+    }
+
+    // A click on the bare page ends an edit of the R, G, B fields.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: function (mouse) { _Page_Color.forceActiveFocus(); mouse.accepted = false }
+    }
+
+    Model_Color_T8 {
+        id: model_Color
+        objectName: "model_Color"
+        x: 10
+        y: 44
+        paintEnabled: _Page_Color.firstLevel === 0
+        paintColor: Qt.rgba(_Page_Color._R / 255, _Page_Color._G / 255, _Page_Color._B / 255, 1)
+        onPainted: function (matrices) { _Page_Color.paintKeys(matrices) }
+    }
+
+    // ---- lists ----
+
+    DropdownList {
+        id: firstList
+        objectName: "firstList"
+        x: 23
+        y: 12
+        z: 20
+        mdItems: ListModel {
+            id: firstModel
+            ListElement { textX: "PAINTING" }
+            ListElement { textX: "EFFECTS" }
+        }
+        onListElementClicked: function (index) { _Page_Color.chooseFirst(index, -1) }
+    }
+    DropdownList {
+        id: pictureList
+        objectName: "pictureList"
+        x: 186
+        y: 12
+        z: 20
+        visible: _Page_Color.firstLevel === 0
+        mdItems: ListModel {
+            id: pictureModel
+            ListElement { textX: "USER DEFINE 1" }
+            ListElement { textX: "USER DEFINE 2" }
+            ListElement { textX: "USER DEFINE 3" }
+            ListElement { textX: "USER DEFINE 4" }
+            ListElement { textX: "USER DEFINE 5" }
+        }
+        onListElementClicked: function (index) {
+            _Page_Color.pictureChoice = index
+            // A picture needs no timer of its own; it shows at once.
+            _Page_Color.playEffect(true)
+        }
+    }
+    DropdownList {
+        id: effectList
+        objectName: "effectList"
+        x: 186
+        y: 12
+        z: 20
+        visible: _Page_Color.firstLevel === 1
+        mdItems: ListModel {
+            id: effectModel
+            ListElement { textX: "STATIC" }
+            ListElement { textX: "BREATHING" }
+            ListElement { textX: "WAVE" }
+            ListElement { textX: "INDUCTION DARKEN" }
+            ListElement { textX: "MARQUEE" }
+            ListElement { textX: "RIPPLE" }
+            ListElement { textX: "INDUCTION BRIGHTEN" }
+            ListElement { textX: "NEON" }
+            ListElement { textX: "MARQUEE COLORFUL" }
+            ListElement { textX: "RAINING" }
+            ListElement { textX: "MARQUEE CIRCLE" }
+            ListElement { textX: "SPOTLIGHT" }
+        }
+        onListElementClicked: function (index) {
+            _Page_Color.effectChoice = index
+            _Page_Color.playEffect(true)
+        }
+    }
+
+    // ---- colour table ----
+
+    component Label: Text {
+        color: mainIten.globalSetting_color
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: mainIten.globalSetting_size + 1
+        font.bold: true
+    }
+    component Line: Image {
+        source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
+    }
+
+    component Field: Item {
+        id: fieldItem
+        property string label
+        property alias input: input
+        width: 70
+        height: 20
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: fieldItem.label
+            color: mainIten.globalSetting_color_enable
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+            font.bold: true
+        }
+        Image {
+            x: 22
+            source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_inputValue.png"
+        }
+        TextInput {
+            id: input
+            x: 22
+            width: 40
+            height: 20
+            horizontalAlignment: TextInput.AlignHCenter
+            verticalAlignment: TextInput.AlignVCenter
+            text: "255"
+            maximumLength: 3
+            validator: IntValidator { bottom: 0; top: 255 }
+            selectByMouse: true
+            color: activeFocus ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+            selectionColor: mainIten.globalSetting_color
+            selectedTextColor: "#000000"
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+            Keys.onReturnPressed: _Page_Color.forceActiveFocus()
+            Keys.onEnterPressed: _Page_Color.forceActiveFocus()
+            onActiveFocusChanged: if (!activeFocus) _Page_Color.setPalette(2,
+                _Page_Color.fieldValue(fieldR), _Page_Color.fieldValue(fieldG), _Page_Color.fieldValue(fieldB))
+        }
+    }
+    Item {
+        id: tablePanel
+        x: 23
+        y: 308
+        width: 151
+        height: 120
+        enabled: _Page_Color.colorUsable
+        opacity: enabled ? 1.0 : 0.2
+
+        Row {
+            id: swatches
+            y: 8
+            spacing: 7
+            Repeater {
+                model: 7
+                delegate: Item {
+                    id: swatch
+                    required property int index
+                    objectName: "swatch" + index
+                    width: 15
+                    height: 22
+                    Rectangle {
+                        y: 0
+                        width: 15
+                        height: 3
+                        visible: _Page_Color.colorChoice === swatch.index
+                        color: mainIten.globalSetting_color
+                    }
+                    Rectangle {
+                        y: 6
+                        width: 15
+                        height: 15
+                        color: Qt.rgba(_Page_Color.colors[3 * swatch.index] / 255, _Page_Color.colors[3 * swatch.index + 1] / 255,
+                                       _Page_Color.colors[3 * swatch.index + 2] / 255, 1)
+                        border.width: swatchArea.containsMouse ? 1 : 0
+                        border.color: mainIten.globalSetting_color
+                    }
+                    MouseArea {
+                        id: swatchArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: _Page_Color.chooseColor(swatch.index)
+                    }
+                }
+            }
+        }
+        Checkbox {
+            id: loopCheck
+            objectName: "loopCheck"
+            y: 40
+            chkStr: { void _Page_Color.labelRevision; return _Page_Color.str(2) }
+            isSelect: _Page_Color.isLoop
+            onClicked: {
+                _Page_Color.chooseColor(7)
+                isSelect = Qt.binding(function () { return _Page_Color.isLoop })
+            }
+        }
+    }
+
+    // ---- palette ----
+
+    Item {
+        id: palettePanel
+        objectName: "palettePanel"
+        x: 186
+        y: 306
+        width: 220
+        height: 120
+        enabled: _Page_Color.colorUsable
+        opacity: enabled ? 1.0 : 0.2
+
+        Image { source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_palette.png" }
+
+        Rectangle {
+            id: spectrum
+            objectName: "spectrum"
+            x: 14
+            y: 18
+            width: 96
+            height: 22
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "#000000" }
+                GradientStop { position: 0.125; color: "#FF0000" }
+                GradientStop { position: 0.25; color: "#FFFF00" }
+                GradientStop { position: 0.375; color: "#00FF00" }
+                GradientStop { position: 0.5; color: "#00FFFF" }
+                GradientStop { position: 0.625; color: "#0000FF" }
+                GradientStop { position: 0.75; color: "#FF00FF" }
+                GradientStop { position: 0.875; color: "#FFFFFF" }
+                GradientStop { position: 1.0; color: "#000000" }
+            }
+            MouseArea {
+                anchors.fill: parent
+                function pick(mx) {
+                    var p = Math.max(0, Math.min(95, Math.floor(mx)))
+                    marker.x = spectrum.x + p - 5
+                    var c = _Page_Color.spectrumColor(p)
+                    _Page_Color.setPalette(1, c[0], c[1], c[2])
+                }
+                onPressed: function (mouse) { _Page_Color.forceActiveFocus(); pick(mouse.x) }
+                onPositionChanged: function (mouse) { if (pressed) pick(mouse.x) }
+            }
+        }
+        Image {
+            id: marker
+            x: spectrum.x - 5
+            y: spectrum.y + spectrum.height + 2
+            source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_paletteIndex.png"
+        }
+        Rectangle {
+            objectName: "previewBar"
+            x: spectrum.x + (spectrum.width - width) / 2
+            y: 80
+            width: 39
+            height: 6
+            color: Qt.rgba(_Page_Color._R / 255, _Page_Color._G / 255, _Page_Color._B / 255, 1)
+        }
+        Text {
+            x: spectrum.x
+            y: 92
+            width: spectrum.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "#" + ((1 << 24) + (_Page_Color._R << 16) + (_Page_Color._G << 8) + _Page_Color._B).toString(16).slice(1).toUpperCase()
+            color: mainIten.globalSetting_color_enable
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: 10
+        }
+
+        Column {
+            x: 130
+            y: 16
+            spacing: 12
+            Field { id: rowR; label: "R" }
+            Field { id: rowG; label: "G" }
+            Field { id: rowB; label: "B" }
+        }
+    }
+    readonly property alias fieldR: rowR.input
+    readonly property alias fieldG: rowG.input
+    readonly property alias fieldB: rowB.input
+
+    // ---- speed and brightness ----
+
+    Column {
+        x: 426
+        y: 310
+        spacing: 4
+        Label { text: { void _Page_Color.labelRevision; return _Page_Color.str(3) } }
+        Line { }
+        Slider {
+            id: speedSlider
+            objectName: "speedSlider"
+            isLight_Speed: true
+            minIndex: 1
+            currentIndex: 4
+            onSliderClicked: _Page_Color.syncPreview()
+        }
+        Item { width: 1; height: 8 }
+        Label {
+            text: { void _Page_Color.labelRevision; return _Page_Color.str(4) }
+            opacity: brightSlider.opacity
+        }
+        Line { }
+        Slider {
+            id: brightSlider
+            objectName: "brightSlider"
+            isLight_Speed: true
+            currentIndex: 4
+            enabled: _Page_Color.applyUsable
+            opacity: enabled ? 1.0 : 0.2
+            onSliderClicked: _Page_Color.syncPreview()
+        }
+    }
+
+    // ---- direction, or the painting options for user pictures ----
+
+    Column {
+        x: 590
+        y: 310
+        spacing: 4
+        Label { text: { void _Page_Color.labelRevision; return _Page_Color.str(5) } }
+        Image {
+            width: 140
+            source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
+        }
+        Item {
+            width: 150
+            height: 66
+            SteeringWheel {
+                id: wheel
+                objectName: "wheel"
+                x: 4
+                y: 2
+                visible: !_Page_Color.isPicture
+                enabled: _Page_Color.directionUsable
+                opacity: enabled ? 1.0 : 0.2
+                textColor: "#000000"
+                onWheelClicked: _Page_Color.playEffect(true)
+            }
+            Column {
+                visible: _Page_Color.isPicture
+                y: 2
+                spacing: 2
+                Repeater {
+                    model: [{ option: 1, label: 13 }, { option: 2, label: 14 }, { option: 3, label: 20 }]
+                    delegate: RadioButton {
+                        required property var modelData
+                        objectName: "paintOption" + modelData.option
+                        index: modelData.option
+                        chkStr: { void _Page_Color.labelRevision; return _Page_Color.str(modelData.label) }
+                        isSelect: _Page_Color.paintOption === modelData.option
+                        onClicked: function (option) { _Page_Color.paintOption = option }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- reset and apply ----
+
+    Image {
+        x: 656
+        y: 392
+        source: "file:modules/img/skin" + mainIten.skin_No + "/common/fram_2btn.png"
+        Button_2state {
+            id: resetButton
+            objectName: "resetButton"
+            x: 16
+            y: 9
+            width: 22
+            height: 22
+            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_0.png"
+            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_1.png"
+            enabled: _Page_Color.applyUsable
+            onClicked: {
+                mainIten.setProtectUI(800)
+                _Page_Color.reset()
+            }
+        }
+        Button_2state {
+            id: applyButton
+            objectName: "applyButton"
+            x: 52
+            y: 9
+            width: 22
+            height: 22
+            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_0.png"
+            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_1.png"
+            enabled: _Page_Color.applyUsable
+            onClicked: {
+                mainIten.setProtectUI(1600)
+                _Page_Color.apply(true)
+            }
+        }
+    }
 }

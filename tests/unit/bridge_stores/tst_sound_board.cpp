@@ -193,7 +193,7 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
 // a clear starts afresh, and the record stays small.
 void TestSoundBoard::playedListsWhatSoundedSinceTheLastClear()
 {
-    TempModules tree(TempModules::Contents::Empty);
+    TempModules tree{TempModules::Contents::Empty};
     for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
         tree.write(f, wav(100));
     SoundBoard board(tree.root(), nullptr);

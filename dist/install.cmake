@@ -1,0 +1,36 @@
+# System-wide install:  cmake --install build --prefix /usr   (or /opt/korvan-config)
+#
+# The program finds everything beside its executable, so it and its run-time
+# tree stay together in <prefix>/lib/korvan-config; <prefix>/bin/korvan-config
+# is a link to it. Installed by root, that folder is read-only to users: the
+# program then keeps each user's settings, profiles and macros under
+# $XDG_DATA_HOME/korvan-config/ (see bridge/UserFiles.h). `make install`
+# (scripts/install-user) remains the per-user install.
+set(KORVAN_INSTALL_APPDIR "lib/korvan-config" CACHE STRING
+  "Folder under the prefix that holds the program and its run-time tree")
+set(KORVAN_INSTALL_UDEVDIR "lib/udev/rules.d" CACHE STRING
+  "Folder under the prefix for the udev rule (udev reads /usr/lib/udev/rules.d)")
+
+install(TARGETS korvan-config RUNTIME DESTINATION ${KORVAN_INSTALL_APPDIR})
+install(DIRECTORY
+    ${PROJECT_SOURCE_DIR}/modules/setting ${PROJECT_SOURCE_DIR}/modules/macro
+    ${PROJECT_SOURCE_DIR}/modules/i18n ${PROJECT_SOURCE_DIR}/modules/media
+    ${PROJECT_SOURCE_DIR}/modules/img
+  DESTINATION ${KORVAN_INSTALL_APPDIR}/modules)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/70-korvan-keyboard.rules
+  DESTINATION ${KORVAN_INSTALL_UDEVDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/korvan-config.png
+  DESTINATION share/icons/hicolor/256x256/apps)
+
+# The link in bin, and a desktop entry that starts the program by its full
+# path (a prefix such as /opt is on nobody's PATH). Both at install time, when
+# the prefix and DESTDIR are known.
+install(CODE "
+  set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  file(MAKE_DIRECTORY \"\${root}/bin\" \"\${root}/share/applications\")
+  file(CREATE_LINK \"../${KORVAN_INSTALL_APPDIR}/korvan-config\" \"\${root}/bin/korvan-config\" SYMBOLIC)
+  file(READ \"${PROJECT_SOURCE_DIR}/dist/linux/korvan-config.desktop\" entry)
+  string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\\\"\${CMAKE_INSTALL_PREFIX}/bin/korvan-config\\\"\" entry \"\${entry}\")
+  file(WRITE \"\${root}/share/applications/korvan-config.desktop\" \"\${entry}\")
+  message(STATUS \"Installing: \${root}/bin/korvan-config -> ../${KORVAN_INSTALL_APPDIR}/korvan-config\")
+")

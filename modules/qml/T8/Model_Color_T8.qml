@@ -1,0 +1,187 @@
+import QtQuick
+import Korvan.Preview
+
+// The colour page's keyboard picture: one Key_ColorPro per key of the
+// hardware definition, the keys by matrix slot, the sorted centre lists, and
+// the painting area (a dragged rectangle selects the keys it overlaps).
+Item {
+    id: _Model_Color_T8
+
+    width: 738
+    height: 250
+
+    property var keyRecords: []    // {x, y, keyType, name, matrix} in creation order
+    property var getKey: []        // by matrix slot; a placeholder for an empty slot
+    property var posX: []          // centre x * 256 + creation number, ascending
+    property var posY: []
+    readonly property int count: keyRepeater.count
+    property var keyItems: []       // the key items in creation order
+
+    // Painting: the area takes the pointer only while painting is chosen.
+    property bool paintEnabled: false
+    property color paintColor: "#FFFFFF"
+    signal painted(var matrices)    // the selected keys' slots after a release
+
+    function build(hw) {
+        var records = []
+        if (hw && hw.length >= 2) {
+            var n = Math.min(Number(hw[0]), Math.floor((hw.length - 2) / 6), 256)
+            for (var i = 0; i < n; ++i) {
+                var b = 2 + 6 * i
+                records.push({ x: Number(hw[b]), y: Number(hw[b + 1]), keyType: Number(hw[b + 2]),
+                               name: String(hw[b + 3]), matrix: Number(hw[b + 4]) })
+            }
+        }
+        keyRecords = records
+        var slots = Math.max(128, hw && hw.length >= 2 ? Number(hw[1]) : 0)
+        var bySlot = []
+        for (var m = 0; m < slots; ++m)
+            bySlot.push({ matrix: -1 })
+        var items = []
+        for (var j = 0; j < keyRepeater.count; ++j)
+            items.push(keyRepeater.itemAt(j))
+        keyItems = items
+        var xs = [], ys = []
+        for (var k = 0; k < items.length; ++k) {
+            var key = items[k]
+            if (key.matrix >= 0 && key.matrix < slots)
+                bySlot[key.matrix] = key
+            xs.push((key.x + Math.floor(key.width / 2)) * 256 + k)
+            ys.push((key.y + Math.floor(key.height / 2)) * 256 + k)
+        }
+        var ascending = function (a, b) { return a - b }
+        xs.sort(ascending)
+        ys.sort(ascending)
+        getKey = bySlot
+        posX = xs
+        posY = ys
+    }
+
+    function keyAt(k) { return keyItems[k] }
+
+    // Five values per key for the preview engine: x, y, width, height, slot.
+    function geometry() {
+        var g = []
+        for (var k = 0; k < keyItems.length; ++k) {
+            var key = keyItems[k]
+            g.push(key.x, key.y, key.width, key.height, key.matrix)
+        }
+        return g
+    }
+
+    function names() {
+        var n = []
+        for (var k = 0; k < keyItems.length; ++k)
+            n.push(keyItems[k].name)
+        return n
+    }
+
+    readonly property alias legendLayer: legends
+
+    function setRows(rowOf) {
+        for (var k = 0; k < keyItems.length; ++k)
+            keyItems[k].posYId = rowOf(k)
+    }
+
+    function clearSelection() {
+        for (var k = 0; k < keyItems.length; ++k)
+            keyItems[k].isSelect = false
+    }
+
+    function selectedMatrices() {
+        var out = []
+        for (var k = 0; k < keyItems.length; ++k) {
+            var key = keyItems[k]
+            if (key.isSelect && key.matrix >= 0)
+                out.push(key.matrix)
+        }
+        return out
+    }
+
+    // Overlap with touching edges counted.
+    function overlaps(key, x1, y1, x2, y2) {
+        return key.x <= x2 && key.x + key.width >= x1 && key.y <= y2 && key.y + key.height >= y1
+    }
+
+    function frameKeys(x1, y1, x2, y2) {
+        for (var k = 0; k < keyItems.length; ++k) {
+            var key = keyItems[k]
+            key.isFrame = overlaps(key, x1, y1, x2, y2)
+        }
+    }
+
+    // The press-to-release rectangle: selects what it overlaps, then reports.
+    function paintRect(x1, y1, x2, y2) {
+        var l = Math.min(x1, x2), r = Math.max(x1, x2), t = Math.min(y1, y2), b = Math.max(y1, y2)
+        for (var k = 0; k < keyItems.length; ++k) {
+            var key = keyItems[k]
+            key.isSelect = overlaps(key, l, t, r, b)
+            key.isFrame = false
+        }
+        painted(selectedMatrices())
+    }
+
+    Repeater {
+        id: keyRepeater
+        model: _Model_Color_T8.keyRecords
+        delegate: Key_ColorPro {
+            required property var modelData
+            required property int index
+            x: modelData.x
+            y: modelData.y
+            keyType: modelData.keyType
+            name: modelData.name
+            matrix: modelData.matrix
+            swId: index
+        }
+    }
+
+    // Every legend in one layer over the caps, coloured by the preview.
+    PreviewLegends {
+        id: legends
+        objectName: "legends"
+        anchors.fill: parent
+        fontFamily: mainIten.globalSetting_fontFamily
+    }
+
+    Rectangle {
+        id: dragRect
+        objectName: "dragRect"
+        visible: paintArea.pressed
+        x: Math.min(paintArea.pressX, paintArea.mouseX)
+        y: Math.min(paintArea.pressY, paintArea.mouseY)
+        width: Math.abs(paintArea.mouseX - paintArea.pressX)
+        height: Math.abs(paintArea.mouseY - paintArea.pressY)
+        color: Qt.rgba(_Model_Color_T8.paintColor.r, _Model_Color_T8.paintColor.g, _Model_Color_T8.paintColor.b, 0x80 / 255)
+        border.color: _Model_Color_T8.paintColor
+        border.width: 1
+    }
+
+    MouseArea {
+        id: paintArea
+        objectName: "paintArea"
+        anchors.fill: parent
+        enabled: _Model_Color_T8.paintEnabled
+        hoverEnabled: true
+        property real pressX: 0
+        property real pressY: 0
+        onPressed: function (mouse) {
+            pressX = mouse.x
+            pressY = mouse.y
+            _Model_Color_T8.clearSelection()
+            _Model_Color_T8.frameKeys(mouse.x, mouse.y, mouse.x, mouse.y)
+        }
+        onPositionChanged: function (mouse) {
+            if (pressed)
+                _Model_Color_T8.frameKeys(Math.min(pressX, mouse.x), Math.min(pressY, mouse.y),
+                                          Math.max(pressX, mouse.x), Math.max(pressY, mouse.y))
+            else
+                _Model_Color_T8.frameKeys(mouse.x, mouse.y, mouse.x, mouse.y)
+        }
+        onReleased: function (mouse) {
+            _Model_Color_T8.paintRect(pressX, pressY, mouse.x, mouse.y)
+        }
+        onExited: if (!pressed) _Model_Color_T8.frameKeys(-1, -1, -1, -1)
+        onEnabledChanged: if (!enabled) _Model_Color_T8.frameKeys(-1, -1, -1, -1)
+    }
+}

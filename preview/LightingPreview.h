@@ -1,0 +1,94 @@
+#pragma once
+// The preview engine as a QML type: owns the effect's timer on the GUI thread
+// and writes each key's colour into the key's legend item only when it
+// changed since the last frame, so an idle key costs nothing to draw.
+
+#include "PreviewEngine.h"
+#include "PreviewLegends.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QMetaProperty>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+class LightingPreview : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count NOTIFY ticked)
+    Q_PROPERTY(int loopIndex READ loopIndex NOTIFY ticked)
+    Q_PROPERTY(int effect READ effect NOTIFY effectChanged)
+    Q_PROPERTY(int interval READ interval NOTIFY effectChanged)
+    Q_PROPERTY(int keyCount READ keyCount NOTIFY keysChanged)
+
+public:
+    explicit LightingPreview(QObject *parent = nullptr);
+
+    int count() const { return engine.count(); }
+    int loopIndex() const { return engine.loopIndex(); }
+    int effect() const { return engine.effect(); }
+    int interval() const { return timer.isActive() ? timer.interval() : 0; }
+    int keyCount() const { return engine.keyCount(); }
+
+    // Key model: five values per key in creation order (x, y, width, height,
+    // matrix slot); rebuilds rows, scripts and wave pictures.
+    Q_INVOKABLE void setKeys(const QVariantList &geometry);
+    // The item that shows key k's colour (its "color" property is written).
+    Q_INVOKABLE void setTarget(int key, QObject *item);
+    // Or one layer that draws every legend.
+    Q_INVOKABLE void setLegendLayer(PreviewLegends *layer);
+    Q_INVOKABLE int keyOfSlot(int matrix) const { return engine.keyOfSlot(matrix); }
+
+    // 21 values: seven colours of R, G, B.
+    Q_INVOKABLE void setPalette(const QVariantList &rgb21);
+    // Colour choice (7 "LOOP"), brightness level L, speed level V, direction D.
+    Q_INVOKABLE void setChoices(int colourChoice, int brightnessLevel, int speedLevel, int direction);
+    Q_INVOKABLE void setPicture(int n, const QVariantList &values);
+    Q_INVOKABLE QVariantList picture(int n) const;
+
+    Q_INVOKABLE void play(int index);
+    Q_INVOKABLE void keyDown(int matrix);
+    // One timer step by hand (tests); the timer calls the same.
+    Q_INVOKABLE void tick();
+
+    Q_INVOKABLE QColor keyColour(int key) const;
+    Q_INVOKABLE QVariantList keyState(int key) const;
+    Q_INVOKABLE QVariantList sweepScript() const;
+    Q_INVOKABLE QVariantList wavePicture(int which) const;
+    Q_INVOKABLE int rowOf(int key) const;
+    // Colour writes to the targets since the last call (tests, benchmarks).
+    Q_INVOKABLE int takeWrites();
+
+    const preview::PreviewEngine &model() const { return engine; }
+
+signals:
+    void ticked();
+    void effectChanged();
+    void keysChanged();
+    void tmrTrigged();
+    void pictureChged();
+
+private:
+    struct Target
+    {
+        QPointer<QObject> item;
+        QMetaProperty colour;
+        preview::Rgba shown{-1, -1, -1, -1};
+    };
+    void requestFlush();
+    void flush();
+
+    preview::PreviewEngine engine;
+    std::vector<Target> targets;
+    QPointer<PreviewLegends> legends;
+    QTimer timer;
+    QTimer flushTimer;
+    QElapsedTimer sinceFlush;
+    int writes = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+// One copy of the program per user: the first start holds a lock file in
+// XDG_RUNTIME_DIR and listens on a local socket beside it; a later start finds
+// the lock taken and asks that copy to show its window instead of opening the
+// keyboard and the files a second time. A lock left by a copy that crashed
+// names a process that no longer runs and is taken over.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString &directory = defaultDirectory(), QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    static QString defaultDirectory();
+    QString lockPath() const;
+    QString socketPath() const;
+
+    // True when this process is the one copy; it then answers later starts.
+    bool claim();
+    // In a later start: asks the running copy to show its window. False when
+    // it does not answer within timeoutMs.
+    bool activateRunning(int timeoutMs = 5000);
+
+signals:
+    void activationRequested();
+
+private:
+    void accept();
+
+    QString directory;
+    QLockFile lock;
+    QLocalServer *server = nullptr;
+};

@@ -1,0 +1,134 @@
+// The preview's QML face: the timer it runs per effect and speed, and that it
+// writes a key's colour only when the colour changed since the last frame.
+#include "LightingPreview.h"
+
+#include <QColor>
+#include <QtTest>
+
+// Stands in for a key's legend item.
+class Legend : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor color MEMBER color)
+public:
+    QColor color;
+};
+
+class tst_PreviewItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void timerFollowsEffectAndSpeed();
+    void writesOnlyChangedKeys();
+    void keyDownMapsSlotsToKeys();
+    void pictureRoundTrip();
+    void legendLayerTakesTheColours();
+
+private:
+    void settle() { QTest::qWait(90); }   // past the frame spacing
+
+    LightingPreview *preview = nullptr;
+    std::vector<std::unique_ptr<Legend>> legends;
+};
+
+void tst_PreviewItem::init()
+{
+    delete preview;
+    preview = new LightingPreview;
+    legends.clear();
+    // Three keys in a row: slots 5, 6, 7.
+    preview->setKeys({0, 0, 30, 30, 5, 32, 0, 30, 30, 6, 64, 0, 30, 30, 7});
+    for (int k = 0; k < 3; ++k) {
+        legends.push_back(std::make_unique<Legend>());
+        preview->setTarget(k, legends.back().get());
+    }
+    settle();
+    preview->takeWrites();
+}
+
+void tst_PreviewItem::timerFollowsEffectAndSpeed()
+{
+    preview->setChoices(6, 7, 1, 1);
+    preview->play(0x06);
+    QCOMPARE(preview->interval(), 7);
+    preview->setChoices(6, 7, 4, 1);
+    preview->play(0x01);
+    QCOMPARE(preview->interval(), 96);
+    preview->play(-1);
+    QCOMPARE(preview->interval(), 1500);
+    preview->setChoices(6, 7, 0, 1);
+    preview->play(0x06);
+    QCOMPARE(preview->interval(), 0);
+}
+
+void tst_PreviewItem::writesOnlyChangedKeys()
+{
+    preview->setChoices(3, 7, 0, 1);   // speed level 0: no timer, ticks by hand
+    preview->play(0x00);
+    settle();
+    QCOMPARE(preview->takeWrites(), 3);
+    QCOMPARE(legends[1]->color, QColor(0, 0, 255, 255));
+    preview->tick();            // static, no LOOP: nothing moves
+    settle();
+    QCOMPARE(preview->takeWrites(), 0);
+
+    preview->play(0x03);        // reactive: all dark
+    settle();
+    QCOMPARE(preview->takeWrites(), 3);
+    preview->keyDown(6);
+    settle();
+    QCOMPARE(preview->takeWrites(), 1);
+    QCOMPARE(legends[1]->color.alpha(), 255);
+    QCOMPARE(legends[0]->color.alpha(), 0);
+
+    preview->play(0x06);        // wave: every key moves on every tick
+    settle();
+    preview->takeWrites();
+    preview->tick();
+    settle();
+    QCOMPARE(preview->takeWrites(), 3);
+    preview->play(-1);
+}
+
+void tst_PreviewItem::keyDownMapsSlotsToKeys()
+{
+    QCOMPARE(preview->keyOfSlot(7), 2);
+    QCOMPARE(preview->keyOfSlot(8), -1);
+    preview->setChoices(0, 7, 4, 1);
+    preview->play(0x03);
+    preview->keyDown(8);        // no key there
+    settle();
+    QCOMPARE(preview->takeWrites(), 3);   // only the start's darkening
+    QCOMPARE(preview->keyState(0).at(3).toInt(), 0);
+}
+
+void tst_PreviewItem::pictureRoundTrip()
+{
+    QVariantList pic;
+    for (int i = 0; i < 512; ++i)
+        pic.append(i % 256);
+    preview->setPicture(4, pic);
+    QCOMPARE(preview->picture(4), pic);
+    QCOMPARE(preview->picture(5), QVariantList());
+    preview->play(0x37);
+    // Slot 6: values 24..27 -> mode 24, R 25, G 26, B 27.
+    QCOMPARE(preview->keyColour(1), QColor(25, 26, 27, 165 + 90));
+}
+
+void tst_PreviewItem::legendLayerTakesTheColours()
+{
+    PreviewLegends layer;
+    layer.setKeys({0, 0, 30, 30, 5, 32, 0, 30, 30, 6, 64, 0, 30, 30, 7}, {"A", "Backspace"});
+    QCOMPARE(layer.keyCount(), 3);
+    preview->setLegendLayer(&layer);
+    preview->setChoices(5, 3, 0, 1);
+    preview->play(0x00);
+    settle();
+    QCOMPARE(layer.colourOf(2), QColor(255, 0, 255, 135));
+    QCOMPARE(layer.colourOf(2), legends[2]->color);
+    preview->setLegendLayer(nullptr);
+}
+
+QTEST_MAIN(tst_PreviewItem)
+#include "tst_preview_item.moc"
