@@ -88,7 +88,9 @@ void myQQuickView::offerLedFromDevice(const QVariantList &ledType)
     QMutexLocker lock(&offerLock);
     offeredLed = ledType;
     hasOffer = true;
-    if (offerQueued)
+    // Within a refresh period the timer takes the latest: no need to wake
+    // the GUI thread for each one.
+    if (offerQueued || refreshArmed)
         return;
     offerQueued = true;
     QMetaObject::invokeMethod(this, &myQQuickView::takeOfferedLed, Qt::QueuedConnection);
@@ -110,10 +112,13 @@ void myQQuickView::refreshLed()
     QVariantList ledType;
     {
         QMutexLocker lock(&offerLock);
-        if (!hasOffer)
+        if (!hasOffer) {
+            refreshArmed = false;
             return;
+        }
         ledType.swap(offeredLed);
         hasOffer = false;
+        refreshArmed = true;
     }
     storeLedFromDevice(ledType);
     ledRefresh.start();

@@ -145,9 +145,10 @@ private:
     std::unique_ptr<ProfileStore> profiles;
     std::unique_ptr<MacroStore> macros;
 
-    QMutex offerLock;            // guards the three below
+    QMutex offerLock;            // guards the four below
     QVariantList offeredLed;
     bool hasOffer = false;
     bool offerQueued = false;    // a takeOfferedLed() is on its way to the GUI thread
+    bool refreshArmed = false;   // the refresh timer will take the next offer
     QTimer ledRefresh;
 };

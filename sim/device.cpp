@@ -19,7 +19,7 @@ namespace {
 
 // Oldest records go first beyond this: a notification storm must not grow the
 // program's memory through the simulator (the traffic log file keeps everything).
-constexpr size_t kTrafficLimit = 20000;
+constexpr size_t kTrafficLimit = 10000;
 constexpr size_t kNotifyQueueLimit = 64;
 constexpr uint8_t kNotifyHeader = 0x88;    // byte 0 of a lighting notification
 const wchar_t *const kManufacturer = L"Korvan";
@@ -162,9 +162,15 @@ void Device::saverLoop()
             warned = true;
             std::fprintf(stderr, "korvan-sim: %s\n", err.c_str());
         }
-        std::lock_guard<std::mutex> g(saveM_);
-        saveBusy_ = false;
-        saveCv_.notify_all();
+        {
+            std::lock_guard<std::mutex> g(saveM_);
+            saveBusy_ = false;
+            saveCv_.notify_all();
+        }
+        // A keyboard turned without pause changes its state a thousand times a
+        // second: the file takes the latest at most this often, so the
+        // simulator does not cost the program it runs in a core of its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
