@@ -144,8 +144,8 @@ hid_device *Hid_Thread::openCmd(int index)
     closeCmd();
     hid_device *handle = hid_open_path(QFile::encodeName(path).constData());
     if (!handle) {
-        // Gone until the next scan finds it again, which is asked for now.
-        noteError(nullptr);
+        // Gone until the next scan finds it again, which is asked for now. The
+        // scan tells what it finds; this is no transfer failure of its own.
         clearPath(index, false, generation);
         openFailed();
         return nullptr;

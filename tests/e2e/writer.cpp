@@ -56,7 +56,9 @@ int main(int argc, char **argv)
             macros.saveLines(name, steps);
             macros.setConfig(name, {int(round % 17), 0, int(rng() % 9) + 1}, 0);
         }
+        // The settings page's values mean something (skin, language, ...):
+        // what is there is written back, as the page does on every change.
         if (round % 5 == 0)
-            settings.save(numbers(rng, 32, 100));
+            settings.save(settings.load());
     }
 }

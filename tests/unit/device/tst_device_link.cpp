@@ -548,8 +548,6 @@ void tst_DeviceLink::unplugged()
     ksim::unplug();
     QVERIFY(!link.hid.hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
     QVERIFY(link.cmdPath().isEmpty());
-    // The failed open says so once; a keyboard known to be gone is not news.
-    QCOMPARE(takeLines(), QStringList{"transfer 88 failed: No such device"});
 
     // Back again, but nobody has scanned: commands stop at the presence test.
     ksim::plug();
