@@ -21,6 +21,10 @@ export KORVAN_SIM_DIR="$work/sim"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 simctl() { "$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" "$@"; }
-# A sanitizer's run-time must come first among the preloaded libraries.
-sanitizer_rt=$(ldd "$build/korvan-config" 2>/dev/null | awk '/lib(a|t)san\.so/ {print $3; exit}')
+# A sanitizer's run-time must come first among the preloaded libraries (the
+# scripts that preload the simulated keyboard alone are let through as well).
+sanitizer_rt=$(ldd "$build/korvan-config" 2>/dev/null | awk '/lib(a|t)san\.so/ && !n++ {print $3}' || true)
 sim_preload="${sanitizer_rt:+$sanitizer_rt:}$build/libkorvan-sim.so"
+case "$sanitizer_rt" in
+  *asan*) export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" ;;
+esac
