@@ -22,6 +22,7 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     removeLeftoverTemporaries(root);
     sounds = std::make_unique<SoundBoard>(root, this);
 
+    hwDefDamaged = checkSettingsFile(root + QStringLiteral("/setting/HWDef.bin")).damaged;
     const HwHeader header = readHwHeader(root);
     kbLayoutType = header.layoutType;
     profileCount = header.maxProfile;

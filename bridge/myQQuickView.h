@@ -39,6 +39,9 @@ public:
     // The folder of the settings, profiles and macros (see UserFiles.h).
     QString userFilesRoot() const { return userRoot; }
     quint8 layoutType() const { return kbLayoutType; }
+    // HWDef.bin could not be read: no layout and no profiles until it is
+    // installed again. The window says so.
+    bool installationDamaged() const { return hwDefDamaged; }
     quint8 maxProfile() const { return profileCount; }
     const KeyNameMap &keyNames() const { return keyNameMap; }
     QStringList messageStrings() const { return messages; }
@@ -135,6 +138,7 @@ private:
     QString root;
     QString userRoot;
     quint8 kbLayoutType = 0;
+    bool hwDefDamaged = false;
     quint8 profileCount = 0;
     KeyNameMap keyNameMap;
     ComboKeyTable comboKeys;   // one table for the process: there is one view

@@ -105,10 +105,18 @@ void Widget::checkDevice()
 
 void Widget::showStatus(const KeyboardStatus &found)
 {
-    trayIcon->setToolTip(found.toolTip());
+    QString line = found.windowText();
+    QString tip = found.toolTip();
+    // Nothing set can be stored without the hardware definition: said first.
+    if (view()->installationDamaged()) {
+        const QString damaged = QString::fromLatin1(kInstallationDamaged);
+        line = line.isEmpty() ? damaged : damaged + QLatin1Char(' ') + line;
+        tip += QLatin1Char('\n') + damaged;
+    }
+    trayIcon->setToolTip(tip);
     // The scene shows the line only while it is not empty.
     if (QQuickItem *scene = view()->rootObject())
-        scene->setProperty("keyboardStatusText", found.windowText());
+        scene->setProperty("keyboardStatusText", line);
     // Every scan reports, the log only tells the changes.
     if (found != status)
         qInfo().noquote() << found.text();

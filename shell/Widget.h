@@ -18,6 +18,9 @@ class Widget : public QWidget
     Q_OBJECT
 public:
     static constexpr int kDeviceCheckDelayMs = 2048;
+    static constexpr const char *kInstallationDamaged =
+        "The installation is damaged (modules/setting/HWDef.bin cannot be read): settings are not "
+        "stored until the program is installed again.";
 
     explicit Widget(const QString &modulesRoot = QStringLiteral("./modules"));
     ~Widget() override;

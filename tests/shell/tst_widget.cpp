@@ -206,6 +206,25 @@ private slots:
         widget.link().stopListener();
     }
 
+    // A damaged hardware definition leaves no profile to store into: the
+    // window says the installation is damaged, and the program runs on.
+    void damagedInstallationIsShown()
+    {
+        modules->write(QStringLiteral("setting/HWDef.bin"), QByteArray("\x01\x02[0\n\xff", 6));
+        Widget widget(modules->root());
+        widget.checkDevice();
+        widget.link().stopListener();
+        QVERIFY(widget.view()->installationDamaged());
+        QQuickItem *scene = widget.view()->rootObject();
+        scene->setVisible(true);
+        auto *line = scene->findChild<QQuickItem *>(QStringLiteral("keyboardStatus"));
+        QVERIFY(line);
+        QVERIFY2(line->property("text").toString().contains("installation is damaged"),
+                 qPrintable(line->property("text").toString()));
+        QVERIFY(line->isVisible());
+        QVERIFY(widget.tray()->toolTip().contains("installation is damaged"));
+    }
+
     void deviceCheckSyncsFirmwareAndProfile()
     {
         Widget widget(modules->root());
