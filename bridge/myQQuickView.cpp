@@ -94,7 +94,9 @@ void myQQuickView::offerLedFromDevice(const QVariantList &ledType)
     if (offerQueued || refreshArmed)
         return;
     offerQueued = true;
-    QMetaObject::invokeMethod(this, &myQQuickView::takeOfferedLed, Qt::QueuedConnection);
+    // By name: the queued call is then built inside Qt, which hands it over
+    // with its own locks (see PoolTask.h for why that matters to TSan).
+    QMetaObject::invokeMethod(this, "takeOfferedLed", Qt::QueuedConnection);
 }
 
 void myQQuickView::takeOfferedLed()

@@ -132,7 +132,7 @@ public slots:
 
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});
-    void takeOfferedLed();
+    Q_SLOT void takeOfferedLed();
     void refreshLed();
 
     QString root;

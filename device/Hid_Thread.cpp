@@ -1,5 +1,7 @@
 #include "Hid_Thread.h"
 
+#include "PoolTask.h"
+
 #include "KeyboardStatus.h"
 
 #include <hidapi.h>
@@ -10,7 +12,6 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <condition_variable>
 #include <cstring>
@@ -424,7 +425,7 @@ void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar c
     const int n = info->block;
     // Nobody reads the result: a failed write is not reported.
     writeTasks.enter();
-    (void)QtConcurrent::run([this, n] {
+    runOnPool([this, n] {
         sendReport(n);
         writeTasks.leave();
     });
@@ -488,7 +489,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
     };
     const auto shared = std::make_shared<Shared>();
     writeTasks.enter();
-    (void)QtConcurrent::run([this, n, shared] {
+    runOnPool([this, n, shared] {
         // queryReport releases the claim; the answer is copied out first.
         const bool ok = readPhase(int(current.load()), n);
         logFailure(ok);
@@ -550,7 +551,7 @@ void Hid_Thread::swichCurDevice(uint did)
     stopListener();
     listenerRun.store(true);
     listenerTasks.enter();
-    listener = QtConcurrent::run([this, did] {
+    runOnPool([this, did] {
         // The listener lives as long as the keyboard; hand its pool slot back
         // so writing transfers never queue behind it on a small pool.
         QThreadPool::globalInstance()->releaseThread();
@@ -567,8 +568,7 @@ void Hid_Thread::stopListener()
         listenerRun.store(false);
     }
     listenerStopped.notify_all();
-    listener.waitForFinished();
-    // Also wait for a listener that cleared its own flag and is still on its
+    // Wait for a listener that cleared its own flag and is still on its
     // way out: two listeners must never share inputHandle.
     listenerTasks.waitIdle();
 }

@@ -176,7 +176,6 @@ private:
     hid_device *inputHandle = nullptr;
     std::atomic<bool> ready{true};
     std::atomic<bool> listenerRun{false};
-    QFuture<void> listener;
     // The pool tasks of this object, waited for by finishTransfer() and
     // stopListener().
     TaskCounter writeTasks;

@@ -44,7 +44,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     // being set up) is looked for again after the same delay as after a
     // device event, so the link comes back by itself.
     hid.setRescanSink([this] {
-        QMetaObject::invokeMethod(this, [this] { deviceTimer.start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&deviceTimer, "start", Qt::QueuedConnection);
     });
 
     deviceTimer.setInterval(kDeviceCheckDelayMs);

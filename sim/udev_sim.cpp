@@ -38,22 +38,33 @@ struct Event {
     std::string sysname;
 };
 
-std::mutex g_lock;
-std::set<Monitor *> g_monitors;
-std::set<Event *> g_events;
+std::mutex g_lock;   // constant-initialised: usable before any constructor runs
+// Built on first use: the simulator's control thread starts from the
+// library's constructor and may announce a plug before the library's other
+// statics are constructed. Never destroyed, for late calls during exit.
+std::set<Monitor *> &monitorSet()
+{
+    static auto *set = new std::set<Monitor *>;
+    return *set;
+}
+std::set<Event *> &eventSet()
+{
+    static auto *set = new std::set<Event *>;
+    return *set;
+}
 
 Monitor *monitorOf(udev_monitor *m)
 {
     std::lock_guard<std::mutex> lk(g_lock);
     auto *p = reinterpret_cast<Monitor *>(m);
-    return g_monitors.count(p) ? p : nullptr;
+    return monitorSet().count(p) ? p : nullptr;
 }
 
 Event *eventOf(udev_device *d)
 {
     std::lock_guard<std::mutex> lk(g_lock);
     auto *p = reinterpret_cast<Event *>(d);
-    return g_events.count(p) ? p : nullptr;
+    return eventSet().count(p) ? p : nullptr;
 }
 
 template <typename Fn>
@@ -67,7 +78,7 @@ Fn real(const char *name)
 void announce(bool plugged)
 {
     std::lock_guard<std::mutex> lk(g_lock);
-    for (Monitor *m : g_monitors) {
+    for (Monitor *m : monitorSet()) {
         if (!m->receiving || !(m->anySubsystem || m->hidraw))
             continue;
         const char events[] = {plugged ? 'a' : 'r', '0', plugged ? 'a' : 'r', '1'};
@@ -100,7 +111,7 @@ struct udev_monitor *udev_monitor_new_from_netlink(struct udev *udev, const char
     m->writeFd = fds[1];
     m->context = udev;
     std::lock_guard<std::mutex> lk(g_lock);
-    g_monitors.insert(m);
+    monitorSet().insert(m);
     return reinterpret_cast<udev_monitor *>(m);
 }
 
@@ -120,7 +131,7 @@ struct udev_monitor *udev_monitor_unref(struct udev_monitor *monitor)
         std::lock_guard<std::mutex> lk(g_lock);
         if (--m->refs > 0)
             return monitor;
-        g_monitors.erase(m);
+        monitorSet().erase(m);
         ::close(m->readFd);
         ::close(m->writeFd);
         delete m;
@@ -219,7 +230,7 @@ struct udev_device *udev_monitor_receive_device(struct udev_monitor *monitor)
     e->devnode = "/dev/" + e->sysname;
     e->syspath = "/sys/devices/virtual/korvan-sim/hidraw/" + e->sysname;
     std::lock_guard<std::mutex> lk(g_lock);
-    g_events.insert(e);
+    eventSet().insert(e);
     return reinterpret_cast<udev_device *>(e);
 }
 
@@ -229,7 +240,7 @@ struct udev_device *udev_device_unref(struct udev_device *device)
         std::lock_guard<std::mutex> lk(g_lock);
         if (--e->refs > 0)
             return device;
-        g_events.erase(e);
+        eventSet().erase(e);
         delete e;
         return nullptr;
     }
