@@ -196,10 +196,9 @@ void Hid_Thread::closeInput()
 bool Hid_Thread::waitReady()
 {
     for (int i = 0; i < readyPolls; ++i) {
-        bool idle = true;
-        if (ready.compare_exchange_strong(idle, false))
+        if (ready.tryClaim())
             return true;
-        QThread::msleep(kReadyPollMs);
+        ready.pause(kReadyPollMs);
         // Timers and animations go on; clicks and keys wait for the link, and
         // commands issued meanwhile are deferred (Operation).
         const bool outer = waiting;
@@ -287,7 +286,7 @@ bool Hid_Thread::sendReport(int n)
     logFailure(ok);
     closeCmd();
     // Last touch of the buffers: the next command may claim them from here on.
-    ready.store(true);
+    ready.release();
     return ok;
 }
 
@@ -336,7 +335,7 @@ bool Hid_Thread::queryReport(int n)
     const bool ok = readPhase(int(current.load()), n);
     logFailure(ok);
     closeCmd();
-    ready.store(true);
+    ready.release();
     return ok;
 }
 
@@ -458,11 +457,10 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
     // The claim and the transfer share one budget.
     bool claimed = false;
     for (int polls = 0;; ++polls) {
-        bool idle = true;
-        claimed = ready.compare_exchange_strong(idle, false);
+        claimed = ready.tryClaim();
         if (claimed || polls + 1 >= readyPolls || clock.elapsed() >= kQueryBudgetMs)
             break;
-        QThread::msleep(kReadyPollMs);
+        ready.pause(kReadyPollMs);
         const bool outer = waiting;
         waiting = true;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -505,7 +503,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
         // A late answer is an answer: the link works again.
         if (abandoned && ok)
             stalledLink.store(false);
-        ready.store(true);
+        ready.release();
         writeTasks.leave();
     });
     const bool ended = waitProcessing(

@@ -2,6 +2,7 @@
 
 #include "DevInfo.h"
 #include "Protocol.h"
+#include "LinkClaim.h"
 #include "TaskCounter.h"
 
 #include <QElapsedTimer>
@@ -174,7 +175,7 @@ private:
     std::atomic<uint> current{0};
     hid_device *cmdHandle = nullptr;
     hid_device *inputHandle = nullptr;
-    std::atomic<bool> ready{true};
+    LinkClaim ready;
     std::atomic<bool> listenerRun{false};
     // The pool tasks of this object, waited for by finishTransfer() and
     // stopListener().

@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     std::printf("  ratio               %.3f (median / floor)\n", median / floorMs);
     std::printf("  overlapped floor    %d ms (pause and pacing of a command run side by side)\n",
                 overlappedMs);
-    std::printf("  ratio               %.3f (median / overlapped floor; the rest is the 8 ms claim polling)\n",
+    std::printf("  ratio               %.3f (median / overlapped floor)\n",
                 median / overlappedMs);
 
     const Floors all = floorsOf({0x30, 0x12, 0x12, 0x12, 0x12, 0x08, 0x08, 0x0C, 0x0D}, reportLength);

@@ -28,3 +28,16 @@ sim_preload="${sanitizer_rt:+$sanitizer_rt:}$build/libkorvan-sim.so"
 case "$sanitizer_rt" in
   *asan*) export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" ;;
 esac
+
+# The program's window id once it is shown (empty when the program ended or
+# showed none within 15 s); the program's pid is in app_pid.
+program_window() {
+  local id=""
+  for _ in $(seq 1 150); do
+    id=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}

@@ -26,14 +26,7 @@ await() {
   fail "$key is $(value "$key"), not $want"
 }
 
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
+wid=$(program_window) || fail "no window"
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 
 # The opening ends with the key page slid in and both menus in place.

@@ -19,14 +19,7 @@ start_app() {
   app_pid=$!
 }
 
-window_up() {
-  for _ in $(seq 1 150); do
-    xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' >/dev/null 2>&1 && return 0
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+window_up() { program_window >/dev/null; }
 
 # A random pause of 0.2 to 2.2 s.
 pause() { sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 0.2 + 2.0 * r / 32767 }')"; }

@@ -16,14 +16,7 @@ fi
 LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Korvan Gaming Keyboard'"
+wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 sleep 4   # opening scripts over
 
 log="$KORVAN_SIM_DIR/traffic.log"

@@ -13,14 +13,7 @@ app_pid=$!
 xlogo_pid=""
 trap '[ -n "$xlogo_pid" ] && kill "$xlogo_pid" 2>/dev/null; cleanup' EXIT
 
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Korvan Gaming Keyboard'"
+wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 sleep 4                                   # opening, bars, menus; the key page slides in
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.4}"; }

@@ -9,16 +9,7 @@ other_pid=""
 trap 'cleanup; [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null || true' EXIT
 
 start() { LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >>"$work/app.log" 2>&1 & app_pid=$!; }
-window() {
-  local wid=""
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && { echo "$wid"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+window() { program_window; }
 # Top-level windows from the bottom of the stack to its top, as decimal ids.
 stack() { xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do echo $((id)); done | tac; }
 above() {   # above A B: window A is stacked above window B

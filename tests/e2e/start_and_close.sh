@@ -9,14 +9,7 @@ cd /
 LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'Korvan Gaming Keyboard'"
+wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "1000x600" ] || fail "window is $geometry, not 1000x600"
