@@ -57,10 +57,11 @@ test-tsan: deps-test
 	cd build-tsan && TSAN_OPTIONS=suppressions=$(SAN)/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1200
 
-# libFuzzer over every parser, FUZZ_TIME seconds per target (scripts/fuzz).
+# libFuzzer over every parser, FUZZ_TIME seconds (or FUZZ_RUNS executions)
+# per target (scripts/fuzz).
 FUZZ_TIME ?= 600
 fuzz: deps-test
-	bash scripts/fuzz build-fuzz $(FUZZ_TIME)
+	FUZZ_RUNS=$(FUZZ_RUNS) bash scripts/fuzz build-fuzz $(FUZZ_TIME)
 
 bench: build
 	bash scripts/bench $(BUILD)

@@ -6,11 +6,21 @@
 // fuzzed at the speed of the parser, not of the disk.
 #include <QDir>
 #include <QFile>
+#include <QtGlobal>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
+
+// The readers log every damaged file they meet, which is nearly every input:
+// written to a pipe, those lines cost more than the parsing. Only a fatal
+// message still ends the run.
+inline const bool kFuzzLogsQuiet = (qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+                                        if (type == QtFatalMsg)
+                                            std::abort();
+                                    }),
+                                    true);
 
 class FuzzTree
 {

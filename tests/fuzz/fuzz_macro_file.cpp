@@ -1,21 +1,18 @@
 // Fuzz target: reading a macro file of arbitrary content, and encoding what it holds.
+#include "FuzzTree.h"
 #include "MacroCode.h"
 #include "MacroStore.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir tmp;
-    static const bool ready = tmp.isValid() && QDir().mkpath(tmp.path() + QStringLiteral("/modules/macro"));
-    if (!ready)
-        std::abort();
-    const QString modules = tmp.path() + QStringLiteral("/modules");
+    // One tree for all inputs: rewriting the same file is part of what is tested.
+    static const FuzzTree tree;
+    const QString &modules = tree.root;
     MacroStore store(modules);
     {
         QFile f(store.filePath(QStringLiteral("fuzz")));

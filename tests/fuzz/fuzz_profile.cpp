@@ -17,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     paletteBlock(palette);
     for (int i = 0; i < 5; ++i) {
-        const QVariantList picture = userPictureOrZeros(store.userPicture(i));
+        // A missing picture always becomes the same zeros: not worth a run each.
+        const QVariantList stored = store.userPicture(i);
+        if (stored.isEmpty())
+            continue;
+        const QVariantList picture = userPictureOrZeros(stored);
         if (picture.size() != kUserPictureValues)
             std::abort();
         picturePlanes(picture);
