@@ -2,6 +2,7 @@
 
 #include "KeyTables.h"
 
+#include <QJSValue>
 #include <QList>
 #include <QMutex>
 #include <QQuickWidget>
@@ -129,6 +130,9 @@ public slots:
     QVariantList ui_92H_GetUserPicture(uchar index);
     QVariant ui_A1H_GetCurrentProfile();
     QVariantList ui_B0H_GetColor();
+    // Calls steps() as one operation on the link: what timers issue while its
+    // writes wait goes to the keyboard after the last of them ("ALL SAVE").
+    void runAsOneOperation(const QJSValue &steps);
 
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});

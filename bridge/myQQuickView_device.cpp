@@ -42,6 +42,16 @@ void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
     worker->hid_02H_SetKeyboardoption(mode, byte2, byte3);
 }
 
+void myQQuickView::runAsOneOperation(const QJSValue &steps)
+{
+    if (!steps.isCallable())
+        return;
+    const Hid_Thread::Operation operation(worker);
+    const QJSValue result = QJSValue(steps).call();
+    if (result.isError())
+        qWarning().noquote() << QStringLiteral("runAsOneOperation: %1").arg(result.toString());
+}
+
 void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 {
     if (worker)

@@ -35,9 +35,10 @@ void applySequence(Hid_Thread &link, uchar run)
 }
 
 // "ALL SAVE": the colour page's apply, the backlighting page's apply and the
-// key page's apply, in this order.
+// key page's apply, in this order, as one operation like the scene's.
 void allSaveSequence(Hid_Thread &link, uchar run)
 {
+    const Hid_Thread::Operation operation(&link);
     uchar palette[64];
     for (int i = 0; i < 64; ++i)
         palette[i] = uchar((i * 5 + run) & 0x3F);

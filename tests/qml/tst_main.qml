@@ -295,6 +295,27 @@ Item {
             tryVerify(function () { return ui_View.enabled }, 4000)
         }
 
+        // A write that a timer issues while "ALL SAVE" waits for the link
+        // lands after its last command, not between two of its pages.
+        function test_allSaveIsOneOperationOnTheWire() {
+            var sentDuring = false
+            var timer = Qt.createQmlObject("import QtQuick; Timer { interval: 0 }", test)
+            timer.triggered.connect(function () {
+                sentDuring = !ui_View.enabled   // still under the save's protection
+                ui_View.ui_04H_SetButtonSensitivity(3)
+            })
+            simKeyboard.clearTraffic()
+            timer.start()
+            mouseClick(child("btnAllSave"))
+            tryVerify(function () { return simKeyboard.commands().indexOf(0x04) >= 0 }, 3000)
+            timer.destroy()
+            verify(sentDuring, "the timer did not fire while the save ran")
+            var sent = simKeyboard.commands()
+            compare(sent.indexOf(0x04), sent.length - 1, "wire: " + sent)
+            verify(sent.indexOf(0x0D) >= 0 && sent.indexOf(0x30) >= 0, "wire: " + sent)
+            tryVerify(function () { return ui_View.enabled }, 4000)
+        }
+
         function test_skinAndLanguageReachTheMenus() {
             var fn = child("_Menu_Func")
             scene.translateStrings("000000")

@@ -21,12 +21,15 @@ Item {
         btnTotalResetClicked()
     }
 
-    // Colour page, then backlighting, then keys.
+    // Colour page, then backlighting, then keys, with nothing else between
+    // them on the wire.
     function totalSave() {
         mainIten.setProtectUI(2000)
-        btnTotalLedApplyClicked()
-        btnTotalBlgApplyClicked()
-        btnTotalKeyApplyClicked()
+        ui_View.runAsOneOperation(function () {
+            btnTotalLedApplyClicked()
+            btnTotalBlgApplyClicked()
+            btnTotalKeyApplyClicked()
+        })
     }
 
     Image {
