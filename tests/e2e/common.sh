@@ -30,10 +30,10 @@ case "$sanitizer_rt" in
 esac
 
 # The program's window id once it is shown (empty when the program ended or
-# showed none within 15 s); the program's pid is in app_pid.
+# showed none within 30 s); the program's pid is in app_pid.
 program_window() {
   local id=""
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$app_pid" 2>/dev/null || return 1

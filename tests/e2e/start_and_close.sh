@@ -22,8 +22,10 @@ firstA1=$(grep -n ' host-to-device feature 00 A1 ' "$log" | head -1 | cut -d: -f
 [ "$first80" -lt "$firstA1" ] || fail "A1H came before 80H"
 
 # A lighting change made on the keyboard lands in the active profile's file.
+# The keyboard queues it until the program's listener reads it, which can be
+# seconds after the window appears on a loaded machine or under sanitizers.
 simctl notify 1 2 3 4 5 6 7
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
   grep -q '^ledType=1, 2, 3, 4, 5, 6, 7' "$work/app/modules/setting/p1.bin" 2>/dev/null && break
   sleep 0.1
 done

@@ -82,10 +82,13 @@ Item {
             page.pageApply()
             // bl0 = 2 + 3 x 32; bl1 = (8 - 2) + 5 x 8 + 1 x 64.
             waitForLedType([0x35, 45, 2, 1, 3, 98, 110])
+            // The same record again: the keyboard already holds it, so wait
+            // for the write itself, which leaves on the link's own thread.
             simKeyboard.clearTraffic()
             page.pageApply()
-            waitForLedType([0x35, 45, 2, 1, 3, 98, 110])
+            tryVerify(function () { return simKeyboard.commands().length > 0 }, 3000)
             compare(simKeyboard.commands(), [0x08])
+            waitForLedType([0x35, 45, 2, 1, 3, 98, 110])
         }
 
         function test_enablingFollowsTheEffect_data() {
