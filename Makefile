@@ -60,7 +60,8 @@ test-tsan: deps-test
 # libFuzzer over every parser, FUZZ_TIME seconds (or FUZZ_RUNS executions)
 # per target (scripts/fuzz).
 FUZZ_TIME ?= 600
-fuzz: deps-test
+fuzz:
+	@bash scripts/install-deps fuzz
 	FUZZ_RUNS=$(FUZZ_RUNS) bash scripts/fuzz build-fuzz $(FUZZ_TIME)
 
 bench: build
