@@ -13,6 +13,7 @@ checkfiles="$build/korvan-checkfiles"
 modules="$work/app/modules"
 log="$KORVAN_SIM_DIR/traffic.log"
 faults=0
+damaged=0
 starts=0
 ping_pid=""
 
@@ -178,9 +179,10 @@ close_app
 # Damaged run-time files: each start must come up, keep what it cannot read
 # as <name>.damaged before writing, and leave only parseable files.
 garbage() { head -c 3000 /dev/urandom | tr -d '\n' >"$1"; }
+# damaged_start WHAT COUNT: one start over COUNT damaged files.
 damaged_start() {
   local what=$1
-  faults=$((faults + 1))
+  damaged=$((damaged + $2))
   start
   watch 3
   sleep 1
@@ -214,7 +216,7 @@ kept_and_restored() {
   cp "$work/lang.good" "$modules/i18n/lang_031000.ini"
 }
 before_check=kept_and_restored
-damaged_start "profile, settings, macro, key names, language pack, leftover"
+damaged_start "profile, settings, macro, key names, language pack, leftover" 6
 cp "$modules/setting/HWDef.bin" "$work/HWDef.good"
 garbage "$modules/setting/HWDef.bin"
 hwdef_logged_and_restored() {
@@ -222,6 +224,7 @@ hwdef_logged_and_restored() {
   cp "$work/HWDef.good" "$modules/setting/HWDef.bin"
 }
 before_check=hwdef_logged_and_restored
-damaged_start "hardware definition"
+damaged_start "hardware definition" 1
 
-echo "fault matrix: ${faults} faults injected over ${starts} starts; crashes 0, hangs over 2.5 s 0, files lost 0"
+echo "fault matrix: ${faults} device faults and ${damaged} damaged files over ${starts} starts;" \
+     "crashes 0, hangs over 2.5 s 0, files lost 0"
