@@ -25,7 +25,7 @@ HwHeader readHwHeader(const QString &root)
     if (!settingsReadable(hwDefPath(root),
                           "no layout and no profiles: the installation is damaged and nothing "
                           "set is stored until HWDef.bin is reinstalled"))
-        return HwHeader{};
+        return HwHeader{0, 0, true};
     const QSettings hw(hwDefPath(root), QSettings::IniFormat);
     HwHeader header{};
     header.layoutType = quint8(hw.value(QStringLiteral("common/kbLayoutType"), 0).toUInt() & 0xFF);

@@ -13,6 +13,7 @@
 struct HwHeader {
     quint8 layoutType;
     quint8 maxProfile;   // at most kMaxProfiles
+    bool damaged;        // the file is there but could not be read: zeros above
 };
 
 constexpr int kMaxProfiles = 10;

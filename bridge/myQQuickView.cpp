@@ -22,8 +22,8 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     removeLeftoverTemporaries(root);
     sounds = std::make_unique<SoundBoard>(root, this);
 
-    hwDefDamaged = checkSettingsFile(root + QStringLiteral("/setting/HWDef.bin")).damaged;
     const HwHeader header = readHwHeader(root);
+    hwDefDamaged = header.damaged;
     kbLayoutType = header.layoutType;
     profileCount = header.maxProfile;
 
