@@ -47,7 +47,7 @@ void myQQuickView::runAsOneOperation(const QJSValue &steps)
     if (!steps.isCallable())
         return;
     const Hid_Thread::Operation operation(worker);
-    const QJSValue result = QJSValue(steps).call();
+    const QJSValue result = steps.call();
     if (result.isError())
         qWarning().noquote() << QStringLiteral("runAsOneOperation: %1").arg(result.toString());
 }

@@ -198,15 +198,20 @@ bool Hid_Thread::waitReady()
     for (int i = 0; i < readyPolls; ++i) {
         if (ready.tryClaim())
             return true;
-        ready.pause(kReadyPollMs);
-        // Timers and animations go on; clicks and keys wait for the link, and
-        // commands issued meanwhile are deferred (Operation).
-        const bool outer = waiting;
-        waiting = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        waiting = outer;
+        pauseForClaim();
     }
     return false;
+}
+
+void Hid_Thread::pauseForClaim()
+{
+    ready.pause(kReadyPollMs);
+    // Timers and animations go on; clicks and keys wait for the link, and
+    // commands issued meanwhile are deferred (Operation).
+    const bool outer = waiting;
+    waiting = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    waiting = outer;
 }
 
 void Hid_Thread::setRescanSink(RescanSink sink)
@@ -460,11 +465,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
         claimed = ready.tryClaim();
         if (claimed || polls + 1 >= readyPolls || clock.elapsed() >= kQueryBudgetMs)
             break;
-        ready.pause(kReadyPollMs);
-        const bool outer = waiting;
-        waiting = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        waiting = outer;
+        pauseForClaim();
     }
     if (!claimed) {
         // One text for every reading command.

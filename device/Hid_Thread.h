@@ -159,6 +159,8 @@ private:
     // the clock); true when done() came first.
     template<typename Done>
     bool waitProcessing(Done done, const QElapsedTimer &clock, qint64 deadlineMs);
+    // One poll interval of a wait for the link's claim, processing events.
+    void pauseForClaim();
     void runDeferred();
     void noteError(hid_device *handle);
     void logFailure(bool ok);
