@@ -42,6 +42,10 @@ public:
     // What the last scan found.
     const KeyboardStatus &keyboardStatus() const { return status; }
 
+signals:
+    // A scan found something else than the one before.
+    void keyboardStatusChanged();
+
 public slots:
     void checkDevice();
     void trayIconActivated(QSystemTrayIcon::ActivationReason reason);

@@ -1,11 +1,14 @@
 #include "CommandLine.h"
+#include "ConfigService.h"
 #include "InputHooks.h"
 #include "PlatformInputSource.h"
 #include "SingleInstance.h"
 #include "Widget.h"
+#include "ProfileStore.h"
 #include "myQQuickView.h"
 
 #include <QApplication>
+#include <QDBusInterface>
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickWindow>
@@ -19,7 +22,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("korvan-config"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
-    if (const auto exitCode = answerCommandLine(argc, argv))
+    StartOptions start;
+    if (const auto exitCode = answerCommandLine(argc, argv, &start))
         return *exitCode;
 
     // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
@@ -37,11 +41,22 @@ int main(int argc, char *argv[])
     // A second copy would open the keyboard and the same files again.
     SingleInstance instance;
     if (!instance.claim()) {
+        // --profile is the running copy's to carry out, so window and
+        // keyboard agree.
+        if (start.profile > 0) {
+            QDBusInterface running(QString::fromLatin1(ConfigService::kServiceName),
+                                   QString::fromLatin1(ConfigService::kObjectPath),
+                                   QString::fromLatin1(ConfigService::kInterface));
+            running.call(QStringLiteral("SetActiveProfile"), uint(start.profile));
+        }
         if (instance.activateRunning())
             return 0;
-        std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
-                     qPrintable(instance.lockPath()));
-        return 1;
+        // korvanctl holds the lock for the moment of one command.
+        if (!instance.claim()) {
+            std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
+                         qPrintable(instance.lockPath()));
+            return 1;
+        }
     }
 
     // Everything the program keeps lies beside the executable.
@@ -55,6 +70,19 @@ int main(int argc, char *argv[])
         Widget widget;
         QObject::connect(&instance, &SingleInstance::activationRequested, &widget, &Widget::bringToFront);
         widget.checkDevice();
+        if (start.profile > 0) {
+            // Before the scene starts: it shows the profile the view holds.
+            if (start.profile > widget.view()->maxProfile())
+                std::fprintf(stderr, "korvan-config: no profile %d; the keyboard has %d\n", start.profile,
+                             int(widget.view()->maxProfile()));
+            else if (widget.keyboardStatus().state != KeyboardStatus::State::Connected)
+                std::fprintf(stderr, "korvan-config: profile %d not activated: %s\n", start.profile,
+                             qPrintable(widget.keyboardStatus().text()));
+            else
+                widget.view()->ui_21H_SetCurrentProfile(start.profile - 1);
+        }
+        ConfigService service(&widget);
+        service.registerOnSessionBus();
 
         InputHooks &hooks = InputHooks::instance();
         hooks.setSource(createPlatformInputSource());
@@ -62,7 +90,10 @@ int main(int argc, char *argv[])
         hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
 
-        widget.showNormal();
+        if (!start.background)
+            widget.showNormal();
+        else if (!QSystemTrayIcon::isSystemTrayAvailable())
+            widget.showMinimized();
         widget.startUI();
         // Once the opening has ended, return what its animations left free.
         QTimer::singleShot(5000, [] { malloc_trim(0); });

@@ -14,6 +14,10 @@ cases=(
   "--no-such-option|2|err|Unknown option 'no-such-option'"
   "-x|2|err|Usage:"
   "stray-argument|2|err|Unexpected argument 'stray-argument'"
+  "--profile 0|2|err|--profile takes a number from 1 to 10, not '0'"
+  "--profile two|2|err|--profile takes a number from 1 to 10"
+  "--profile|2|err|Missing value after '--profile'"
+  "--help|0|out|--background"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r args want stream text <<<"$row"

@@ -680,6 +680,17 @@ Item {
         }
     }
 
+    // Takes effect at once: the desktop's autostart entry is written or removed.
+    Checkbox {
+        id: autostartBox
+        objectName: "autostartBox"
+        x: 16
+        y: 384
+        chkStr: str(115)
+        Component.onCompleted: isSelect = ui_View.getAutostart()
+        onClicked: function (select) { isSelect = ui_View.setAutostart(select) }
+    }
+
     // ---- reset and apply ----
 
     Text {
