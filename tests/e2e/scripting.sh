@@ -58,27 +58,31 @@ cmp -s "$work/app/modules/setting/p3.bin" "$work/p3.before" || fail "profile 3 c
 
 # ---- the program runs: everything goes over D-Bus --------------------------------
 export KORVAN_SCENE_PROBE="$work/probe.json"
-LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
+# Started as at login: hidden (minimised, with no tray here), profile 4 active.
+LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" --background --profile 4 >"$work/app.log" 2>&1 &
 app_pid=$!
-program_window >/dev/null || fail "no window"
+window=$(program_window) || fail "no window"
+xprop -id "$window" WM_HINTS | grep -q "Initial state is Iconic" || fail "--background did not minimise"
 for _ in $(seq 1 100); do busctl --user status org.korvan.Config >/dev/null 2>&1 && break; sleep 0.1; done
 busctl --user introspect org.korvan.Config /org/korvan/Config >"$work/introspect" \
   || fail "busctl cannot introspect the service"
 for item in "org.korvan.Config1 *interface" "org.freedesktop.Application *interface" \
-            ".SetActiveProfile *method" ".SetLighting *method *ua{sv}" ".ActiveProfile *property *u *2" \
+            ".SetActiveProfile *method" ".SetLighting *method *ua{sv}" ".ActiveProfile *property *u *4" \
             ".LightingChanged *signal"; do
   grep -q "^$item" "$work/introspect" || { cat "$work/introspect"; fail "introspection lacks '$item'"; }
 done
 
 ctl_rc 0 --json status
-for check in 'd["connected"] is True' 'd["firmware"] == "01.23"' 'd["activeProfile"] == 2' 'd["via"] == "dbus"'; do
+for check in 'd["connected"] is True' 'd["firmware"] == "01.23"' 'd["activeProfile"] == 4' 'd["via"] == "dbus"'; do
   [ "$(json_get "$work/out" "$check")" = True ] || fail "status --json: not $check: $(cat "$work/out")"
 done
 
+shown() { grep -q "\"_Menu_Prof.currentIndex\":$1[,}]" "$work/probe.json" 2>/dev/null; }
+for _ in $(seq 1 50); do shown 3 && break; sleep 0.1; done
+shown 3 || fail "the window does not show P04 after --profile 4"
 m=$(mark)
 ctl_rc 0 profile 3
 since "$m" | grep -q "host-to-device feature 00 21 02 00 00 00 55 AA 00" || fail "no 21H(2) sent"
-shown() { grep -q "\"_Menu_Prof.currentIndex\":$1[,}]" "$work/probe.json" 2>/dev/null; }
 for _ in $(seq 1 50); do shown 2 && break; sleep 0.1; done
 shown 2 || fail "the window does not show P03: $(cat "$work/probe.json")"
 
