@@ -92,6 +92,9 @@ public:
     quint64 busyFailures() const { return busyCount.load(); }
     // No writing transfer is on the pool.
     bool transfersIdle() const { return writeTasks.isIdle(); }
+    // An operation is waiting for the link and processing events: a request
+    // that arrives now would land in its middle (GUI thread only).
+    bool inWait() const { return waiting; }
 
     // The commands of one operation (82H then 02H, 0CH then 0DH, the four 12H,
     // ...) reach the keyboard back to back. While the link waits it processes

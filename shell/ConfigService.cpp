@@ -324,11 +324,11 @@ void ConfigService::run(const Op &op)
     // Taken now: the events processed while the link waits may deliver
     // other calls.
     const QDBusMessage call = message();
-    // A call that arrives while another waits for the link gets no turn in
-    // its middle.
-    if (inOperation) {
+    // A call that arrives while another request (from here or from the
+    // window) waits for the link gets no turn in its middle.
+    if (inOperation || widget->link().inWait()) {
         sendErrorReply(QString::fromLatin1(ctlerr::kBusy),
-                               QStringLiteral("another request is still being carried out"));
+                       QStringLiteral("another request is still being carried out"));
         return;
     }
     inOperation = true;

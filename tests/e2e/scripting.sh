@@ -134,6 +134,22 @@ kill "$watch_pid" 2>/dev/null || true
 grep -q '"signal":"LightingChanged"' "$work/watch" || fail "watch printed nothing: $(cat "$work/watch")"
 [ "$(head -1 "$work/watch" | json_get /dev/stdin 'd["effect"]')" = ripple ] || fail "watch: $(cat "$work/watch")"
 
+# doctor: every check named, the keyboard and the service found; the exit
+# code says whether anything is wrong (here at least the udev rule may be).
+doctor_rc=0
+ctl --json doctor >"$work/out" 2>"$work/err" || doctor_rc=$?
+python3 - "$work/out" "$doctor_rc" <<'PY' || fail "doctor (exit $doctor_rc): $(cat "$work/out")"
+import json, sys
+d = json.load(open(sys.argv[1]))
+checks = {c["name"]: c for c in d["checks"]}
+assert sorted(checks) == ["dbus", "files", "keyboard", "permissions", "udev-rule", "xinput2"], sorted(checks)
+assert d["ok"] == all(c["ok"] for c in checks.values()) == (sys.argv[2] == "0"), (d["ok"], sys.argv[2])
+for name in ("keyboard", "permissions", "dbus", "files", "xinput2"):
+    assert checks[name]["ok"] and not checks[name]["fix"], checks[name]
+rule = checks["udev-rule"]
+assert rule["ok"] or "udevadm" in rule["fix"], rule
+PY
+
 # The keyboard goes: exit 3, and a sentence that says so.
 simctl unplug >/dev/null
 for _ in $(seq 1 100); do grep -q "Keyboard not found" "$work/app.log" && break; sleep 0.1; done

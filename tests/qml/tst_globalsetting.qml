@@ -290,6 +290,19 @@ Item {
             compare(child("backgroundBox").text, "【 OFF 】")
         }
 
+        // "Start with the desktop" acts at once, on the desktop's autostart entry.
+        function test_startWithTheDesktop() {
+            var box = child("autostartBox")
+            ui_View.setAutostart(false)
+            box.isSelect = ui_View.getAutostart()
+            mouseClick(box, 5, box.height / 2)
+            verify(box.isSelect)
+            verify(ui_View.getAutostart())
+            mouseClick(box, 5, box.height / 2)
+            verify(!box.isSelect)
+            verify(!ui_View.getAutostart())
+        }
+
         function test_skinChoiceFollowsTheView() {
             compare(page.isSkinShow, ui_View.getIsSkinShow())
             var list = child("skinList")

@@ -688,7 +688,10 @@ Item {
         y: 384
         chkStr: str(115)
         Component.onCompleted: isSelect = ui_View.getAutostart()
-        onClicked: function (select) { isSelect = ui_View.setAutostart(select) }
+        onClicked: function (select) {
+            dropFieldFocus()
+            isSelect = ui_View.setAutostart(select)
+        }
     }
 
     // ---- reset and apply ----
