@@ -2,11 +2,14 @@
 # korvanctl on the simulated keyboard, on a private session bus: first with no
 # program (it opens the keyboard itself), then with the program running (every
 # command goes to it over D-Bus and the window shows the result).
-#   dbus-run-session -- scripting.sh BUILD_DIR   (under Xvfb)
+#   scripting.sh BUILD_DIR   (under Xvfb; it starts its own session bus)
 set -euo pipefail
+# Never the desktop's bus: a bus of its own, gone with the script.
+if [ -z "${KORVAN_PRIVATE_BUS:-}" ]; then
+  KORVAN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 source "$(dirname "$0")/common.sh" "$1"
 cp "$build/korvanctl" "$work/app/"
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no private session bus (run under dbus-run-session)"
 
 log="$KORVAN_SIM_DIR/traffic.log"
 ctl() { LD_PRELOAD="$sim_preload" "$work/app/korvanctl" "$@"; }
