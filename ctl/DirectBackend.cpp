@@ -38,6 +38,10 @@ CtlError DirectBackend::open()
             qint64 pid = 0;
             QString host, app;
             lock.getLockInfo(&pid, &host, &app);
+            if (app == QCoreApplication::applicationName())
+                return CtlError::of(ctlerr::kBusy,
+                                    QStringLiteral("another korvanctl (pid %1) has the keyboard; try again "
+                                                   "when it has ended").arg(pid));
             return CtlError::of(ctlerr::kBusy,
                                 QStringLiteral("%1 (pid %2) holds the keyboard, but its session service "
                                                "org.korvan.Config cannot be reached from here")

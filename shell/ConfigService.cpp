@@ -227,7 +227,6 @@ ConfigService::ConfigService(Widget *w) : QObject(w), widget(w), programTarget(s
     connect(view, &myQQuickView::currentProfileChanged, this, &ConfigService::publishChanges);
     connect(view, &myQQuickView::lightingStored, this, &ConfigService::lightingTouched);
     published = properties();
-    lastProfile = published.value(QStringLiteral("ActiveProfile")).toUInt();
     lastConnected = published.value(QStringLiteral("Connected")).toBool();
     lastAccessible = published.value(QStringLiteral("Accessible")).toBool();
 }
@@ -294,7 +293,6 @@ void ConfigService::publishChanges()
     const bool accessible = now.value(QStringLiteral("Accessible")).toBool();
     if (connected != lastConnected || accessible != lastAccessible || changed.contains(QStringLiteral("StatusText")))
         emit config->ConnectionChanged(connected, accessible, now.value(QStringLiteral("StatusText")).toString());
-    lastProfile = profile;
     lastConnected = connected;
     lastAccessible = accessible;
 }

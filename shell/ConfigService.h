@@ -122,7 +122,6 @@ private:
     bool inOperation = false;
     bool lightingPending = false;
     QVariantMap published;
-    uint lastProfile = 0;
     bool lastConnected = false;
     bool lastAccessible = false;
 };
