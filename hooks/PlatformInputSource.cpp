@@ -2,9 +2,22 @@
 
 #include "X11InputSource.h"
 
-std::unique_ptr<InputSource> createPlatformInputSource()
+std::unique_ptr<InputSource> createPlatformInputSource(const QString &requested,
+                                                       const QList<UsbId> &keyboards)
 {
-    // Under Wayland this still works through XWayland; where there is no X
-    // server the source fails to start and nothing is captured.
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString session = qEnvironmentVariable("XDG_SESSION_TYPE");
+    // Asking the X server costs a connection: only when the answer matters.
+    const bool decided = !requested.isEmpty() || !wayland.isEmpty()
+                         || session.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+    const InputSourceChoice choice =
+        chooseInputSource(requested, wayland, session, decided ? false : displayHasXInput2());
+
+    InputSourceStatus status;
+    status.kind = choice.kind;
+    status.reason = choice.reason;
+    setCurrentInputSourceStatus(status);
+    if (choice.kind == InputSourceKind::Evdev)
+        return createEvdevInputSource(keyboards);
     return createX11InputSource();
 }
