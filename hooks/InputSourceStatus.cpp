@@ -36,6 +36,11 @@ QString InputSourceStatus::kindName(InputSourceKind kind)
 
 QString InputSourceStatus::text() const
 {
+    return describe(true);
+}
+
+QString InputSourceStatus::describe(bool withNodes) const
+{
     if (kind == InputSourceKind::None)
         return QString();
     const QString what = kind == InputSourceKind::X11
@@ -46,7 +51,7 @@ QString InputSourceStatus::text() const
     case Access::Unknown:
         return what + because + QLatin1Char('.');
     case Access::Reading:
-        return nodes.isEmpty() ? what + because + QLatin1Char('.')
+        return nodes.isEmpty() || !withNodes ? what + because + QLatin1Char('.')
                                : what + QStringLiteral(" (%1)").arg(nodes.join(QStringLiteral(", ")))
                                      + because + QLatin1Char('.');
     case Access::NoNodes:
@@ -70,7 +75,8 @@ QString InputSourceStatus::windowText() const
 {
     if (kind == InputSourceKind::X11 && access != Access::Failed)
         return QString();
-    return text();
+    // The node paths are for the log; the window has three short lines.
+    return describe(false);
 }
 
 namespace {

@@ -59,6 +59,9 @@ struct InputSourceStatus
                && error == o.error;
     }
     bool operator!=(const InputSourceStatus &o) const { return !(*this == o); }
+
+private:
+    QString describe(bool withNodes) const;
 };
 
 // The process-wide status, kept by main and the sources; read on the GUI thread.

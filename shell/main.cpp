@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "DevInfo.h"
 #include "InputHooks.h"
 #include "PlatformInputSource.h"
 #include "SingleInstance.h"
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
     if (const auto exitCode = answerCommandLine(argc, argv))
         return *exitCode;
+    const QString inputSource = requestedInputSource(argc, argv);
 
     // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
     // a fraction of the memory and start-up time of a GL context (which on
@@ -56,9 +58,26 @@ int main(int argc, char *argv[])
         QObject::connect(&instance, &SingleInstance::activationRequested, &widget, &Widget::bringToFront);
         widget.checkDevice();
 
+        // Capture reads the nodes of the listed keyboards only, never others.
+        QList<UsbId> keyboards;
+        for (const DevInfo &d : readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}))
+            keyboards << UsbId{d.vid, d.pid};
+        setInputSourceStatusListener([&widget](const InputSourceStatus &s) {
+            widget.showInputSourceStatus(s);
+        });
         InputHooks &hooks = InputHooks::instance();
-        hooks.setSource(createPlatformInputSource());
-        hooks.installHooks(widget.view()->layoutType() == 0);
+        hooks.setSource(createPlatformInputSource(inputSource, keyboards));
+        if (!hooks.installHooks(widget.view()->layoutType() == 0)
+            && currentInputSourceStatus().access == InputSourceStatus::Access::Unknown) {
+            InputSourceStatus failed = currentInputSourceStatus();
+            failed.access = InputSourceStatus::Access::Failed;
+            failed.error = QStringLiteral("no X server with XInput2 answers");
+            setCurrentInputSourceStatus(failed);
+        } else if (currentInputSourceStatus().access == InputSourceStatus::Access::Unknown) {
+            InputSourceStatus reading = currentInputSourceStatus();
+            reading.access = InputSourceStatus::Access::Reading;
+            setCurrentInputSourceStatus(reading);
+        }
         hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
 
@@ -69,6 +88,7 @@ int main(int argc, char *argv[])
         result = app.exec();
 
         hooks.removeHooks();
+        setInputSourceStatusListener(nullptr);
     }
     return result;
 }

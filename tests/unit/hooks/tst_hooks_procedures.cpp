@@ -240,9 +240,9 @@ void tst_HooksProcedures::statusTellsWhatToDo()
     s.kind = InputSourceKind::Evdev;
     s.reason = QStringLiteral("this is a Wayland session (WAYLAND_DISPLAY is set)");
     s.nodes = QStringList{QStringLiteral("/dev/input/event7")};
-    QCOMPARE(s.windowText(), s.text());
     QVERIFY(s.text().contains(QLatin1String("/dev/input/event7")));
-    QVERIFY(s.text().contains(QLatin1String("Wayland")));
+    QVERIFY(s.windowText().contains(QLatin1String("Wayland")));
+    QVERIFY(!s.windowText().contains(QLatin1String("/dev/input")));
 
     s.access = InputSourceStatus::Access::NotAccessible;
     s.nodes.clear();
