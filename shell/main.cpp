@@ -12,9 +12,41 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <malloc.h>
+#include <QSocketNotifier>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+
+namespace {
+int interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int)
+{
+    const char byte = 1;
+    ssize_t ignored = ::write(interruptPipe[1], &byte, 1);
+    (void)ignored;
+}
+
+// Ctrl+C in the terminal that started the program closes it as the tray's
+// Quit does, so the files and the keyboard are left as after any close; the
+// closing animation gets a few seconds, then the loop is ended anyway.
+void quitOnInterrupt(Widget &widget)
+{
+    if (::pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, &widget);
+    QObject::connect(notifier, &QSocketNotifier::activated, &widget, [&widget, notifier] {
+        notifier->setEnabled(false);
+        widget.exitSYS();
+        QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+    });
+    std::signal(SIGINT, &onInterrupt);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -81,6 +113,7 @@ int main(int argc, char *argv[])
         hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
 
+        quitOnInterrupt(widget);
         widget.showNormal();
         widget.startUI();
         // Once the opening has ended, return what its animations left free.
