@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -307,8 +308,11 @@ bool EvdevInputSource::handle(const input_event &event)
     const bool pressed = event.value != 0;
     if (const int button = xButtonForEvdev(event.code)) {
         const quint32 message = mouseMessageForButton(button, pressed);
-        // The nodes carry no position: the pointer is where it is now.
-        const QPoint at = QCursor::pos();
+        // The nodes carry no position: the pointer is where it is now (as
+        // far as the window system tells; a plain core application has none).
+        const QPoint at = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                              ? QCursor::pos()
+                              : QPoint();
         m_sink->mouseProc(HookMsg::HcAction, message, at.x(), at.y());
     } else if (const std::optional<WinKeyEvent> key = m_translator.translate(event.code, pressed)) {
         m_sink->keyboardProc(HookMsg::HcAction, key->message, key->scanCode, key->flags);

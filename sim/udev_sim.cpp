@@ -163,6 +163,8 @@ void announce(bool plugged)
 __attribute__((constructor)) void hookPlugs()
 {
     ksim::detail::Device::setPlugHook(&announce);
+    // The device makes the simulator's folder; the nodes go into it.
+    ksim::detail::Device::get();
     if (const char *dir = std::getenv("KORVAN_SIM_DIR"); dir && *dir)
         ksim::input::prepare(dir);
 }

@@ -381,6 +381,15 @@ void tst_HooksEvdev::followsUnplugAndPlug()
                               InputSourceStatus::Access::NoNodes, kTimeoutMs);
     QVERIFY(currentInputSourceStatus().nodes.isEmpty());
     QVERIFY(currentInputSourceStatus().text().contains("plugged in"));
+    // An unplugged keyboard types nothing, and says so; an unknown key is refused.
+    for (const QStringList &args : {QStringList{"type", "a"}, QStringList{"type", "nosuchkey"}}) {
+        QProcess p;
+        p.start(simctl, QStringList{"--dir", m_simDir} + args);
+        QVERIFY(p.waitForFinished(kTimeoutMs));
+        QVERIFY(p.exitCode() != 0);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains(args[1] == "a" ? "unplugged" : "unknown key"), err.constData());
+    }
     run({simctl, "--dir", m_simDir, "plug"});
     QTRY_COMPARE_WITH_TIMEOUT(currentInputSourceStatus().access,
                               InputSourceStatus::Access::Reading, kTimeoutMs);
