@@ -2,16 +2,11 @@
 
 #include "PoolTask.h"
 
-#include "KeyboardStatus.h"
-
 #include <hidapi.h>
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QMutexLocker>
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <cstring>
@@ -26,7 +21,6 @@ QString codeText(uchar code)
 {
     return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
 }
-constexpr int kListenReadMs = 500;
 } // namespace
 
 Hid_Thread::Hid_Thread(QObject *parent)
@@ -45,53 +39,18 @@ Hid_Thread::~Hid_Thread()
 }
 
 // ---------------------------------------------------------------------------
-// Device table
+// Device table and handles
 
 void Hid_Thread::setDeviceList(const QList<DevInfo> &list)
 {
-    QList<DeviceEntry> table;
-    table.reserve(list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        DeviceEntry row;
-        row.index = i;
-        row.name = list.at(i).name;
-        table.append(row);
-    }
-
-    // Zero ids would make hid_enumerate list every device; they match nothing.
-    if (!list.isEmpty() && list.first().vid != 0 && list.first().pid != 0) {
-        const DevInfo &d = list.first();
-        QList<proto::EnumEntry> attached;
-        hid_device_info *all = hid_enumerate(d.vid, d.pid);
-        for (const hid_device_info *dev = all; dev; dev = dev->next) {
-            if (dev->path) {
-                attached.append({QFile::decodeName(dev->path), dev->vendor_id, dev->product_id,
-                                 dev->usage_page, dev->usage});
-            }
-        }
-        hid_free_enumeration(all);
-
-        if (const auto found = proto::matchInterfaces(d, attached)) {
-            DeviceEntry &row = table.first();
-            row.index = 0;
-            row.name = d.name;
-            row.cmdPath = found->cmdPath;
-            row.inputPath = found->inputPath;
-            row.reportLength = int(qMin<quint32>(d.reportLength, quint32(INT_MAX)));
-        }
-    }
-
-    QMutexLocker lock(&tableLock);
-    devices.swap(table);
-    ++tableGeneration;
+    devices.rebuild(list);
     // A scan found the keyboard (or not) afresh: queries may try again.
     stalledLink.store(false);
 }
 
 QList<DeviceEntry> Hid_Thread::deviceTable() const
 {
-    QMutexLocker lock(&tableLock);
-    return devices;
+    return devices.rows();
 }
 
 uint Hid_Thread::currentDevice() const
@@ -99,95 +58,29 @@ uint Hid_Thread::currentDevice() const
     return current.load();
 }
 
-QString Hid_Thread::pathOf(int index, bool input, quint64 *generation) const
+void Hid_Thread::setRescanSink(RescanSink sink)
 {
-    QMutexLocker lock(&tableLock);
-    if (generation)
-        *generation = tableGeneration;
-    if (index < 0 || index >= devices.size())
-        return QString();
-    const DeviceEntry &row = devices.at(index);
-    return input ? row.inputPath : row.cmdPath;
+    devices.setRescanSink(std::move(sink));
 }
-
-void Hid_Thread::clearPath(int index, bool input, quint64 generation)
-{
-    QMutexLocker lock(&tableLock);
-    if (generation != tableGeneration || index < 0 || index >= devices.size())
-        return;
-    DeviceEntry &row = devices[index];
-    (input ? row.inputPath : row.cmdPath).clear();
-}
-
-int Hid_Thread::reportLengthOf(int index) const
-{
-    QMutexLocker lock(&tableLock);
-    if (index < 0 || index >= devices.size())
-        return 0;
-    return devices.at(index).reportLength;
-}
-
-void Hid_Thread::setLightingSink(LightingSink sink)
-{
-    QMutexLocker lock(&tableLock);
-    lightingSink = std::move(sink);
-}
-
-// ---------------------------------------------------------------------------
-// Handles
 
 hid_device *Hid_Thread::openCmd(int index)
 {
-    quint64 generation = 0;
-    const QString path = pathOf(index, false, &generation);
-    if (path.isEmpty())
-        return nullptr;
-    closeCmd();
-    hid_device *handle = hid_open_path(QFile::encodeName(path).constData());
-    if (!handle) {
-        // Gone until the next scan finds it again, which is asked for now. The
-        // scan tells what it finds; this is no transfer failure of its own.
-        clearPath(index, false, generation);
-        openFailed();
-        return nullptr;
-    }
-    hid_set_nonblocking(handle, 0);
-    cmdHandle = handle;
-    return handle;
+    return devices.open(index, DeviceTable::Interface::Command, cmdHandle);
 }
 
 hid_device *Hid_Thread::openInput(int index)
 {
-    quint64 generation = 0;
-    const QString path = pathOf(index, true, &generation);
-    if (path.isEmpty())
-        return nullptr;
-    closeInput();
-    hid_device *handle = hid_open_path(QFile::encodeName(path).constData());
-    if (!handle) {
-        clearPath(index, true, generation);
-        openFailed();
-        return nullptr;
-    }
-    hid_set_nonblocking(handle, 0);
-    inputHandle = handle;
-    return handle;
+    return listener.open(index);
 }
 
 void Hid_Thread::closeCmd()
 {
-    if (cmdHandle) {
-        hid_close(cmdHandle);
-        cmdHandle = nullptr;
-    }
+    DeviceTable::close(cmdHandle);
 }
 
 void Hid_Thread::closeInput()
 {
-    if (inputHandle) {
-        hid_close(inputHandle);
-        inputHandle = nullptr;
-    }
+    listener.close();
 }
 
 // ---------------------------------------------------------------------------
@@ -212,23 +105,6 @@ void Hid_Thread::pauseForClaim()
     waiting = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     waiting = outer;
-}
-
-void Hid_Thread::setRescanSink(RescanSink sink)
-{
-    QMutexLocker lock(&tableLock);
-    rescanSink = std::move(sink);
-}
-
-void Hid_Thread::openFailed()
-{
-    RescanSink sink;
-    {
-        QMutexLocker lock(&tableLock);
-        sink = rescanSink;
-    }
-    if (sink)
-        sink();
 }
 
 void Hid_Thread::noteError(hid_device *handle)
@@ -547,95 +423,22 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
 void Hid_Thread::swichCurDevice(uint did)
 {
     current.store(did);
-    stopListener();
-    listenerRun.store(true);
-    listenerTasks.enter();
-    runOnPool([this, did] {
-        // The listener lives as long as the keyboard; hand its pool slot back
-        // so writing transfers never queue behind it on a small pool.
-        QThreadPool::globalInstance()->releaseThread();
-        listenReports(did);
-        QThreadPool::globalInstance()->reserveThread();
-        listenerTasks.leave();
-    });
+    listener.start(did);
 }
 
 void Hid_Thread::stopListener()
 {
-    {
-        std::lock_guard<std::mutex> lock(listenerStopLock);
-        listenerRun.store(false);
-    }
-    listenerStopped.notify_all();
-    // Wait for a listener that cleared its own flag and is still on its
-    // way out: two listeners must never share inputHandle.
-    listenerTasks.waitIdle();
+    listener.stop();
 }
 
 void Hid_Thread::listenReports(uint did)
 {
-    const int index = did > uint(INT_MAX) ? -1 : int(did);
-    const QString path = pathOf(index, true);
-    if (path.isEmpty())
-        return;
-
-    uchar report[proto::kNotificationSize];
-    bool opened = false;
-    while (listenerRun.load()) {
-        // A failed open has already cleared the input path.
-        hid_device *handle = openInput(index);
-        if (!handle) {
-            // A keyboard that never opened was not removed: the scan's status
-            // has said why. One still listed lost its permission, not its cable.
-            if (opened)
-                logInputLost(path);
-            listenerRun.store(false);
-            return;
-        }
-        opened = true;
-        QElapsedTimer cycle;
-        cycle.start();
-        std::memset(report, 0, sizeof report);
-        const int got = hid_read_timeout(handle, report, sizeof report, kListenReadMs);
-        if (const auto ledType = proto::decodeNotification(report, got))
-            deliverLighting(*ledType);
-        closeInput();
-        // A handle that opens but fails every read would otherwise spin; the
-        // pause ends at once when the listener is stopped.
-        if (got < 0) {
-            std::unique_lock<std::mutex> lock(listenerStopLock);
-            listenerStopped.wait_for(lock,
-                                     std::chrono::milliseconds(qMax<qint64>(0, kListenReadMs - cycle.elapsed())),
-                                     [this] { return !listenerRun.load(); });
-        }
-    }
+    listener.listen(did);
 }
 
-void Hid_Thread::logInputLost(const QString &path)
+void Hid_Thread::setLightingSink(LightingSink sink)
 {
-    const wchar_t *text = hid_error(nullptr);
-    const QString error = text ? QString::fromWCharArray(text) : QString();
-    const QByteArray wanted = QFile::encodeName(path);
-    bool listed = false;
-    hid_device_info *all = hid_enumerate(0, 0);
-    for (const hid_device_info *dev = all; dev && !listed; dev = dev->next)
-        listed = dev->path && wanted == dev->path;
-    hid_free_enumeration(all);
-    if (listed)
-        qDebug().noquote() << KeyboardStatus{KeyboardStatus::State::NotAccessible, error}.text();
-    else
-        qDebug("Device removed");
-}
-
-void Hid_Thread::deliverLighting(const QVariantList &ledType)
-{
-    LightingSink sink;
-    {
-        QMutexLocker lock(&tableLock);
-        sink = lightingSink;
-    }
-    if (sink)
-        sink(ledType);
+    listener.setLightingSink(std::move(sink));
 }
 
 // ---------------------------------------------------------------------------

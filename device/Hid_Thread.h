@@ -1,30 +1,28 @@
 #pragma once
 
 #include "DevInfo.h"
-#include "Protocol.h"
+#include "DeviceTable.h"
 #include "LinkClaim.h"
+#include "Protocol.h"
+#include "ReportListener.h"
 #include "TaskCounter.h"
 
 #include <QElapsedTimer>
-#include <QFuture>
-#include <QMutex>
 #include <QThread>
 #include <QVariantList>
 
 #include <atomic>
 #include <deque>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 
-struct hid_device_;
-typedef struct hid_device_ hid_device;
 class Widget;
 
 // The program's one link to the keyboard. Never started as a thread: a QObject
 // whose slots run on the GUI thread; writing transfers and the report listener
-// run on the global thread pool.
+// run on the global thread pool. The device table (DeviceTable) and the report
+// listener (ReportListener) are classes of their own; this one holds the
+// claim, the buffers and the transfers, and hands the rest to them.
 class Hid_Thread : public QThread
 {
     Q_OBJECT
@@ -55,7 +53,7 @@ public:
     void stopListener();
     // A listener task is still on the pool (it may have stopped itself; then
     // this turns false once it has fully ended).
-    bool listenerRunning() const { return !listenerTasks.isIdle(); }
+    bool listenerRunning() const { return listener.running(); }
 
     // Blocks until every writing transfer handed to the pool has ended
     // (shutdown, tests and benchmarks; the GUI never needs it).
@@ -63,13 +61,13 @@ public:
 
     // Called on the listener's pool thread with the seven lighting values of a
     // notification report. The owner queues it to the GUI thread.
-    using LightingSink = std::function<void(const QVariantList &ledType)>;
+    using LightingSink = ReportListener::LightingSink;
     void setLightingSink(LightingSink sink);
 
     // Called, from any thread, when an interface of a keyboard that the table
     // lists could not be opened: the owner schedules a rescan, so a brief
     // failure does not leave the link dead until the next device event.
-    using RescanSink = std::function<void()>;
+    using RescanSink = DeviceTable::RescanSink;
     void setRescanSink(RescanSink sink);
 
     // Longest wait for one input report of a query's data phase, and for the
@@ -134,13 +132,7 @@ public slots:
     void hid_1DH_SetKeyMatrix_2(uchar *src128);
 
 private:
-    // The device table is read by the listener and by pool transfers; a failed
-    // open clears a path from whichever thread it ran on. The generation ties a
-    // path to the table it came from, so a late failure on an old table never
-    // clears a path that a newer scan found.
-    QString pathOf(int index, bool input, quint64 *generation = nullptr) const;
-    void clearPath(int index, bool input, quint64 generation);
-    int reportLengthOf(int index) const;
+    int reportLengthOf(int index) const { return devices.reportLength(index); }
 
     // Every writing command: claim (or log "cmd Failed <code>"), copy the
     // request and block, hand sendReport to the pool, pause.
@@ -164,28 +156,18 @@ private:
     void runDeferred();
     void noteError(hid_device *handle);
     void logFailure(bool ok);
-    void openFailed();
     bool readPhase(int index, int n);
     bool writePhase(int index, int n);
-    void deliverLighting(const QVariantList &ledType);
-    // The listener could not reopen the input interface it had open.
-    void logInputLost(const QString &path);
 
-    mutable QMutex tableLock;
-    QList<DeviceEntry> devices;
-    quint64 tableGeneration = 0;
+    DeviceTable devices;
     std::atomic<uint> current{0};
     hid_device *cmdHandle = nullptr;
-    hid_device *inputHandle = nullptr;
     LinkClaim ready;
-    std::atomic<bool> listenerRun{false};
-    // The pool tasks of this object, waited for by finishTransfer() and
-    // stopListener().
+    // Owns the input interface's handle while it runs.
+    ReportListener listener{devices};
+    // The writing and reading transfers on the pool, waited for by
+    // finishTransfer().
     TaskCounter writeTasks;
-    TaskCounter listenerTasks;
-    // Wakes a listener that backs off after a failed read when it is stopped.
-    std::mutex listenerStopLock;
-    std::condition_variable listenerStopped;
     int readyPolls = 255;
     // Operations (GUI thread only).
     int operationDepth = 0;
@@ -195,9 +177,7 @@ private:
     std::atomic<bool> stalledLink{false};
     // Why the transfer in progress failed (the pool task that holds the claim).
     QString transferError;
-    RescanSink rescanSink;   // guarded by tableLock
     uchar request[9] = {};
     uchar reply[9] = {};
     uchar data[512] = {};
-    LightingSink lightingSink;   // guarded by tableLock
 };
