@@ -1,5 +1,6 @@
 #include "PlatformInputSource.h"
 
+#include "InputHooks.h"
 #include "X11InputSource.h"
 
 std::unique_ptr<InputSource> createPlatformInputSource(const QString &requested,
@@ -20,4 +21,19 @@ std::unique_ptr<InputSource> createPlatformInputSource(const QString &requested,
     if (choice.kind == InputSourceKind::Evdev)
         return createEvdevInputSource(keyboards);
     return createX11InputSource();
+}
+
+bool installPlatformCapture(InputHooks &hooks, const QString &requested,
+                            const QList<UsbId> &keyboards, bool layoutFlag)
+{
+    hooks.setSource(createPlatformInputSource(requested, keyboards));
+    const bool installed = hooks.installHooks(layoutFlag);
+    InputSourceStatus status = currentInputSourceStatus();
+    if (status.kind == InputSourceKind::X11) {
+        status.access = installed ? InputSourceStatus::Access::Reading
+                                  : InputSourceStatus::Access::Failed;
+        status.error = installed ? QString() : QStringLiteral("no X server with XInput2 answers");
+        setCurrentInputSourceStatus(status);
+    }
+    return installed;
 }

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "DevInfo.h"
 #include "InputHooks.h"
+#include "InterruptQuit.h"
 #include "PlatformInputSource.h"
 #include "SingleInstance.h"
 #include "Widget.h"
@@ -12,41 +13,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <QSocketNotifier>
-
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
-
-namespace {
-int interruptPipe[2] = {-1, -1};
-
-void onInterrupt(int)
-{
-    const char byte = 1;
-    ssize_t ignored = ::write(interruptPipe[1], &byte, 1);
-    (void)ignored;
-}
-
-// Ctrl+C in the terminal that started the program closes it as the tray's
-// Quit does, so the files and the keyboard are left as after any close; the
-// closing animation gets a few seconds, then the loop is ended anyway.
-void quitOnInterrupt(Widget &widget)
-{
-    if (::pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, &widget);
-    QObject::connect(notifier, &QSocketNotifier::activated, &widget, [&widget, notifier] {
-        notifier->setEnabled(false);
-        widget.exitSYS();
-        QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
-    });
-    std::signal(SIGINT, &onInterrupt);
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -98,22 +67,11 @@ int main(int argc, char *argv[])
             widget.showInputSourceStatus(s);
         });
         InputHooks &hooks = InputHooks::instance();
-        hooks.setSource(createPlatformInputSource(inputSource, keyboards));
-        if (!hooks.installHooks(widget.view()->layoutType() == 0)
-            && currentInputSourceStatus().access == InputSourceStatus::Access::Unknown) {
-            InputSourceStatus failed = currentInputSourceStatus();
-            failed.access = InputSourceStatus::Access::Failed;
-            failed.error = QStringLiteral("no X server with XInput2 answers");
-            setCurrentInputSourceStatus(failed);
-        } else if (currentInputSourceStatus().access == InputSourceStatus::Access::Unknown) {
-            InputSourceStatus reading = currentInputSourceStatus();
-            reading.access = InputSourceStatus::Access::Reading;
-            setCurrentInputSourceStatus(reading);
-        }
+        installPlatformCapture(hooks, inputSource, keyboards, widget.view()->layoutType() == 0);
         hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
 
-        quitOnInterrupt(widget);
+        closeOnInterrupt(widget);
         widget.showNormal();
         widget.startUI();
         // Once the opening has ended, return what its animations left free.
