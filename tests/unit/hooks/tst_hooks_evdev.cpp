@@ -9,6 +9,7 @@
 #include "EvdevInputSource.h"
 #include "InputHooks.h"
 #include "InputSourceStatus.h"
+#include "PlatformInputSource.h"
 #include "X11InputSource.h"
 
 #include <QGuiApplication>
@@ -262,6 +263,17 @@ void tst_HooksEvdev::findsOnlyTheKeyboardsNodes()
     QVERIFY(findKeyboardEventNodes(context, {{0x046d, 0xc31c}}).isEmpty());
     QCOMPARE(findKeyboardEventNodes(context, {{0x046d, 0xc31c}, {0x04d9, 0xa1cd}}), status.nodes);
     udev_unref(context);
+
+    // A diagnosis finds the same without disturbing the running capture.
+    const InputSourceStatus probed = probeInputSource(QStringLiteral("evdev"), kKorvan);
+    QCOMPARE(probed.kind, InputSourceKind::Evdev);
+    QCOMPARE(probed.access, InputSourceStatus::Access::Reading);
+    QCOMPARE(probed.nodes, status.nodes);
+    QVERIFY(probed.reason.contains(QLatin1String("--input-source=evdev")));
+    QCOMPARE(probeInputSource(QStringLiteral("evdev"), {{0x046d, 0xc31c}}).access,
+             InputSourceStatus::Access::NoNodes);
+    QCOMPARE(probeInputSource(QString(), kKorvan).kind, InputSourceKind::X11);
+    QCOMPARE(currentInputSourceStatus(), status);
 }
 
 void tst_HooksEvdev::sameCallsAsX11_data()
