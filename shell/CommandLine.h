@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // The program's options: --help, --help-all and --version, plus the window
@@ -10,3 +12,7 @@
 // version: 0, after printing; anything unknown: the error and the usage on
 // stderr, 2), or nothing when the program is to run.
 std::optional<int> answerCommandLine(int &argc, char **argv);
+
+// The --input-source value ("x11" or "evdev"), empty when not given; for a
+// command line that answerCommandLine() let through.
+QString requestedInputSource(int argc, char **argv);

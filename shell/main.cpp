@@ -1,5 +1,7 @@
 #include "CommandLine.h"
+#include "DevInfo.h"
 #include "InputHooks.h"
+#include "InterruptQuit.h"
 #include "PlatformInputSource.h"
 #include "SingleInstance.h"
 #include "Widget.h"
@@ -21,6 +23,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
     if (const auto exitCode = answerCommandLine(argc, argv))
         return *exitCode;
+    const QString inputSource = requestedInputSource(argc, argv);
 
     // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
     // a fraction of the memory and start-up time of a GL context (which on
@@ -56,12 +59,19 @@ int main(int argc, char *argv[])
         QObject::connect(&instance, &SingleInstance::activationRequested, &widget, &Widget::bringToFront);
         widget.checkDevice();
 
+        // Capture reads the nodes of the listed keyboards only, never others.
+        QList<UsbId> keyboards;
+        for (const DevInfo &d : readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}))
+            keyboards << UsbId{d.vid, d.pid};
+        setInputSourceStatusListener([&widget](const InputSourceStatus &s) {
+            widget.showInputSourceStatus(s);
+        });
         InputHooks &hooks = InputHooks::instance();
-        hooks.setSource(createPlatformInputSource());
-        hooks.installHooks(widget.view()->layoutType() == 0);
+        installPlatformCapture(hooks, inputSource, keyboards, widget.view()->layoutType() == 0);
         hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
 
+        closeOnInterrupt(widget);
         widget.showNormal();
         widget.startUI();
         // Once the opening has ended, return what its animations left free.
@@ -69,6 +79,7 @@ int main(int argc, char *argv[])
         result = app.exec();
 
         hooks.removeHooks();
+        setInputSourceStatusListener(nullptr);
     }
     return result;
 }

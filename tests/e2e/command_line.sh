@@ -14,6 +14,9 @@ cases=(
   "--no-such-option|2|err|Unknown option 'no-such-option'"
   "-x|2|err|Usage:"
   "stray-argument|2|err|Unexpected argument 'stray-argument'"
+  "--help|0|out|--input-source <x11|evdev>"
+  "--input-source=wayland|2|err|Unknown input source 'wayland': use x11 or evdev."
+  "--input-source|2|err|Missing value after '--input-source'"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r args want stream text <<<"$row"
