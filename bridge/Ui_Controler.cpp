@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 Ui_Controler::Ui_Controler(QObject *parent) : QObject(parent) {}
 
@@ -70,16 +71,28 @@ void Ui_Controler::onClose()
         QCoreApplication::quit();
 }
 
+bool Ui_Controler::moveBySystem()
+{
+    // A Wayland client cannot place its window: the compositor moves it,
+    // following the pointer, from the press on.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    QWindow *handle = mainWindow->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
 void Ui_Controler::onXChanged(int x)
 {
-    if (mainWindow)
-        mainWindow->move(mainWindow->x() + x, mainWindow->y());
+    if (!mainWindow || (x != 0 && moveBySystem()))
+        return;
+    mainWindow->move(mainWindow->x() + x, mainWindow->y());
 }
 
 void Ui_Controler::onYChanged(int y)
 {
-    if (mainWindow)
-        mainWindow->move(mainWindow->x(), mainWindow->y() + y);
+    if (!mainWindow || (y != 0 && moveBySystem()))
+        return;
+    mainWindow->move(mainWindow->x(), mainWindow->y() + y);
 }
 
 void Ui_Controler::setBusy(int busyTime)

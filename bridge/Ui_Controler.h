@@ -32,6 +32,10 @@ public slots:
     void setBusy();
 
 private:
+    // Hands the move to the window system where the program cannot place
+    // the window; false where it can (the pointer-delta move applies).
+    bool moveBySystem();
+
     QPointer<QWidget> mainWindow;
     QPointer<myQQuickView> quickView;
 };

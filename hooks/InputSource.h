@@ -3,8 +3,8 @@
 #include <QtGlobal>
 
 // The bottom of the capture code: what a platform source delivers and to whom.
-// Sources (X11 today, Wayland or Windows later) include only this header, so
-// InputHooks never needs to know which one runs.
+// Sources (X11, the keyboard's own evdev nodes, Windows later) include only
+// this header, so InputHooks never needs to know which one runs.
 
 // Message ids and flags of the hook procedures, with the values Windows gives
 // them: a source on another system translates its events into these.

@@ -74,12 +74,17 @@ constexpr EvdevEntry kEvdevTable[] = {
     {105, 0x4B, true},  {106, 0x4D, true},                    // Left Right
     {107, 0x4F, true},  {108, 0x50, true}, {109, 0x51, true}, // End Down PgDn
     {110, 0x52, true},  {111, 0x53, true},                    // Insert Delete
+    // Media keys reach the Windows hook with these E0 codes too; the maps
+    // give them no virtual key, so they are seen and never reported.
+    {113, 0x20, true},  {114, 0x2E, true}, {115, 0x30, true}, // Mute, Volume - +
     {117, 0x59, false},                    // keypad =
     {119, 0x45, false},                    // Pause
     {121, 0x7E, false},                    // keypad ,
     {124, 0x7D, false},                    // Yen
     {125, 0x5B, true},  {126, 0x5C, true}, // left, right Windows
     {127, 0x5D, true},                     // Menu
+    {163, 0x19, true},  {164, 0x22, true}, {165, 0x10, true}, // Next, Play/Pause, Previous
+    {166, 0x24, true},                     // Stop
     {183, 0x64, false}, {184, 0x65, false}, {185, 0x66, false}, {186, 0x67, false},
     {187, 0x68, false}, {188, 0x69, false}, {189, 0x6A, false}, {190, 0x6B, false},
     {191, 0x6C, false}, {192, 0x6D, false}, {193, 0x6E, false}, {194, 0x76, false}, // F13..F24

@@ -19,6 +19,12 @@ void describe(QCommandLineParser &parser)
     parser.addOption(QCommandLineOption(QStringLiteral("profile"),
                                         QStringLiteral("Make on-board profile N (1 to 10) the active one."),
                                         QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("input-source"),
+        QStringLiteral("Where keys typed in other programs are read from: x11 (XInput2) or "
+                       "evdev (the keyboard's own input nodes). By default evdev on a Wayland "
+                       "session or without XInput2, else x11."),
+        QStringLiteral("x11|evdev")));
     // Qt's "-platform xcb" style: one dash, whole words.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Options QApplication takes for itself; listed only so they are not
@@ -48,6 +54,16 @@ std::optional<int> answerCommandLine(int &argc, char **argv, StartOptions *start
     QCommandLineParser parser;
     describe(parser);
     bool parsed = parser.parse(arguments);
+    if (parsed && parser.isSet(QStringLiteral("input-source"))) {
+        const QString source = parser.value(QStringLiteral("input-source"));
+        if (source != QLatin1String("x11") && source != QLatin1String("evdev")) {
+            QCoreApplication core(argc, argv);
+            std::fprintf(stderr, "%s\n\n%s",
+                         qPrintable(QStringLiteral("Unknown input source '%1': use x11 or evdev.").arg(source)),
+                         qPrintable(parser.helpText()));
+            return 2;
+        }
+    }
     const bool answered = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
                        || parser.isSet(QStringLiteral("version"));
     QString badValue;
@@ -81,4 +97,16 @@ std::optional<int> answerCommandLine(int &argc, char **argv, StartOptions *start
     }
     parser.process(core);   // prints help or version and exits with 0
     return 0;
+}
+
+QString requestedInputSource(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(arguments))
+        return QString();
+    return parser.value(QStringLiteral("input-source"));
 }

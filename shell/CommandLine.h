@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // What the options ask of a program that is to run.
@@ -16,3 +18,7 @@ struct StartOptions {
 // version: 0, after printing; anything unknown: the error and the usage on
 // stderr, 2), or nothing when the program is to run.
 std::optional<int> answerCommandLine(int &argc, char **argv, StartOptions *start = nullptr);
+
+// The --input-source value ("x11" or "evdev"), empty when not given; for a
+// command line that answerCommandLine() let through.
+QString requestedInputSource(int argc, char **argv);

@@ -107,6 +107,11 @@ void Widget::showStatus(const KeyboardStatus &found)
 {
     QString line = found.windowText();
     QString tip = found.toolTip();
+    // The capture's line follows the keyboard's: both may need the udev rule.
+    if (const QString input = inputStatus.windowText(); !input.isEmpty())
+        line = line.isEmpty() ? input : line + QLatin1Char(' ') + input;
+    if (const QString input = inputStatus.text(); !input.isEmpty())
+        tip += QLatin1Char('\n') + input;
     // Nothing set can be stored without the hardware definition: said first.
     if (view()->installationDamaged()) {
         const QString damaged = QString::fromLatin1(kInstallationDamaged);
@@ -124,6 +129,14 @@ void Widget::showStatus(const KeyboardStatus &found)
     status = found;
     if (changed)
         emit keyboardStatusChanged();
+}
+
+void Widget::showInputSourceStatus(const InputSourceStatus &input)
+{
+    if (input.text() != inputStatus.text())
+        qInfo().noquote() << input.text();
+    inputStatus = input;
+    showStatus(status);
 }
 
 void Widget::startUI()

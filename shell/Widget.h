@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hid_Thread.h"
+#include "InputSourceStatus.h"
 #include "KeyboardStatus.h"
 
 #include <QSystemTrayIcon>
@@ -41,6 +42,8 @@ public:
     DeviceChangeWatcher *deviceChanges() const { return deviceWatcher; }
     // What the last scan found.
     const KeyboardStatus &keyboardStatus() const { return status; }
+    // Which source feeds the key capture; shown beside the keyboard's status.
+    void showInputSourceStatus(const InputSourceStatus &input);
 
 signals:
     // A scan found something else than the one before.
@@ -64,4 +67,5 @@ private:
     QSystemTrayIcon *trayIcon = nullptr;
     DeviceChangeWatcher *deviceWatcher = nullptr;
     KeyboardStatus status;
+    InputSourceStatus inputStatus;
 };

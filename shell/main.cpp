@@ -1,10 +1,11 @@
 #include "CommandLine.h"
 #include "ConfigService.h"
+#include "DevInfo.h"
 #include "InputHooks.h"
+#include "InterruptQuit.h"
 #include "PlatformInputSource.h"
 #include "SingleInstance.h"
 #include "Widget.h"
-#include "ProfileStore.h"
 #include "myQQuickView.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     StartOptions start;
     if (const auto exitCode = answerCommandLine(argc, argv, &start))
         return *exitCode;
+    const QString inputSource = requestedInputSource(argc, argv);
 
     // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
     // a fraction of the memory and start-up time of a GL context (which on
@@ -84,12 +86,19 @@ int main(int argc, char *argv[])
         ConfigService service(&widget);
         service.registerOnSessionBus();
 
+        // Capture reads the nodes of the listed keyboards only, never others.
+        QList<UsbId> keyboards;
+        for (const DevInfo &d : readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}))
+            keyboards << UsbId{d.vid, d.pid};
+        setInputSourceStatusListener([&widget](const InputSourceStatus &s) {
+            widget.showInputSourceStatus(s);
+        });
         InputHooks &hooks = InputHooks::instance();
-        hooks.setSource(createPlatformInputSource());
-        hooks.installHooks(widget.view()->layoutType() == 0);
+        installPlatformCapture(hooks, inputSource, keyboards, widget.view()->layoutType() == 0);
         hooks.setKeyboardCallback(&Widget::keyboardHookCallback, &widget);
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
 
+        closeOnInterrupt(widget);
         if (!start.background)
             widget.showNormal();
         else if (!QSystemTrayIcon::isSystemTrayAvailable())
@@ -100,6 +109,7 @@ int main(int argc, char *argv[])
         result = app.exec();
 
         hooks.removeHooks();
+        setInputSourceStatusListener(nullptr);
     }
     return result;
 }

@@ -1,6 +1,8 @@
 #include "control.h"
 #include "state_io.h"
 
+#include <linux/input.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -53,8 +55,69 @@ std::string usage()
            "  fault open-error [on|off]       opening the keyboard fails\n"
            "  fault error-after K             the next data phase fails after K reports\n"
            "  clear-faults\n"
+           "  type KEY...                     each key down and up on the keyboard's input nodes\n"
+           "  press KEY | release KEY         one key down, or up\n"
+           "                                  (KEY: a..z, 0..9, f1..f24, esc, enter, space, tab,\n"
+           "                                  backspace, lshift, rshift, lctrl, rctrl, lalt, ralt,\n"
+           "                                  lmeta, rmeta, menu, up, down, left, right, home, end,\n"
+           "                                  pgup, pgdn, insert, delete, kp0..kp9, kpenter, kpplus,\n"
+           "                                  kpminus, kpmul, kpdiv, kpdot, numlock, capslock,\n"
+           "                                  scrolllock, print, pause, mute, voldown, volup, next,\n"
+           "                                  play, prev, stop, btn-left, btn-right, btn-middle,\n"
+           "                                  or an evdev code in decimal)\n"
            "  state                           print the on-board state\n"
            "  reset                           back to factory state\n";
+}
+
+bool parseKey(const std::string &name, int &code)
+{
+    struct Named { const char *name; int code; };
+    static const Named named[] = {
+        {"esc", KEY_ESC}, {"enter", KEY_ENTER}, {"space", KEY_SPACE}, {"tab", KEY_TAB},
+        {"backspace", KEY_BACKSPACE}, {"minus", KEY_MINUS}, {"equal", KEY_EQUAL},
+        {"lshift", KEY_LEFTSHIFT}, {"rshift", KEY_RIGHTSHIFT}, {"lctrl", KEY_LEFTCTRL},
+        {"rctrl", KEY_RIGHTCTRL}, {"lalt", KEY_LEFTALT}, {"ralt", KEY_RIGHTALT},
+        {"lmeta", KEY_LEFTMETA}, {"rmeta", KEY_RIGHTMETA}, {"menu", KEY_COMPOSE},
+        {"up", KEY_UP}, {"down", KEY_DOWN}, {"left", KEY_LEFT}, {"right", KEY_RIGHT},
+        {"home", KEY_HOME}, {"end", KEY_END}, {"pgup", KEY_PAGEUP}, {"pgdn", KEY_PAGEDOWN},
+        {"insert", KEY_INSERT}, {"delete", KEY_DELETE}, {"kpenter", KEY_KPENTER},
+        {"kpplus", KEY_KPPLUS}, {"kpminus", KEY_KPMINUS}, {"kpmul", KEY_KPASTERISK},
+        {"kpdiv", KEY_KPSLASH}, {"kpdot", KEY_KPDOT}, {"numlock", KEY_NUMLOCK},
+        {"capslock", KEY_CAPSLOCK}, {"scrolllock", KEY_SCROLLLOCK}, {"print", KEY_SYSRQ},
+        {"pause", KEY_PAUSE}, {"mute", KEY_MUTE}, {"voldown", KEY_VOLUMEDOWN},
+        {"volup", KEY_VOLUMEUP}, {"next", KEY_NEXTSONG}, {"play", KEY_PLAYPAUSE},
+        {"prev", KEY_PREVIOUSSONG}, {"stop", KEY_STOPCD}, {"btn-left", BTN_LEFT},
+        {"btn-right", BTN_RIGHT}, {"btn-middle", BTN_MIDDLE},
+    };
+    for (const Named &n : named) {
+        if (name == n.name) {
+            code = n.code;
+            return true;
+        }
+    }
+    // Letters and digits in their keyboard rows.
+    static const char *const rows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const int rowStart[] = {KEY_1, KEY_Q, KEY_A, KEY_Z};
+    if (name.size() == 1) {
+        for (int r = 0; r < 4; ++r) {
+            if (const char *at = std::strchr(rows[r], name[0]); at && name[0])
+                return code = rowStart[r] + int(at - rows[r]), true;
+        }
+    }
+    static const int keypad[] = {KEY_KP0, KEY_KP1, KEY_KP2, KEY_KP3, KEY_KP4,
+                                 KEY_KP5, KEY_KP6, KEY_KP7, KEY_KP8, KEY_KP9};
+    if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9')
+        return code = keypad[name[2] - '0'], true;
+    long v = 0;
+    if (name.size() >= 2 && name[0] == 'f' && parseNumber(name.substr(1), 1, 24, v)) {
+        code = v <= 10 ? KEY_F1 + int(v) - 1 : v <= 12 ? KEY_F11 + int(v) - 11 : KEY_F13 + int(v) - 13;
+        return true;
+    }
+    if (parseNumber(name, 1, KEY_MAX, v) && name.rfind("0x", 0) != 0) {
+        code = int(v);
+        return true;
+    }
+    return false;
 }
 
 bool parse(const std::vector<std::string> &w, Command &c, std::string &error)
@@ -79,6 +142,24 @@ bool parse(const std::vector<std::string> &w, Command &c, std::string &error)
              : op == "unplug" ? Command::Op::Unplug
              : op == "clear-faults" ? Command::Op::ClearFaults
              : op == "state" ? Command::Op::State : Command::Op::Reset;
+        return true;
+    }
+    if (op == "type" || op == "press" || op == "release") {
+        const bool many = op == "type";
+        if (many ? w.size() < 2 : !arity(2)) {
+            if (many)
+                error = "\"type\" takes one or more keys";
+            return false;
+        }
+        c.op = many ? Command::Op::Type : op == "press" ? Command::Op::Press : Command::Op::Release;
+        for (size_t i = 1; i < w.size(); ++i) {
+            int code = 0;
+            if (!parseKey(w[i], code)) {
+                error = "unknown key \"" + w[i] + "\"";
+                return false;
+            }
+            c.keys.push_back(code);
+        }
         return true;
     }
     if (op == "notify") {

@@ -11,14 +11,19 @@
 namespace ksim::ctl {
 
 struct Command {
-    enum class Op { Plug, Unplug, Notify, Storm, Fault, ClearFaults, State, Reset };
+    enum class Op { Plug, Unplug, Notify, Storm, Fault, ClearFaults, State, Reset, Type, Press, Release };
     enum class Fault { NoReply, Delay, ShortInput, OpenError, ErrorAfter };
     Op op = Op::State;
     Fault fault = Fault::NoReply;
     int arg = 0;                       // count, ms, bytes, reports; open-error: 1 on, 0 off
     std::array<uint8_t, 7> led{};      // notify
     int rate = 0;                      // storm: notifications per second (arg: how many)
+    std::vector<int> keys;             // type, press, release: evdev key codes
 };
+
+// A key by name ("a", "lshift", "kp7", "mute", "btn-left", ...) or by its evdev
+// code in decimal; false for anything else.
+bool parseKey(const std::string &name, int &code);
 
 // words: the command and its arguments, e.g. {"fault", "delay", "300"}.
 bool parse(const std::vector<std::string> &words, Command &out, std::string &error);

@@ -3,6 +3,7 @@
 
 #include "control.h"
 #include "device.h"
+#include "input_nodes.h"
 #include "state_io.h"
 
 #include <cerrno>
@@ -83,6 +84,23 @@ std::string execute(const std::string &line)
     case Op::ClearFaults: ksim::clearFaults(); break;
     case Op::Reset: ksim::reset(); break;
     case Op::State: return "ok\n" + ksim::stateText();
+    case Op::Type:
+    case Op::Press:
+    case Op::Release:
+        // An unplugged keyboard types nothing.
+        if (!ksim::plugged())
+            return "error: the keyboard is unplugged\n";
+        for (const int code : c.keys) {
+            for (const int value : {1, 0}) {
+                if ((c.op == Op::Press && value == 0) || (c.op == Op::Release && value == 1))
+                    continue;
+                if (!input::writeKey(code, value, err))
+                    return "error: " + err + "\n";
+                // A typist's pace: each event is its own read for the program.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+        }
+        break;
     case Op::Fault:
         switch (c.fault) {
         case F::NoReply: ksim::faultNoReply(c.arg); break;

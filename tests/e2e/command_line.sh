@@ -18,6 +18,9 @@ cases=(
   "--profile two|2|err|--profile takes a number from 1 to 10"
   "--profile|2|err|Missing value after '--profile'"
   "--help|0|out|--background"
+  "--help|0|out|--input-source <x11|evdev>"
+  "--input-source=wayland|2|err|Unknown input source 'wayland': use x11 or evdev."
+  "--input-source|2|err|Missing value after '--input-source'"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r args want stream text <<<"$row"

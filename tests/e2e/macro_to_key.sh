@@ -4,11 +4,16 @@
 # block (10H) and the key table with the macro's code (0CH/0DH), and
 # "ALL SAVE" sends the same table again. Clicks go to the designed positions.
 set -euo pipefail
+# Usage: macro_to_key.sh BUILD_DIR [x11|evdev] [BLOCK_FILE]: the keys come
+# from the X server (xdotool) or from the keyboard's own input nodes
+# (korvan-simctl type); the 10H block sent is written to BLOCK_FILE if given.
 source "$(dirname "$0")/common.sh" "$1"
 src=$(cd "$(dirname "$0")/../.." && pwd)
+input_source=${2:-x11}
+block_out=${3:-}
 
 cd /
-LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
+LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" --input-source="$input_source" >"$work/app.log" 2>&1 &
 app_pid=$!
 xlogo_pid=""
 trap '[ -n "$xlogo_pid" ] && kill "$xlogo_pid" 2>/dev/null; cleanup' EXIT
@@ -41,7 +46,13 @@ for _ in $(seq 1 50); do
 done
 [ -n "$xw" ] || fail "xlogo did not show"
 xdotool windowfocus --sync "$xw" 2>/dev/null || xdotool windowfocus "$xw"
-xdotool key --delay 80 a b
+if [ "$input_source" = evdev ]; then
+  grep -q "Key capture: the keyboard's own input nodes ($KORVAN_SIM_DIR/event-ksim0" "$work/app.log" \
+    || fail "the evdev source does not read the simulated keyboard's nodes"
+  simctl type a b
+else
+  xdotool key --delay 80 a b
+fi
 sleep 0.6
 shot macro_recorded
 page_click 708 48 0.8                     # Stop
@@ -98,6 +109,7 @@ zeros=$(printf ' 00%.0s' $(seq 1 116))
 want_block="01 00 04 01 04 81 05 01 05 81 00 00$zeros"
 [ "$(cut -d' ' -f2-10 <<<"$macro_line")" = "00 10 00 00 00 00 55 AA 00" ] || fail "10H request: $macro_line"
 [ "$(cut -d' ' -f11- <<<"$macro_line")" = "$want_block" ] || fail "10H block: $macro_line"
+[ -n "$block_out" ] && echo "$macro_line" >"$block_out"
 table=$(grep -E '^0(C|D) ' <<<"$after_apply" | cut -d' ' -f11- | tr '\n' ' ')
 [ "$(wc -w <<<"$table")" -eq 256 ] || fail "0CH/0DH after Apply: $after_apply"
 word=$(cut -d' ' -f$((2 * slot + 1))-$((2 * slot + 2)) <<<"$table")
@@ -110,4 +122,4 @@ again=$(blocks "$start" | grep -E '^0(C|D) ' | cut -d' ' -f11- | tr '\n' ' ')
 [ "$again" = "$table" ] || fail "ALL SAVE sent another table: $again"
 shot all_saved
 
-echo "e2e macro to key: ok"
+echo "e2e macro to key ($input_source): ok"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without any X display (offscreen, as under Wayland without XWayland) the
-# global key capture cannot start; the program must run on regardless.
+# capture falls to the keyboard's own input nodes; the program must run on
+# regardless of what it finds there.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LD_PRELOAD="$sim_preload" \

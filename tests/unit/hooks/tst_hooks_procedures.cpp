@@ -120,6 +120,9 @@ private slots:
     void initTestCase();
     void installFailsQuietlyWithoutDisplay_data();
     void installFailsQuietlyWithoutDisplay();
+    void sourceChoice_data();
+    void sourceChoice();
+    void statusTellsWhatToDo();
     void sourceBehindTheSeam();
     void mapsHaveTheirEntries();
     void keyPressAndRelease_data();
@@ -172,7 +175,8 @@ void tst_HooksProcedures::installFailsQuietlyWithoutDisplay()
         qputenv("DISPLAY", display);
 
     InputHooks hooks;
-    hooks.setSource(createPlatformInputSource());
+    // Asked for by name: by default no X server means the evdev source.
+    hooks.setSource(createPlatformInputSource(QStringLiteral("x11")));
     Recorder rec;
     hooks.setKeyboardCallback(&recordKey, &rec);
     QVERIFY(!hooks.installHooks(true));
@@ -186,6 +190,70 @@ void tst_HooksProcedures::installFailsQuietlyWithoutDisplay()
     hooks.keyboardProc(HookMsg::HcAction, HookMsg::KeyDown, 0x1E, 0);
     QCOMPARE(rec.keys, (Keys{{0x04, 1}}));
     qunsetenv("DISPLAY");
+}
+
+void tst_HooksProcedures::sourceChoice_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<bool>("xinput2");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasonHas");
+
+    QTest::newRow("X11 session") << "" << "" << "x11" << true << "x11" << "X11 session";
+    QTest::newRow("no session type, XInput2") << "" << "" << "" << true << "x11" << "XInput2";
+    QTest::newRow("Wayland display (XWayland too)") << "" << "wayland-0" << "" << true << "evdev"
+                                                    << "WAYLAND_DISPLAY";
+    QTest::newRow("Wayland session type") << "" << "" << "wayland" << true << "evdev"
+                                          << "XDG_SESSION_TYPE";
+    QTest::newRow("no XInput2") << "" << "" << "x11" << false << "evdev" << "XInput2";
+    QTest::newRow("x11 asked for on Wayland") << "x11" << "wayland-0" << "wayland" << false << "x11"
+                                              << "--input-source=x11";
+    QTest::newRow("evdev asked for on X11") << "evdev" << "" << "x11" << true << "evdev"
+                                            << "--input-source=evdev";
+}
+
+void tst_HooksProcedures::sourceChoice()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, wayland);
+    QFETCH(QString, session);
+    QFETCH(bool, xinput2);
+    QFETCH(QString, kind);
+    QFETCH(QString, reasonHas);
+    const InputSourceChoice choice = chooseInputSource(requested, wayland, session, xinput2);
+    QCOMPARE(InputSourceStatus::kindName(choice.kind), kind);
+    QVERIFY2(choice.reason.contains(reasonHas), qPrintable(choice.reason));
+}
+
+void tst_HooksProcedures::statusTellsWhatToDo()
+{
+    InputSourceStatus s;
+    s.kind = InputSourceKind::X11;
+    s.reason = QStringLiteral("this is an X11 session with XInput2");
+    s.access = InputSourceStatus::Access::Reading;
+    // The designed window stays clean while XInput2 captures.
+    QVERIFY(s.windowText().isEmpty());
+    QVERIFY(s.text().contains(QLatin1String("X11")));
+
+    s.kind = InputSourceKind::Evdev;
+    s.reason = QStringLiteral("this is a Wayland session (WAYLAND_DISPLAY is set)");
+    s.nodes = QStringList{QStringLiteral("/dev/input/event7")};
+    QVERIFY(s.text().contains(QLatin1String("/dev/input/event7")));
+    QVERIFY(s.windowText().contains(QLatin1String("Wayland")));
+    QVERIFY(!s.windowText().contains(QLatin1String("/dev/input")));
+
+    s.access = InputSourceStatus::Access::NotAccessible;
+    s.nodes.clear();
+    s.error = QStringLiteral("/dev/input/event7: Permission denied");
+    QVERIFY(s.windowText().contains(QLatin1String("not accessible (/dev/input/event7: Permission denied)")));
+    QVERIFY(s.windowText().contains(QLatin1String(InputSourceStatus::kUdevRuleCommand)));
+
+    s.kind = InputSourceKind::X11;
+    s.access = InputSourceStatus::Access::Failed;
+    s.error = QStringLiteral("no X server with XInput2 answers");
+    QVERIFY(s.windowText().contains(s.error));
 }
 
 void tst_HooksProcedures::sourceBehindTheSeam()
@@ -466,7 +534,8 @@ void tst_HooksProcedures::evdevToScanCode_data()
     QTest::newRow("F23") << 193 << 0x6E << false;
     QTest::newRow("reserved") << 0 << -1 << false;
     QTest::newRow("gap after keypad .") << 84 << -1 << false;
-    QTest::newRow("mute (no set-1 entry here)") << 113 << -1 << false;
+    QTest::newRow("Mute") << 113 << 0x20 << true;
+    QTest::newRow("Play/Pause") << 164 << 0x22 << true;
     QTest::newRow("beyond a byte") << 300 << -1 << false;
     QTest::newRow("negative") << -8 << -1 << false;
 }

@@ -74,7 +74,7 @@ struct Capture
 {
     InputHooks hooks;
     Recorder rec;
-    Capture() { hooks.setSource(createPlatformInputSource()); }
+    Capture() { hooks.setSource(createPlatformInputSource(QStringLiteral("x11"))); }
     bool install()
     {
         hooks.setKeyboardCallback(&recordKey, &rec);
