@@ -98,6 +98,16 @@ constexpr int kPairValues = 2;
 } // namespace
 
 QVariantList ProfileStore::ledType() const { return listAt(current(), kLedType, kLedTypeValues); }
+QVariantList ProfileStore::ledTypeOf(int index) const { return listAt(at(index), kLedType, kLedTypeValues); }
+QVariantList ProfileStore::paletteOf(int index) const { return listAt(at(index), kPalette, kPaletteValues); }
+QVariantList ProfileStore::userPictureOf(int index, int picture) const
+{
+    return listAt(at(index), userPictureKey(picture), kPictureValues);
+}
+QVariantList ProfileStore::keyDefineOf(int index, quint8 layout, const QVariant &slot) const
+{
+    return listAt(at(index), keyDefineKey(layout, slot.toString()), kPairValues);
+}
 
 void ProfileStore::setLedType(const QVariantList &ledType)
 {

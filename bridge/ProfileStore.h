@@ -58,6 +58,13 @@ public:
     void setComboKeys(const ComboKeyTable &table);
     void setReportRate(int rate);                          // "sensor/reportRate_T9"
 
+    // The same reads for any profile (the scripting interface reads profiles
+    // that are not the current one).
+    QVariantList ledTypeOf(int index) const;
+    QVariantList paletteOf(int index) const;
+    QVariantList userPictureOf(int index, int picture) const;
+    QVariantList keyDefineOf(int index, quint8 layout, const QVariant &slot) const;
+
 private:
     QString root;
     QString defaultsRoot;

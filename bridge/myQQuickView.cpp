@@ -82,6 +82,7 @@ void myQQuickView::storeLedFromDevice(const QVariantList &ledType)
 {
     profiles->setLedType(ledType);
     zzzMorvel();
+    emit lightingStored();
 }
 
 void myQQuickView::offerLedFromDevice(const QVariantList &ledType)
@@ -133,12 +134,15 @@ void myQQuickView::syncFW()
         ushort version = 0;
         uchar mode = 0;
         worker->hid_80H_GetFWVersion(version, mode);
+        fwVersion = version;
+        fwLayoutMode = mode;
     }
     kbLayoutType = 0;
     if (worker) {
         uchar profile = profiles->currentIndex();
         worker->hid_A1H_GetCurrentProfile(profile);
         profiles->setCurrentIndex(profile);
+        emit currentProfileChanged(int(profile));
     }
     rebuildKeyNames();
 }
@@ -151,6 +155,7 @@ void myQQuickView::syncLed()
     if (!worker->hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
         return;
     profiles->setLedType(byteList(v, 7));
+    emit lightingStored();
 }
 
 bool myQQuickView::getIsSkinShow()

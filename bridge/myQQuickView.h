@@ -62,6 +62,16 @@ public:
     void detectMouse(bool isDown, uint buttonCode, uint x, uint y);
     // Rebuilds the key-name map from the key-code table.
     void rebuildKeyNames();
+    // What the last firmware synchronisation read (0 before one worked).
+    quint16 firmwareVersion() const { return fwVersion; }
+    quint8 firmwareLayoutMode() const { return fwLayoutMode; }
+
+signals:
+    // For the session interface: the current profile was chosen (by the
+    // scene or read from the keyboard), and a lighting state was stored in it
+    // (applied here or announced by the keyboard).
+    void currentProfileChanged(int index);
+    void lightingStored();
 
 public slots:
     void syncFW();
@@ -130,6 +140,10 @@ public slots:
     QVariantList ui_92H_GetUserPicture(uchar index);
     QVariant ui_A1H_GetCurrentProfile();
     QVariantList ui_B0H_GetColor();
+    // "Start with the desktop": whether the autostart entry is there, and
+    // writing or removing it (the state it has afterwards).
+    bool getAutostart();
+    bool setAutostart(bool enabled);
     // Calls steps() as one operation on the link: what timers issue while its
     // writes wait goes to the keyboard after the last of them ("ALL SAVE").
     void runAsOneOperation(const QJSValue &steps);
@@ -144,6 +158,8 @@ private:
     quint8 kbLayoutType = 0;
     bool hwDefDamaged = false;
     quint8 profileCount = 0;
+    quint16 fwVersion = 0;
+    quint8 fwLayoutMode = 0;
     KeyNameMap keyNameMap;
     ComboKeyTable comboKeys;   // one table for the process: there is one view
     QStringList messages;

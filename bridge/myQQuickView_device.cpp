@@ -65,6 +65,7 @@ void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, 
                                       int(color), int(bl0), int(bl1)});
     if (worker)
         worker->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
+    emit lightingStored();
 }
 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
@@ -137,6 +138,7 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
     profiles->setCurrentIndex(quint8(profile & 0xFF));
     if (worker)
         worker->hid_21H_SetCurrentProfile(uchar(profile & 0xFF));
+    emit currentProfileChanged(profile & 0xFF);
 }
 
 void myQQuickView::ui_30H_SetColor(QVariantList src21)

@@ -3,12 +3,14 @@
 #include "myQQuickView.h"
 
 #include "AppSettingsStore.h"
+#include "Autostart.h"
 #include "DialogSeam.h"
 #include "HardwareDefinition.h"
 #include "LanguagePacks.h"
 #include "ProfileStore.h"
 #include "SoundBoard.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -102,4 +104,12 @@ void myQQuickView::getComboKey(bool isRecovery)
 QVariant myQQuickView::getCurrentKeyMatrix(uchar currentKey)
 {
     return comboWord(comboKeys, currentKey);
+}
+
+bool myQQuickView::getAutostart() { return autostartEnabled(autostartPath()); }
+
+bool myQQuickView::setAutostart(bool enabled)
+{
+    setAutostartEnabled(autostartPath(), enabled, QCoreApplication::applicationFilePath());
+    return getAutostart();
 }

@@ -164,6 +164,8 @@ bool Hid_Thread::waitProcessing(Done done, const QElapsedTimer &clock, qint64 de
 bool Hid_Thread::sendReport(int n)
 {
     const bool ok = writePhase(int(current.load()), n);
+    if (!ok)
+        ++failedCount;
     logFailure(ok);
     closeCmd();
     // Last touch of the buffers: the next command may claim them from here on.
@@ -296,6 +298,9 @@ void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar c
     }
     Operation operation(this);
     if (stalledLink.load() || !waitReady()) {
+        ++failedCount;
+        if (!stalledLink.load())
+            ++busyCount;
         qDebug().noquote() << proto::failLine(code);
         return;
     }
@@ -322,6 +327,8 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
     // A read issued while another operation waits cannot wait for it: it
     // fails like a busy link rather than land in the middle.
     if (waiting) {
+        ++failedCount;
+        ++busyCount;
         qDebug().noquote() << proto::failLine(req[1]);
         return std::nullopt;
     }
@@ -329,6 +336,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
     Answer failed;
     failed.reply = prefill;
     if (stalledLink.load()) {
+        ++failedCount;
         // The keyboard has not answered the query that timed out: asking
         // again would only make the GUI thread wait out another budget.
         qDebug().noquote() << QStringLiteral("transfer %1 not sent: no answer since a query timed out")
@@ -344,6 +352,8 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
         pauseForClaim();
     }
     if (!claimed) {
+        ++failedCount;
+        ++busyCount;
         // One text for every reading command.
         qDebug().noquote() << proto::failLine(req[1]);
         return std::nullopt;
@@ -398,6 +408,8 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
                 stalledLink.store(true);
         }
         if (stalledLink.load()) {
+            ++failedCount;
+            ++busyCount;
             qDebug().noquote() << QStringLiteral("transfer %1 failed: no answer within %2 ms")
                                       .arg(codeText(req[1]))
                                       .arg(kQueryBudgetMs + kQueryGraceMs);
@@ -410,6 +422,8 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
         std::lock_guard<std::mutex> g(shared->lock);
         answer.ok = shared->ok;
     }
+    if (!answer.ok)
+        ++failedCount;
     std::memcpy(answer.reply.data(), reply, sizeof reply);
     // Only the reports that arrived replace the caller's bytes.
     if (n > 0)

@@ -82,6 +82,18 @@ public:
     static constexpr int kQueryGraceMs = 300;
     bool stalled() const { return stalledLink.load(); }
 
+    // Running counts of commands that did not reach the keyboard, for callers
+    // that must say whether an operation worked (the command line): compare
+    // before and after, once transfersIdle(). busyFailures() counts those
+    // that never got the link.
+    quint64 failedTransfers() const { return failedCount.load(); }
+    quint64 busyFailures() const { return busyCount.load(); }
+    // No writing transfer is on the pool.
+    bool transfersIdle() const { return writeTasks.isIdle(); }
+    // An operation is waiting for the link and processing events: a request
+    // that arrives now would land in its middle (GUI thread only).
+    bool inWait() const { return waiting; }
+
     // The commands of one operation (82H then 02H, 0CH then 0DH, the four 12H,
     // ...) reach the keyboard back to back. While the link waits it processes
     // events except user input (timers and animations run, clicks wait); a
@@ -175,6 +187,8 @@ private:
     bool draining = false;
     std::deque<std::function<void()>> deferred;
     std::atomic<bool> stalledLink{false};
+    std::atomic<quint64> failedCount{0};
+    std::atomic<quint64> busyCount{0};
     // Why the transfer in progress failed (the pool task that holds the claim).
     QString transferError;
     uchar request[9] = {};

@@ -11,7 +11,9 @@ set(KORVAN_INSTALL_APPDIR "lib/korvan-config" CACHE STRING
 set(KORVAN_INSTALL_UDEVDIR "lib/udev/rules.d" CACHE STRING
   "Folder under the prefix for the udev rule (udev reads /usr/lib/udev/rules.d)")
 
-install(TARGETS korvan-config RUNTIME DESTINATION ${KORVAN_INSTALL_APPDIR})
+install(TARGETS korvan-config korvanctl RUNTIME DESTINATION ${KORVAN_INSTALL_APPDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/korvanctl.bash-completion
+  DESTINATION share/bash-completion/completions RENAME korvanctl)
 install(DIRECTORY
     ${PROJECT_SOURCE_DIR}/modules/setting ${PROJECT_SOURCE_DIR}/modules/macro
     ${PROJECT_SOURCE_DIR}/modules/i18n ${PROJECT_SOURCE_DIR}/modules/media
@@ -29,8 +31,9 @@ install(CODE "
   set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   file(MAKE_DIRECTORY \"\${root}/bin\" \"\${root}/share/applications\")
   file(CREATE_LINK \"../${KORVAN_INSTALL_APPDIR}/korvan-config\" \"\${root}/bin/korvan-config\" SYMBOLIC)
-  file(READ \"${PROJECT_SOURCE_DIR}/dist/linux/korvan-config.desktop\" entry)
+  file(CREATE_LINK \"../${KORVAN_INSTALL_APPDIR}/korvanctl\" \"\${root}/bin/korvanctl\" SYMBOLIC)
+  file(READ \"${PROJECT_SOURCE_DIR}/dist/linux/org.korvan.Config.desktop\" entry)
   string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\\\"\${CMAKE_INSTALL_PREFIX}/bin/korvan-config\\\"\" entry \"\${entry}\")
-  file(WRITE \"\${root}/share/applications/korvan-config.desktop\" \"\${entry}\")
+  file(WRITE \"\${root}/share/applications/org.korvan.Config.desktop\" \"\${entry}\")
   message(STATUS \"Installing: \${root}/bin/korvan-config -> ../${KORVAN_INSTALL_APPDIR}/korvan-config\")
 ")

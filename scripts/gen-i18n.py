@@ -2,7 +2,7 @@
 """Generates the language packs modules/i18n/lang_<code>.ini.
 
 A code is LLLCCC: the language and country numbers of Qt 4's QLocale
-enumerations (country 000 = none). Each pack holds the 114 interface texts in
+enumerations (country 000 = none). Each pack holds the 115 interface texts in
 the positions of the scene's built-in table, the font family that shows them,
 and the four texts of the program's own warning boxes.
 
@@ -18,7 +18,7 @@ from korvan_ini import render, write_file  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 I18N = os.path.join(ROOT, 'modules', 'i18n')
-TOTAL = 114
+TOTAL = 115
 
 ENGLISH = """
 1 OPTIONS
@@ -135,6 +135,7 @@ ENGLISH = """
 112 RENAME
 113 ALL RESET
 114 ALL SAVE
+115 Start with the desktop
 """
 
 GERMAN = """
@@ -252,6 +253,7 @@ GERMAN = """
 112 UMBENENNEN
 113 ALLES ZURÜCKSETZEN
 114 ALLES SPEICHERN
+115 Mit dem Desktop starten
 """
 
 SPANISH = """
@@ -369,6 +371,7 @@ SPANISH = """
 112 CAMBIAR NOMBRE
 113 RESTABLECER TODO
 114 GUARDAR TODO
+115 Iniciar con el escritorio
 """
 
 FRENCH = """
@@ -486,6 +489,7 @@ FRENCH = """
 112 RENOMMER
 113 TOUT RÉINITIALISER
 114 TOUT ENREGISTRER
+115 Démarrer avec le bureau
 """
 
 RUSSIAN = """
@@ -603,6 +607,7 @@ RUSSIAN = """
 112 ПЕРЕИМЕНОВАТЬ
 113 СБРОСИТЬ ВСЁ
 114 СОХРАНИТЬ ВСЁ
+115 Запускать с рабочим столом
 """
 
 CHINESE_SIMPLIFIED = """
@@ -720,6 +725,7 @@ CHINESE_SIMPLIFIED = """
 112 重命名
 113 全部重置
 114 全部保存
+115 随桌面启动
 """
 
 CHINESE_TRADITIONAL = """
@@ -837,6 +843,7 @@ CHINESE_TRADITIONAL = """
 112 重新命名
 113 全部重設
 114 全部儲存
+115 隨桌面啟動
 """
 
 JAPANESE = """
@@ -954,6 +961,7 @@ JAPANESE = """
 112 名前の変更
 113 すべてリセット
 114 すべて保存
+115 デスクトップと同時に起動
 """
 
 KOREAN = """
@@ -1071,6 +1079,7 @@ KOREAN = """
 112 이름 바꾸기
 113 모두 초기화
 114 모두 저장
+115 데스크톱과 함께 시작
 """
 
 # msg/0 and msg/1: a macro longer than its slot is cut to the slot's 128 bytes.

@@ -14,6 +14,12 @@ void describe(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(QCommandLineOption(
+        QStringLiteral("background"),
+        QStringLiteral("Start hidden in the tray (minimised where there is no tray), as at login.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("profile"),
+                                        QStringLiteral("Make on-board profile N (1 to 10) the active one."),
+                                        QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(
         QStringLiteral("input-source"),
         QStringLiteral("Where keys typed in other programs are read from: x11 (XInput2) or "
                        "evdev (the keyboard's own input nodes). By default evdev on a Wayland "
@@ -39,7 +45,7 @@ void describe(QCommandLineParser &parser)
 
 } // namespace
 
-std::optional<int> answerCommandLine(int &argc, char **argv)
+std::optional<int> answerCommandLine(int &argc, char **argv, StartOptions *start)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -60,15 +66,31 @@ std::optional<int> answerCommandLine(int &argc, char **argv)
     }
     const bool answered = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
                        || parser.isSet(QStringLiteral("version"));
-    if (parsed && parser.positionalArguments().isEmpty() && !answered)
+    QString badValue;
+    int profile = 0;
+    if (parsed && parser.isSet(QStringLiteral("profile"))) {
+        bool ok = false;
+        profile = parser.value(QStringLiteral("profile")).toInt(&ok);
+        if (!ok || profile < 1 || profile > 10) {
+            badValue = QStringLiteral("--profile takes a number from 1 to 10, not '%1'.")
+                           .arg(parser.value(QStringLiteral("profile")));
+            parsed = false;
+        }
+    }
+    if (parsed && parser.positionalArguments().isEmpty() && !answered) {
+        if (start) {
+            start->background = parser.isSet(QStringLiteral("background"));
+            start->profile = profile;
+        }
         return std::nullopt;
+    }
 
     // The help text names the executable through the application object; a
     // core one needs no display.
     QCoreApplication core(argc, argv);
     if (!parsed || !parser.positionalArguments().isEmpty()) {
-        const QString error = parsed
-            ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())
+        const QString error = !badValue.isEmpty() ? badValue
+            : parsed ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())
             : parser.errorText();
         std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
         return 2;

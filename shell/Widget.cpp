@@ -123,9 +123,12 @@ void Widget::showStatus(const KeyboardStatus &found)
     if (QQuickItem *scene = view()->rootObject())
         scene->setProperty("keyboardStatusText", line);
     // Every scan reports, the log only tells the changes.
-    if (found != status)
+    const bool changed = found != status;
+    if (changed)
         qInfo().noquote() << found.text();
     status = found;
+    if (changed)
+        emit keyboardStatusChanged();
 }
 
 void Widget::showInputSourceStatus(const InputSourceStatus &input)

@@ -45,6 +45,10 @@ public:
     // Which source feeds the key capture; shown beside the keyboard's status.
     void showInputSourceStatus(const InputSourceStatus &input);
 
+signals:
+    // A scan found something else than the one before.
+    void keyboardStatusChanged();
+
 public slots:
     void checkDevice();
     void trayIconActivated(QSystemTrayIcon::ActivationReason reason);

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ConfigService.h"
 #include "DevInfo.h"
 #include "InputHooks.h"
 #include "InterruptQuit.h"
@@ -8,6 +9,7 @@
 #include "myQQuickView.h"
 
 #include <QApplication>
+#include <QDBusInterface>
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickWindow>
@@ -21,7 +23,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("korvan-config"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
-    if (const auto exitCode = answerCommandLine(argc, argv))
+    StartOptions start;
+    if (const auto exitCode = answerCommandLine(argc, argv, &start))
         return *exitCode;
     const QString inputSource = requestedInputSource(argc, argv);
 
@@ -40,11 +43,22 @@ int main(int argc, char *argv[])
     // A second copy would open the keyboard and the same files again.
     SingleInstance instance;
     if (!instance.claim()) {
+        // --profile is the running copy's to carry out, so window and
+        // keyboard agree.
+        if (start.profile > 0) {
+            QDBusInterface running(QString::fromLatin1(ConfigService::kServiceName),
+                                   QString::fromLatin1(ConfigService::kObjectPath),
+                                   QString::fromLatin1(ConfigService::kInterface));
+            running.call(QStringLiteral("SetActiveProfile"), uint(start.profile));
+        }
         if (instance.activateRunning())
             return 0;
-        std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
-                     qPrintable(instance.lockPath()));
-        return 1;
+        // korvanctl holds the lock for the moment of one command.
+        if (!instance.claim()) {
+            std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
+                         qPrintable(instance.lockPath()));
+            return 1;
+        }
     }
 
     // Everything the program keeps lies beside the executable.
@@ -58,6 +72,19 @@ int main(int argc, char *argv[])
         Widget widget;
         QObject::connect(&instance, &SingleInstance::activationRequested, &widget, &Widget::bringToFront);
         widget.checkDevice();
+        if (start.profile > 0) {
+            // Before the scene starts: it shows the profile the view holds.
+            if (start.profile > widget.view()->maxProfile())
+                std::fprintf(stderr, "korvan-config: no profile %d; the keyboard has %d\n", start.profile,
+                             int(widget.view()->maxProfile()));
+            else if (widget.keyboardStatus().state != KeyboardStatus::State::Connected)
+                std::fprintf(stderr, "korvan-config: profile %d not activated: %s\n", start.profile,
+                             qPrintable(widget.keyboardStatus().text()));
+            else
+                widget.view()->ui_21H_SetCurrentProfile(start.profile - 1);
+        }
+        ConfigService service(&widget);
+        service.registerOnSessionBus();
 
         // Capture reads the nodes of the listed keyboards only, never others.
         QList<UsbId> keyboards;
@@ -72,7 +99,10 @@ int main(int argc, char *argv[])
         hooks.setMouseCallback(&Widget::mouseHookCallback, &widget);
 
         closeOnInterrupt(widget);
-        widget.showNormal();
+        if (!start.background)
+            widget.showNormal();
+        else if (!QSystemTrayIcon::isSystemTrayAvailable())
+            widget.showMinimized();
         widget.startUI();
         // Once the opening has ended, return what its animations left free.
         QTimer::singleShot(5000, [] { malloc_trim(0); });

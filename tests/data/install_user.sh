@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # A stand-in build folder: the script only copies the executable.
 mkdir -p "$work/build"
 printf '#!/bin/sh\necho korvan-config "$PWD" "$@"\n' >"$work/build/korvan-config"
-chmod 755 "$work/build/korvan-config"
+printf '#!/bin/sh\necho korvanctl "$@"\n' >"$work/build/korvanctl"
+chmod 755 "$work/build/korvan-config" "$work/build/korvanctl"
 
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share UDEV_RULES_DIR=$work/udev
 mkdir -p "$HOME"
@@ -25,7 +26,9 @@ cmp -s "$src/modules/setting/p1.bin" "$prefix/modules/setting/p1.bin" || fail "f
 [ ! -e "$prefix/modules/qml" ] || fail "scene copied"
 out=$("$HOME/.local/bin/korvan-config" --probe) || fail "launcher does not run"
 [ "$out" = "korvan-config $PWD --probe" ] || fail "launcher passes wrong arguments: $out"
-grep -q "^Exec=\"$prefix/korvan-config\"$" "$XDG_DATA_HOME/applications/korvan-config.desktop" \
+[ "$("$HOME/.local/bin/korvanctl" status)" = "korvanctl status" ] || fail "korvanctl not on the PATH"
+[ -f "$XDG_DATA_HOME/bash-completion/completions/korvanctl" ] || fail "korvanctl completion missing"
+grep -q "^Exec=\"$prefix/korvan-config\"$" "$XDG_DATA_HOME/applications/org.korvan.Config.desktop" \
   || fail "desktop entry does not start the installed program"
 [ -f "$XDG_DATA_HOME/icons/hicolor/256x256/apps/korvan-config.png" ] || fail "icon missing"
 cmp -s "$src/dist/linux/70-korvan-keyboard.rules" "$UDEV_RULES_DIR/70-korvan-keyboard.rules" \

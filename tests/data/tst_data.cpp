@@ -33,7 +33,7 @@ QString shipped(const QString &relative)
     return kSource + QStringLiteral("/modules/") + relative;
 }
 
-// The scene's built-in table, entries 1..114; the English pack must match it.
+// The scene's built-in table, entries 1..115; the English pack must match it.
 const char *const kEnglish[] = {
     "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
     "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3", "USER DEFINE 4", "USER DEFINE 5",
@@ -52,7 +52,7 @@ const char *const kEnglish[] = {
     "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
     "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
     "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
-    "ALL RESET", "ALL SAVE"};
+    "ALL RESET", "ALL SAVE", "Start with the desktop"};
 constexpr int kStrings = int(sizeof kEnglish / sizeof kEnglish[0]);
 
 // Display names as the language list shows them; the numbers are Qt 4's

@@ -290,6 +290,19 @@ Item {
             compare(child("backgroundBox").text, "【 OFF 】")
         }
 
+        // "Start with the desktop" acts at once, on the desktop's autostart entry.
+        function test_startWithTheDesktop() {
+            var box = child("autostartBox")
+            ui_View.setAutostart(false)
+            box.isSelect = ui_View.getAutostart()
+            mouseClick(box, 5, box.height / 2)
+            verify(box.isSelect)
+            verify(ui_View.getAutostart())
+            mouseClick(box, 5, box.height / 2)
+            verify(!box.isSelect)
+            verify(!ui_View.getAutostart())
+        }
+
         function test_skinChoiceFollowsTheView() {
             compare(page.isSkinShow, ui_View.getIsSkinShow())
             var list = child("skinList")
@@ -467,10 +480,11 @@ Item {
             compare(fresh.skin_No, 1)
             verify(!fresh.isCustomBackground)
             compare(fresh._FontFamily, "Arial")
-            compare(fresh._StringList.length, 115)
+            compare(fresh._StringList.length, 116)
             compare(fresh._StringList[0], "Arial")
             compare(fresh._StringList[26], "SKIN")
             compare(fresh._StringList[114], "ALL SAVE")
+            compare(fresh._StringList[115], "Start with the desktop")
             compare(fresh._Url, "")
             compare(fresh.colorIndex, 0)
             compare(fresh.brightnessIndex, 7)

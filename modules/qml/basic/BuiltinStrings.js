@@ -117,7 +117,8 @@ var table = [
     "LED CONTROL",               // 111
     "RENAME",                    // 112
     "ALL RESET",                 // 113
-    "ALL SAVE"                   // 114
+    "ALL SAVE",                  // 114
+    "Start with the desktop"     // 115
 ]
 
 // A fresh copy, so nobody can change the table others fall back on.

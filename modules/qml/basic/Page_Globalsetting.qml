@@ -680,6 +680,20 @@ Item {
         }
     }
 
+    // Takes effect at once: the desktop's autostart entry is written or removed.
+    Checkbox {
+        id: autostartBox
+        objectName: "autostartBox"
+        x: 16
+        y: 384
+        chkStr: str(115)
+        Component.onCompleted: isSelect = ui_View.getAutostart()
+        onClicked: function (select) {
+            dropFieldFocus()
+            isSelect = ui_View.setAutostart(select)
+        }
+    }
+
     // ---- reset and apply ----
 
     Text {

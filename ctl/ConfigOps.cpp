@@ -1,0 +1,352 @@
+#include "ConfigOps.h"
+
+#include "HardwareDefinition.h"
+#include "KeyFunctions.h"
+#include "MacroStore.h"
+#include "ProfileStore.h"
+#include "RuntimeFiles.h"
+#include "StoredValues.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace configops {
+namespace {
+
+constexpr int kFirstPictureType = 0x33;
+constexpr int kPictures = 5;
+constexpr int kSlots = 128;
+
+struct KeyEntry {
+    QString name;
+    int matrix = -1;
+    quint16 defaultWord = 0;
+};
+
+// The keys of the layout, in the hardware definition's order.
+QList<KeyEntry> keysOf(const ConfigTarget &t)
+{
+    const QVariantList hw = readHwDefinition(t.shippedRoot(), t.layoutType());
+    QList<KeyEntry> keys;
+    for (int i = 2; i + 5 < hw.size(); i += 6) {
+        KeyEntry k;
+        k.name = hw.at(i + 3).toString();
+        k.matrix = hw.at(i + 4).toInt();
+        k.defaultWord = quint16(hw.at(i + 5).toUInt());
+        if (k.matrix >= 0 && k.matrix < kSlots)
+            keys.append(k);
+    }
+    return keys;
+}
+
+// Exact name first, then ignoring case; the first entry of a repeated name.
+const KeyEntry *findKey(const QList<KeyEntry> &keys, const QString &name)
+{
+    for (const KeyEntry &k : keys) {
+        if (k.name == name)
+            return &k;
+    }
+    for (const KeyEntry &k : keys) {
+        if (!k.name.isEmpty() && k.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return &k;
+    }
+    return nullptr;
+}
+
+keyfunc::MacroSlots macroSlots(const ConfigTarget &t)
+{
+    MacroStore store(t.userRoot());
+    keyfunc::MacroSlots found;
+    for (const QString &file : store.fileNames()) {
+        const QString name = file.chopped(4);
+        const int slot = store.slotIndex(name);
+        if (slot >= 0 && slot <= MacroStore::kMaxSendSlot && !found.contains(name))
+            found.insert(name, slot);
+    }
+    return found;
+}
+
+quint16 wordOf(const QVariantList &pair)
+{
+    return quint16((pair.value(0).toInt() & 0xFF) + ((pair.value(1).toInt() & 0xFF) << 8));
+}
+
+CtlError activeOnly(const ConfigTarget &t, int index)
+{
+    if (index != activeIndex(t))
+        return CtlError::of(ctlerr::kNotActive,
+                            QStringLiteral("profile %1 is not the active profile (%2): the keyboard "
+                                           "takes changes only for the active one")
+                                .arg(index + 1)
+                                .arg(activeIndex(t) + 1));
+    return CtlError::none();
+}
+
+CtlError absolutePath(const QString &path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return CtlError::of(ctlerr::kBadValue, QStringLiteral("'%1' is no absolute path").arg(path));
+    return CtlError::none();
+}
+
+bool byteList(const QVariant &value, int n)
+{
+    const QVariantList list = settingsList(value);
+    if (list.size() != n)
+        return false;
+    for (const QVariant &v : list) {
+        bool ok = false;
+        const int i = v.toString().trimmed().toInt(&ok);
+        if (!ok || i < 0 || i > 255)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CtlError keyboardReady(const ConfigTarget &t)
+{
+    const KeyboardStatus k = t.keyboard();
+    switch (k.state) {
+    case KeyboardStatus::State::Connected:
+        return CtlError::none();
+    case KeyboardStatus::State::NotAccessible:
+        return CtlError::of(ctlerr::kNotAccessible, k.text());
+    default:
+        return CtlError::of(ctlerr::kNotConnected, QStringLiteral("Keyboard not found."));
+    }
+}
+
+int activeIndex(const ConfigTarget &t)
+{
+    return int(t.profiles()->currentIndex());
+}
+
+CtlError profileIndex(const ConfigTarget &t, uint number, bool activeAllowed, int *index)
+{
+    const int count = t.profiles()->count();
+    if (number == 0 && activeAllowed) {
+        *index = activeIndex(t);
+        if (*index < count)
+            return CtlError::none();
+    } else if (number >= 1 && number <= uint(count)) {
+        *index = int(number) - 1;
+        return CtlError::none();
+    }
+    return CtlError::of(ctlerr::kNoSuchProfile,
+                        QStringLiteral("no profile %1 (the keyboard has profiles 1 to %2)").arg(number).arg(count));
+}
+
+CtlError setActiveProfile(ConfigTarget &t, uint number)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, false, &index); e.isError())
+        return e;
+    if (CtlError e = keyboardReady(t); e.isError())
+        return e;
+    t.selectProfile(index);
+    return CtlError::none();
+}
+
+CtlError exportProfile(ConfigTarget &t, uint number, const QString &path)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, true, &index); e.isError())
+        return e;
+    if (CtlError e = absolutePath(path); e.isError())
+        return e;
+    if (!t.profiles()->exportTo(index, path))
+        return CtlError::of(ctlerr::kFailed, QStringLiteral("cannot write %1").arg(path));
+    return CtlError::none();
+}
+
+QString profileFileProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist").arg(path);
+    if (!info.isFile() || !info.isReadable())
+        return QStringLiteral("%1 is no readable file").arg(path);
+    const FileCheck check = checkSettingsFile(path);
+    if (check.damaged)
+        return QStringLiteral("%1 is damaged: %2").arg(path, check.reason);
+    const QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError)
+        return QStringLiteral("%1 cannot be read as a profile").arg(path);
+    bool ours = false;
+    for (const QString &group : file.childGroups()) {
+        if (group == QLatin1String("color") || group == QLatin1String("userPicture")
+            || group == QLatin1String("combokey") || group.startsWith(QLatin1String("keydefine"))
+            || group == QLatin1String("sensor"))
+            ours = true;
+    }
+    if (!ours)
+        return QStringLiteral("%1 holds no profile settings").arg(path);
+    const struct {
+        const char *key;
+        int n;
+    } lists[] = {{"color/ledType", 7}, {"color/color", 21}};
+    for (const auto &l : lists) {
+        const QString key = QString::fromLatin1(l.key);
+        if (file.contains(key) && !byteList(file.value(key), l.n))
+            return QStringLiteral("%1: %2 must be %3 values 0 to 255").arg(path, key).arg(l.n);
+    }
+    return QString();
+}
+
+CtlError importProfile(ConfigTarget &t, uint number, const QString &path)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, true, &index); e.isError())
+        return e;
+    if (CtlError e = absolutePath(path); e.isError())
+        return e;
+    const QString problem = profileFileProblem(path);
+    if (!problem.isEmpty())
+        return CtlError::of(ctlerr::kBadFile, problem + QStringLiteral("; profile %1 is unchanged").arg(index + 1));
+    if (!t.profiles()->replaceFrom(index, path))
+        return CtlError::of(ctlerr::kFailed, QStringLiteral("profile %1 could not be replaced; it is unchanged").arg(index + 1));
+    t.profileReplaced(index);
+    return CtlError::none();
+}
+
+CtlError resetProfile(ConfigTarget &t, uint number)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, true, &index); e.isError())
+        return e;
+    if (!t.profiles()->replaceFrom(index, t.profiles()->defaultFilePath()))
+        return CtlError::of(ctlerr::kFailed,
+                            QStringLiteral("the default profile cannot be read; profile %1 is unchanged").arg(index + 1));
+    t.profileReplaced(index);
+    return CtlError::none();
+}
+
+CtlError getLighting(ConfigTarget &t, uint number, QVariantMap *out)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, true, &index); e.isError())
+        return e;
+    const ProfileStore *p = t.profiles();
+    *out = lighting::describe(lighting::normalised(p->ledTypeOf(index), p->paletteOf(index)));
+    out->insert(QStringLiteral("profile"), index + 1);
+    return CtlError::none();
+}
+
+CtlError setLighting(ConfigTarget &t, uint number, const QVariantMap &change, QVariantMap *out)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, true, &index); e.isError())
+        return e;
+    ProfileStore *p = t.profiles();
+    lighting::State state = lighting::normalised(p->ledTypeOf(index), p->paletteOf(index));
+    if (CtlError e = lighting::apply(state, change); e.isError())
+        return e;
+    if (CtlError e = activeOnly(t, index); e.isError())
+        return e;
+    if (CtlError e = keyboardReady(t); e.isError())
+        return e;
+    const int type = state.record.value(0).toInt();
+    const int picture = type >= kFirstPictureType && type < kFirstPictureType + kPictures
+        ? type - kFirstPictureType : -1;
+    t.sendLighting(state, picture);
+    *out = lighting::describe(state);
+    out->insert(QStringLiteral("profile"), index + 1);
+    return CtlError::none();
+}
+
+CtlError getKey(ConfigTarget &t, uint number, const QString &keyName, QVariantMap *out)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, true, &index); e.isError())
+        return e;
+    const QList<KeyEntry> keys = keysOf(t);
+    const KeyEntry *key = findKey(keys, keyName);
+    if (!key)
+        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(keyName));
+    const quint16 word = wordOf(t.profiles()->keyDefineOf(index, t.layoutType(), key->matrix));
+    const KeyNameMap names = t.keyNames();
+    const keyfunc::MacroSlots macros = macroSlots(t);
+    *out = {{QStringLiteral("profile"), index + 1},
+            {QStringLiteral("key"), key->name},
+            {QStringLiteral("matrix"), key->matrix},
+            {QStringLiteral("code"), int(word)},
+            {QStringLiteral("function"), keyfunc::nameOf(word, names, macros)},
+            {QStringLiteral("defaultCode"), int(key->defaultWord)}};
+    return CtlError::none();
+}
+
+CtlError setKey(ConfigTarget &t, uint number, const QString &keyName, const QString &function,
+                QVariantMap *out)
+{
+    int index = 0;
+    if (CtlError e = profileIndex(t, number, true, &index); e.isError())
+        return e;
+    const QList<KeyEntry> keys = keysOf(t);
+    const KeyEntry *key = findKey(keys, keyName);
+    if (!key)
+        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(keyName));
+    const KeyNameMap names = t.keyNames();
+    const keyfunc::MacroSlots macros = macroSlots(t);
+    quint16 word = 0;
+    if (CtlError e = keyfunc::resolve(function, names, macros, key->defaultWord, &word); e.isError())
+        return e;
+    if (CtlError e = activeOnly(t, index); e.isError())
+        return e;
+    if (CtlError e = keyboardReady(t); e.isError())
+        return e;
+
+    // The whole matrix as the page sends it: every key as the profile holds
+    // it, slots without a key 0, and the one key changed.
+    QVector<quint16> words(kSlots, 0);
+    for (const KeyEntry &k : keys)
+        words[k.matrix] = wordOf(t.profiles()->keyDefineOf(index, t.layoutType(), k.matrix));
+    words[key->matrix] = word;
+    QVariantList src256;
+    for (quint16 w : words)
+        src256 << int(w & 0xFF) << int(w >> 8);
+
+    // A macro goes to its slot before the key points at it, as on the page.
+    if ((word >> 12) == 4) {
+        for (auto it = macros.cbegin(); it != macros.cend(); ++it) {
+            if (it.value() == (word & 0xFF)) {
+                t.sendMacro(it.value(), it.key());
+                break;
+            }
+        }
+    }
+    t.sendKeyMatrix(src256);
+    *out = {{QStringLiteral("profile"), index + 1},
+            {QStringLiteral("key"), key->name},
+            {QStringLiteral("matrix"), key->matrix},
+            {QStringLiteral("code"), int(word)},
+            {QStringLiteral("function"), keyfunc::nameOf(word, names, macros)},
+            {QStringLiteral("defaultCode"), int(key->defaultWord)}};
+    return CtlError::none();
+}
+
+QList<QVariantMap> listFunctions(const ConfigTarget &t)
+{
+    QList<QVariantMap> out;
+    for (const keyfunc::Function &f : keyfunc::all(t.keyNames(), macroSlots(t)))
+        out.append(keyfunc::toMap(f));
+    return out;
+}
+
+QList<QVariantMap> listMacros(const ConfigTarget &t)
+{
+    MacroStore store(t.userRoot());
+    QList<QVariantMap> out;
+    for (const QString &file : store.fileNames()) {
+        const QString name = file.chopped(4);
+        out.append({{QStringLiteral("name"), name},
+                    {QStringLiteral("slot"), store.slotIndex(name)},
+                    {QStringLiteral("repeat"), store.repeat(name)},
+                    {QStringLiteral("steps"), int(store.lines(name).size())}});
+    }
+    return out;
+}
+
+} // namespace configops

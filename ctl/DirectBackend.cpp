@@ -1,0 +1,289 @@
+#include "DirectBackend.h"
+
+#include "AppSettingsStore.h"
+#include "DeviceBytes.h"
+#include "DevInfo.h"
+#include "HardwareDefinition.h"
+#include "MacroCode.h"
+#include "MacroStore.h"
+#include "ProfileStore.h"
+#include "UserFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+constexpr int kWatchTickMs = 500;
+constexpr int kRescanTicks = 4;   // about the program's 2048 ms after a change
+}
+
+DirectBackend::DirectBackend(const QString &shippedRoot, const QString &lockPath)
+    : shipped(shippedRoot), lock(lockPath)
+{
+    lock.setStaleLockTime(0);
+}
+
+DirectBackend::~DirectBackend()
+{
+    link.stopListener();
+    link.finishTransfer();
+}
+
+CtlError DirectBackend::open()
+{
+    QDir().mkpath(QFileInfo(lock.fileName()).absolutePath());
+    // Another korvanctl finishes within moments; the program holds it for good.
+    if (!lock.tryLock(3000)) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host, app;
+            lock.getLockInfo(&pid, &host, &app);
+            if (app == QCoreApplication::applicationName())
+                return CtlError::of(ctlerr::kBusy,
+                                    QStringLiteral("another korvanctl (pid %1) has the keyboard; try again "
+                                                   "when it has ended").arg(pid));
+            return CtlError::of(ctlerr::kBusy,
+                                QStringLiteral("%1 (pid %2) holds the keyboard, but its session service "
+                                               "org.korvan.Config cannot be reached from here")
+                                    .arg(app.isEmpty() ? QStringLiteral("another program") : app)
+                                    .arg(pid));
+        }
+        // No runtime folder to lock in: no program can be running there either.
+    }
+    const HwHeader header = readHwHeader(shipped);
+    if (header.damaged)
+        return CtlError::of(ctlerr::kFailed,
+                            QStringLiteral("%1/setting/HWDef.bin cannot be read: install the program again").arg(shipped));
+    user = userFilesRoot(shipped);
+    store = std::make_unique<ProfileStore>(user, header.maxProfile, shipped);
+    names = buildKeyNameMap(shipped);
+    scan();
+    if (found.state == KeyboardStatus::State::Connected)
+        syncFromKeyboard();
+    return CtlError::none();
+}
+
+void DirectBackend::scan()
+{
+    const AppSettingsStore app(user, shipped);
+    link.setDeviceList(readDevInfoList(QStringLiteral(":/DevInfo.ini"), app.productNames()));
+    const QList<DeviceEntry> table = link.deviceTable();
+    const uint index = link.currentDevice();
+    found = probeKeyboard(index < uint(table.size()) ? &table.at(int(index)) : nullptr);
+}
+
+void DirectBackend::syncFromKeyboard()
+{
+    // What the program reads when it finds the keyboard.
+    ushort version = 0;
+    uchar mode = 0;
+    link.hid_80H_GetFWVersion(version, mode);
+    firmware = version;
+    layoutMode = mode;
+    const quint64 before = link.failedTransfers();
+    uchar profile = store->currentIndex();
+    link.hid_A1H_GetCurrentProfile(profile);
+    if (link.failedTransfers() == before)
+        store->setCurrentIndex(profile);
+    uchar v[7] = {};
+    if (link.hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
+        store->setLedType(byteList(v, 7));
+}
+
+CtlError DirectBackend::carryOut(const std::function<CtlError()> &op)
+{
+    const quint64 failedBefore = link.failedTransfers();
+    const quint64 busyBefore = link.busyFailures();
+    CtlError error;
+    {
+        const Hid_Thread::Operation operation(&link);
+        error = op();
+    }
+    link.finishTransfer();
+    for (int i = 0; i < store->count(); ++i) {
+        QSettings *file = store->at(i);
+        file->sync();
+        if (file->status() != QSettings::NoError && !error.isError())
+            error = CtlError::of(ctlerr::kFailed, QStringLiteral("cannot write %1").arg(file->fileName()));
+    }
+    if (error.isError())
+        return error;
+    if (link.busyFailures() != busyBefore)
+        return CtlError::of(ctlerr::kBusy, QStringLiteral("the keyboard was busy"));
+    if (link.failedTransfers() != failedBefore) {
+        const QList<DeviceEntry> table = link.deviceTable();
+        const uint index = link.currentDevice();
+        if (index >= uint(table.size()) || table.at(int(index)).cmdPath.isEmpty())
+            return CtlError::of(ctlerr::kNotConnected, QStringLiteral("Keyboard not found."));
+        return CtlError::of(ctlerr::kFailed, QStringLiteral("the keyboard did not take the request"));
+    }
+    return CtlError::none();
+}
+
+// ---- the paths of the pages, on the command line's own link -----------------
+
+void DirectBackend::selectProfile(int index)
+{
+    store->setCurrentIndex(quint8(index));
+    link.hid_21H_SetCurrentProfile(uchar(index));
+    // As the window after a switch: the profile takes the keyboard's lighting.
+    uchar v[7] = {};
+    if (link.hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
+        store->setLedType(byteList(v, 7));
+}
+
+void DirectBackend::sendLighting(const lighting::State &state, int picture)
+{
+    store->setPalette(state.palette);
+    PaletteBlock palette = paletteBlock(state.palette);
+    link.hid_30H_SetSevenColor(palette.data());
+    if (picture >= 0) {
+        const QVariantList stored = userPictureOrZeros(store->userPicture(picture));
+        store->setUserPicture(picture, stored);
+        PicturePlanes planes = picturePlanes(stored);
+        for (int p = 0; p < 4; ++p)
+            link.hid_12H_SetUserPicture(uchar(picture), uchar(p), planes[size_t(p)].data());
+    }
+    store->setLedType(state.record);
+    const QVariantList &r = state.record;
+    link.hid_08H_SetLEDType(uchar(listInt(r, 0)), uchar(listInt(r, 1)), uchar(listInt(r, 2)),
+                            uchar(listInt(r, 3)), uchar(listInt(r, 4)), uchar(listInt(r, 5)),
+                            uchar(listInt(r, 6)));
+}
+
+void DirectBackend::sendKeyMatrix(const QVariantList &src256)
+{
+    store->setKeyDefines(0, src256);
+    KeyMatrixBlock block = keyMatrixBlock(src256);
+    link.hid_0CH_SetKeyMatrix_1(block.data());
+    link.hid_0DH_SetKeyMatrix_2(block.data() + 128);
+}
+
+void DirectBackend::sendMacro(int slot, const QString &name)
+{
+    const MacroStore macros(user);
+    MacroSlotBlock block = macroSlotBlock(encodeMacro(macros.lines(name), macros.repeat(name), names));
+    link.hid_10H_SetMacroKey(uchar(slot), block.bytes.data());
+}
+
+// ---- commands ------------------------------------------------------------------
+
+CtlError DirectBackend::status(QVariantMap *out)
+{
+    const bool connected = found.state == KeyboardStatus::State::Connected;
+    *out = {{QStringLiteral("connected"), connected},
+            {QStringLiteral("accessible"), found.state != KeyboardStatus::State::NotAccessible},
+            {QStringLiteral("status"), found.text()},
+            {QStringLiteral("firmware"), connected ? firmwareVersionText(firmware) : QString()},
+            {QStringLiteral("layout"), int(layoutMode)},
+            {QStringLiteral("activeProfile"), int(store->currentIndex()) + 1},
+            {QStringLiteral("profileCount"), store->count()}};
+    return CtlError::none();
+}
+
+CtlError DirectBackend::setActiveProfile(uint profile)
+{
+    return carryOut([&] { return configops::setActiveProfile(*this, profile); });
+}
+
+CtlError DirectBackend::exportProfile(uint profile, const QString &path)
+{
+    return carryOut([&] { return configops::exportProfile(*this, profile, path); });
+}
+
+CtlError DirectBackend::importProfile(uint profile, const QString &path)
+{
+    return carryOut([&] { return configops::importProfile(*this, profile, path); });
+}
+
+CtlError DirectBackend::resetProfile(uint profile)
+{
+    return carryOut([&] { return configops::resetProfile(*this, profile); });
+}
+
+CtlError DirectBackend::getLighting(QVariantMap *out)
+{
+    return carryOut([&] { return configops::getLighting(*this, 0, out); });
+}
+
+CtlError DirectBackend::setLighting(const QVariantMap &change, QVariantMap *out)
+{
+    return carryOut([&] { return configops::setLighting(*this, 0, change, out); });
+}
+
+CtlError DirectBackend::getKey(const QString &key, QVariantMap *out)
+{
+    return carryOut([&] { return configops::getKey(*this, 0, key, out); });
+}
+
+CtlError DirectBackend::setKey(const QString &key, const QString &function, QVariantMap *out)
+{
+    return carryOut([&] { return configops::setKey(*this, 0, key, function, out); });
+}
+
+CtlError DirectBackend::functions(QList<QVariantMap> *out)
+{
+    *out = configops::listFunctions(*this);
+    return CtlError::none();
+}
+
+CtlError DirectBackend::macros(QList<QVariantMap> *out)
+{
+    *out = configops::listMacros(*this);
+    return CtlError::none();
+}
+
+CtlError DirectBackend::watch(const Sink &sink, const std::function<void(const CtlError &)> &)
+{
+    auto connection = [this, sink] {
+        const bool connected = found.state == KeyboardStatus::State::Connected;
+        sink({{QStringLiteral("signal"), QStringLiteral("ConnectionChanged")},
+              {QStringLiteral("connected"), connected},
+              {QStringLiteral("accessible"), found.state != KeyboardStatus::State::NotAccessible},
+              {QStringLiteral("status"), found.text()}});
+    };
+    // A notification is stored as the program stores it, then told.
+    link.setLightingSink([this, sink](const QVariantList &ledType) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, sink, ledType] {
+                store->setLedType(ledType);
+                store->current()->sync();
+                QVariantMap event;
+                configops::getLighting(*this, 0, &event);
+                event.insert(QStringLiteral("signal"), QStringLiteral("LightingChanged"));
+                sink(event);
+            },
+            Qt::QueuedConnection);
+    });
+    if (found.state == KeyboardStatus::State::Connected)
+        link.swichCurDevice(0);
+    // The listener ends when the keyboard goes; then it is looked for again.
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(&watchTimer, &QTimer::timeout, [this, ticks, connection, sink] {
+        const bool connected = found.state == KeyboardStatus::State::Connected;
+        if (connected) {
+            if (!link.listenerRunning()) {
+                found.state = KeyboardStatus::State::NotFound;
+                found.error.clear();
+                connection();
+            }
+            return;
+        }
+        if (++*ticks % kRescanTicks)
+            return;
+        const KeyboardStatus before = found;
+        scan();
+        if (found == before)
+            return;
+        connection();
+        if (found.state == KeyboardStatus::State::Connected) {
+            syncFromKeyboard();
+            link.swichCurDevice(0);
+            sink({{QStringLiteral("signal"), QStringLiteral("ProfileChanged")},
+                  {QStringLiteral("profile"), int(store->currentIndex()) + 1}});
+        }
+    });
+    watchTimer.start(kWatchTickMs);
+    return CtlError::none();
+}

@@ -1,0 +1,220 @@
+// korvanctl: the keyboard from the command line. Parsing, the operations and
+// the output live in the library beside this file; here they are wired.
+#include "BusBackend.h"
+#include "CtlArgs.h"
+#include "CtlOutput.h"
+#include "DirectBackend.h"
+#include "Doctor.h"
+#include "SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool jsonOutput = false;
+
+void print(const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void printDocument(const QVariantMap &document, const QString &text)
+{
+    if (jsonOutput) {
+        const QByteArray out = ctlout::json(document);
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        std::fflush(stdout);
+    } else {
+        print(text);
+    }
+}
+
+int report(const CtlError &error)
+{
+    if (!error.isError())
+        return kExitDone;
+    std::fprintf(stderr, "korvanctl: %s\n", qPrintable(error.message.isEmpty() ? error.name : error.message));
+    if (jsonOutput) {
+        const QByteArray out = ctlout::json(ctlout::errorDocument(error));
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    }
+    return exitCodeFor(error.name);
+}
+
+// The link logs every failed transfer for the program's log; here the exit
+// code and one sentence tell it.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    std::fprintf(stderr, "korvanctl: %s\n", qPrintable(message));
+}
+
+QVariantList listOf(const QList<QVariantMap> &maps)
+{
+    QVariantList out;
+    for (const QVariantMap &m : maps)
+        out << m;
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("korvanctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
+    if (qEnvironmentVariableIsEmpty("KORVAN_DEBUG"))
+        qInstallMessageHandler(quietMessages);
+
+    const CtlArgs args = parseCtlArgs(app.arguments().mid(1));
+    jsonOutput = args.json;
+    if (args.help) {
+        print(ctlUsage());
+        return kExitDone;
+    }
+    if (args.version) {
+        print(QStringLiteral("korvanctl %1\n").arg(QCoreApplication::applicationVersion()));
+        return kExitDone;
+    }
+    if (!args.error.isEmpty()) {
+        report(CtlError::of(ctlerr::kBadValue, args.error));
+        std::fprintf(stderr, "\n%s", qPrintable(ctlUsage()));
+        return kExitUsage;
+    }
+
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/modules");
+    const QString lockPath = SingleInstance(SingleInstance::defaultDirectory()).lockPath();
+    const QString file = args.file.isEmpty() ? QString() : QFileInfo(args.file).absoluteFilePath();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool programRunning = BusBackend::serviceRunning(bus);
+
+    if (args.command == CtlArgs::Command::Doctor) {
+        QVariantMap programStatus;
+        if (programRunning)
+            BusBackend(bus).status(&programStatus);
+        QVariantList checks;
+        bool allOk = true;
+        for (const doctor::Check &c : doctor::runAll(shipped, bus, lockPath, programStatus)) {
+            checks << c.toMap();
+            allOk = allOk && c.ok;
+        }
+        printDocument({{QStringLiteral("ok"), allOk}, {QStringLiteral("checks"), checks}},
+                      ctlout::doctorText(checks));
+        return allOk ? kExitDone : kExitFailed;
+    }
+
+    // Through the program when it runs; never both.
+    std::unique_ptr<CtlBackend> backend;
+    if (programRunning) {
+        backend = std::make_unique<BusBackend>(bus);
+    } else {
+        auto direct = std::make_unique<DirectBackend>(shipped, lockPath);
+        if (const CtlError e = direct->open(); e.isError())
+            return report(e);
+        backend = std::move(direct);
+    }
+
+    CtlError error;
+    QVariantMap result;
+    switch (args.command) {
+    case CtlArgs::Command::Status:
+    case CtlArgs::Command::Profile: {
+        if (args.command == CtlArgs::Command::Profile && args.profile > 0)
+            error = backend->setActiveProfile(args.profile);
+        if (!error.isError())
+            error = backend->status(&result);
+        if (error.isError())
+            return report(error);
+        result.insert(QStringLiteral("via"), backend->via());
+        if (args.command == CtlArgs::Command::Profile) {
+            printDocument({{QStringLiteral("activeProfile"), result.value(QStringLiteral("activeProfile"))},
+                           {QStringLiteral("profileCount"), result.value(QStringLiteral("profileCount"))}},
+                          ctlout::profileText(result));
+            return kExitDone;
+        }
+        printDocument(result, ctlout::statusText(result));
+        // A status is read either way; the code tells a script what it found.
+        if (!result.value(QStringLiteral("accessible")).toBool())
+            return kExitNotAccessible;
+        return result.value(QStringLiteral("connected")).toBool() ? kExitDone : kExitNoKeyboard;
+    }
+    case CtlArgs::Command::Export:
+    case CtlArgs::Command::Import:
+    case CtlArgs::Command::Reset: {
+        if (args.command == CtlArgs::Command::Export)
+            error = backend->exportProfile(args.profile, file);
+        else if (args.command == CtlArgs::Command::Import)
+            error = backend->importProfile(args.profile, file);
+        else
+            error = backend->resetProfile(args.profile);
+        if (error.isError())
+            return report(error);
+        QVariantMap doc{{QStringLiteral("profile"), int(args.profile)}};
+        QString text;
+        if (args.command == CtlArgs::Command::Export) {
+            doc.insert(QStringLiteral("file"), file);
+            text = QStringLiteral("profile %1 exported to %2\n").arg(args.profile).arg(file);
+        } else if (args.command == CtlArgs::Command::Import) {
+            doc.insert(QStringLiteral("file"), file);
+            text = QStringLiteral("profile %1 imported from %2\n").arg(args.profile).arg(file);
+        } else {
+            text = QStringLiteral("profile %1 reset to the default\n").arg(args.profile);
+        }
+        printDocument(doc, text);
+        return kExitDone;
+    }
+    case CtlArgs::Command::LightingGet:
+    case CtlArgs::Command::LightingSet:
+        error = args.command == CtlArgs::Command::LightingGet ? backend->getLighting(&result)
+                                                               : backend->setLighting(args.lighting, &result);
+        if (error.isError())
+            return report(error);
+        printDocument(result, ctlout::lightingText(result));
+        return kExitDone;
+    case CtlArgs::Command::KeyGet:
+    case CtlArgs::Command::KeySet:
+        error = args.command == CtlArgs::Command::KeyGet ? backend->getKey(args.key, &result)
+                                                         : backend->setKey(args.key, args.function, &result);
+        if (error.isError())
+            return report(error);
+        printDocument(result, ctlout::keyText(result));
+        return kExitDone;
+    case CtlArgs::Command::Functions:
+    case CtlArgs::Command::Macros: {
+        QList<QVariantMap> list;
+        const bool functions = args.command == CtlArgs::Command::Functions;
+        error = functions ? backend->functions(&list) : backend->macros(&list);
+        if (error.isError())
+            return report(error);
+        const QVariantList items = listOf(list);
+        printDocument({{functions ? QStringLiteral("functions") : QStringLiteral("macros"), items}},
+                      functions ? ctlout::functionsText(items) : ctlout::macrosText(items));
+        return kExitDone;
+    }
+    case CtlArgs::Command::Watch: {
+        int code = kExitDone;
+        error = backend->watch(
+            [](const QVariantMap &event) { printDocument(event, ctlout::eventText(event)); },
+            [&code](const CtlError &e) {
+                code = report(e);
+                QCoreApplication::exit(code);
+            });
+        if (error.isError())
+            return report(error);
+        app.exec();
+        return code;
+    }
+    case CtlArgs::Command::Doctor:
+    case CtlArgs::Command::None:
+        break;
+    }
+    return kExitUsage;
+}

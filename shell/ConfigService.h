@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ConfigOps.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class Widget;
+class ConfigService;
+
+// org.freedesktop.Application: what a desktop asks of an application by its
+// bus name. Activate raises the window; ActivateAction runs the tray's actions.
+class ApplicationAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+public:
+    explicit ApplicationAdaptor(ConfigService *service);
+
+public slots:
+    void Activate(const QVariantMap &platformData);
+    void Open(const QStringList &uris, const QVariantMap &platformData);
+    void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &platformData);
+
+private:
+    ConfigService *service;
+};
+
+// org.korvan.Config1: the keyboard for scripts. Profiles are numbered from 1
+// as the window shows them; 0 stands for the active profile where one is read
+// or changed.
+class Config1Adaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.korvan.Config1")
+    Q_PROPERTY(bool Connected READ connected)
+    Q_PROPERTY(bool Accessible READ accessible)
+    Q_PROPERTY(QString StatusText READ statusText)
+    Q_PROPERTY(QString FirmwareVersion READ firmwareVersion)
+    Q_PROPERTY(uint Layout READ layout)
+    Q_PROPERTY(uint ActiveProfile READ activeProfile)
+    Q_PROPERTY(uint ProfileCount READ profileCount)
+public:
+    explicit Config1Adaptor(ConfigService *service);
+
+    bool connected() const;
+    bool accessible() const;
+    QString statusText() const;
+    QString firmwareVersion() const;
+    uint layout() const;
+    uint activeProfile() const;
+    uint profileCount() const;
+
+public slots:
+    void SetActiveProfile(uint profile);
+    void ExportProfile(uint profile, const QString &path);
+    void ImportProfile(uint profile, const QString &path);
+    void ResetProfile(uint profile);
+    QVariantMap GetLighting(uint profile);
+    QVariantMap SetLighting(uint profile, const QVariantMap &settings);
+    QVariantMap GetKey(uint profile, const QString &keyName);
+    QVariantMap SetKey(uint profile, const QString &keyName, const QString &function);
+    QList<QVariantMap> ListFunctions();
+    QList<QVariantMap> ListMacros();
+
+signals:
+    void LightingChanged(uint profile, const QVariantMap &lighting);
+    void ProfileChanged(uint profile);
+    void ConnectionChanged(bool connected, bool accessible, const QString &statusText);
+
+private:
+    ConfigService *service;
+};
+
+// The program's session service "org.korvan.Config" on /org/korvan/Config.
+// Each method runs as one operation on the link through the view's own
+// operations, so the window shows the result at once; the answer goes back
+// once the keyboard has taken the last report (or not: then a named error).
+// (Qt gives the call's context to the adaptors' parent: this object.)
+class ConfigService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kServiceName = "org.korvan.Config";
+    static constexpr const char *kObjectPath = "/org/korvan/Config";
+    static constexpr const char *kInterface = "org.korvan.Config1";
+
+    explicit ConfigService(Widget *widget);
+    ~ConfigService() override;
+
+    // Registers the object and takes the bus name. False (with the reason
+    // logged) without a session bus or when another copy holds the name.
+    bool registerOnSessionBus();
+
+    Widget *window() const { return widget; }
+    ConfigTarget &target() const { return *programTarget; }
+    // The properties as the interface publishes them.
+    QVariantMap properties() const;
+
+    // Runs op for the D-Bus call being delivered; its result (or error) is the reply.
+    using Op = std::function<CtlError(QVariant *result)>;
+    void run(const Op &op);
+    // Answers the call being delivered with an error.
+    void reject(const QString &name, const QString &message);
+
+private:
+    void finish(const QDBusMessage &call, const QVariant &result, quint64 failedBefore,
+                quint64 busyBefore, int waitedMs);
+    void publishChanges();
+    void lightingTouched();
+
+    Widget *widget;
+    std::unique_ptr<ConfigTarget> programTarget;
+    Config1Adaptor *config = nullptr;
+    bool inOperation = false;
+    bool lightingPending = false;
+    QVariantMap published;
+    bool lastConnected = false;
+    bool lastAccessible = false;
+};

@@ -1,0 +1,500 @@
+#include "Autostart.h"
+#include "ConfigOps.h"
+#include "CtlArgs.h"
+#include "CtlErrors.h"
+#include "CtlLighting.h"
+#include "HardwareDefinition.h"
+#include "KeyFunctions.h"
+#include "ProfileStore.h"
+#include "TempModules.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(CtlArgs::Command)
+
+namespace {
+
+// The settings and macros of the shipped tree: all the operations read.
+struct Tree : TempModules {
+    Tree() : TempModules(Contents::Empty)
+    {
+        for (const char *sub : {"setting", "macro"}) {
+            const QDir from(QStringLiteral(KORVAN_SOURCE_MODULES "/") + QLatin1String(sub));
+            for (const QString &name : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(name), path(QLatin1String(sub) + QLatin1Char('/') + name));
+        }
+    }
+};
+
+// The operations' place to act, recording what they would send.
+class RecordingTarget : public ConfigTarget
+{
+public:
+    explicit RecordingTarget(const TempModules &tree)
+        : root(tree.root()), store(tree.root(), 5), names(buildKeyNameMap(tree.root()))
+    {
+        status.state = KeyboardStatus::State::Connected;
+    }
+
+    QString shippedRoot() const override { return root; }
+    QString userRoot() const override { return root; }
+    ProfileStore *profiles() const override { return const_cast<ProfileStore *>(&store); }
+    KeyNameMap keyNames() const override { return names; }
+    quint8 layoutType() const override { return 0; }
+    KeyboardStatus keyboard() const override { return status; }
+    void selectProfile(int index) override
+    {
+        store.setCurrentIndex(quint8(index));
+        selected << index;
+    }
+    void sendLighting(const lighting::State &state, int picture) override
+    {
+        lightings << state.record;
+        pictures << picture;
+    }
+    void sendKeyMatrix(const QVariantList &src256) override { matrices << src256; }
+    void sendMacro(int slot, const QString &name) override { macros << QStringLiteral("%1:%2").arg(slot).arg(name); }
+    void profileReplaced(int index) override { replaced << index; }
+
+    QString root;
+    ProfileStore store;
+    KeyNameMap names;
+    KeyboardStatus status;
+    QList<int> selected, pictures, replaced;
+    QList<QVariantList> lightings, matrices;
+    QStringList macros;
+};
+
+int matrixOf(const QString &root, const QString &key)
+{
+    const QVariantList hw = readHwDefinition(root, 0);
+    for (int i = 2; i + 5 < hw.size(); i += 6) {
+        if (hw.at(i + 3).toString() == key)
+            return hw.at(i + 4).toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestCtl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void arguments_data();
+    void arguments();
+    void exitCodes();
+    void lightingChanges_data();
+    void lightingChanges();
+    void lightingReadsWhatItWrites();
+    void keyFunctions_data();
+    void keyFunctions();
+    void setKeySendsTheWholeMatrix();
+    void operationsRefuseBeforeTouchingAnything_data();
+    void operationsRefuseBeforeTouchingAnything();
+    void importChecksTheFile_data();
+    void importChecksTheFile();
+    void autostartEntry();
+};
+
+// ---- the command line ---------------------------------------------------------
+
+void TestCtl::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<CtlArgs::Command>("command");
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<QString>("detail");   // profile, file, key=function or lighting keys
+    using C = CtlArgs::Command;
+    auto row = [](const char *name, QStringList a, C c, bool json, const char *detail) {
+        QTest::newRow(name) << a << c << json << QString::fromUtf8(detail);
+    };
+    row("status json after", {"status", "--json"}, C::Status, true, "");
+    row("json before", {"--json", "status"}, C::Status, true, "");
+    row("profile shown", {"profile"}, C::Profile, false, "0");
+    row("profile set", {"profile", "2"}, C::Profile, false, "2");
+    row("export", {"export", "3", "out.pf"}, C::Export, false, "3 out.pf");
+    row("import", {"import", "1", "in.pf"}, C::Import, false, "1 in.pf");
+    row("reset", {"reset", "10"}, C::Reset, false, "10");
+    row("lighting get", {"lighting", "get"}, C::LightingGet, false, "");
+    row("lighting set", {"lighting", "set", "--effect", "wave", "--brightness=3", "--color", "#FF0000"},
+        C::LightingSet, false, "brightness,color,effect");
+    row("key get", {"key", "get", "A"}, C::KeyGet, false, "A");
+    row("key set", {"key", "set", "A", "MUTE"}, C::KeySet, false, "A=MUTE");
+    row("key set with dash name", {"key", "set", "--", "A", "-"}, C::KeySet, false, "A=-");
+    row("functions", {"functions"}, C::Functions, false, "");
+    row("macros", {"macros", "--json"}, C::Macros, true, "");
+    row("watch", {"watch"}, C::Watch, false, "");
+    row("doctor", {"doctor"}, C::Doctor, false, "");
+    // Bad usage: no command, unknown words, missing or extra arguments, ranges.
+    row("nothing", {}, C::None, false, "");
+    row("unknown option", {"--bogus", "status"}, C::None, false, "");
+    row("unknown command", {"frobnicate"}, C::None, false, "");
+    row("profile 0", {"profile", "0"}, C::None, false, "");
+    row("profile 11", {"profile", "11"}, C::None, false, "");
+    row("profile word", {"profile", "two"}, C::None, false, "");
+    row("export without file", {"export", "1"}, C::None, false, "");
+    row("status with extra", {"status", "now"}, C::None, false, "");
+    row("lighting set empty", {"lighting", "set"}, C::None, false, "");
+    row("lighting option without value", {"lighting", "set", "--effect"}, C::None, false, "");
+    row("lighting option elsewhere", {"status", "--effect", "wave"}, C::None, false, "");
+    row("key set without function", {"key", "set", "A"}, C::None, false, "");
+    row("lighting without verb", {"lighting"}, C::None, false, "");
+}
+
+void TestCtl::arguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(CtlArgs::Command, command);
+    QFETCH(bool, json);
+    QFETCH(QString, detail);
+    const CtlArgs a = parseCtlArgs(args);
+    QCOMPARE(a.command, command);
+    if (command == CtlArgs::Command::None) {
+        QVERIFY(!a.error.isEmpty());
+        return;
+    }
+    QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
+    QCOMPARE(a.json, json);
+    switch (command) {
+    case CtlArgs::Command::Profile:
+    case CtlArgs::Command::Reset:
+        QCOMPARE(QString::number(a.profile), detail);
+        break;
+    case CtlArgs::Command::Export:
+    case CtlArgs::Command::Import:
+        QCOMPARE(QStringLiteral("%1 %2").arg(a.profile).arg(a.file), detail);
+        break;
+    case CtlArgs::Command::LightingSet:
+        QCOMPARE(a.lighting.keys().join(QLatin1Char(',')), detail);
+        QCOMPARE(a.lighting.value(QStringLiteral("brightness")).toString(), QStringLiteral("3"));
+        break;
+    case CtlArgs::Command::KeyGet:
+        QCOMPARE(a.key, detail);
+        break;
+    case CtlArgs::Command::KeySet:
+        QCOMPARE(a.key + QLatin1Char('=') + a.function, detail);
+        break;
+    default:
+        break;
+    }
+}
+
+void TestCtl::exitCodes()
+{
+    const struct {
+        const char *name;
+        int code;
+    } rows[] = {
+        {"", 0},
+        {ctlerr::kFailed, 1},
+        {ctlerr::kBadValue, 2},
+        {ctlerr::kNoSuchKey, 2},
+        {ctlerr::kNoSuchFunction, 2},
+        {ctlerr::kNoSuchProfile, 2},
+        {ctlerr::kNotConnected, 3},
+        {ctlerr::kNotAccessible, 4},
+        {ctlerr::kBusy, 5},
+        {"org.freedesktop.DBus.Error.NoReply", 5},
+        {ctlerr::kBadFile, 6},
+        {ctlerr::kNotActive, 1},
+        {"org.freedesktop.DBus.Error.ServiceUnknown", 1},
+    };
+    for (const auto &r : rows)
+        QCOMPARE(exitCodeFor(QString::fromLatin1(r.name)), r.code);
+}
+
+// ---- lighting -----------------------------------------------------------------
+
+void TestCtl::lightingChanges_data()
+{
+    QTest::addColumn<QVariantMap>("change");
+    QTest::addColumn<QVariantList>("record");   // empty: refused, state unchanged
+    QTest::addColumn<QList<int>>("swatch0");
+
+    // Start: static, brightness 30, speed 3, right, colour 1 (#00ff00), bl 5, 6.
+    QTest::newRow("effect by name") << QVariantMap{{"effect", "Induction Brighten"}}
+                                    << QVariantList{6, 30, 3, 0, 1, 5, 6} << QList<int>{255, 0, 0};
+    QTest::newRow("user picture") << QVariantMap{{"effect", "user_define_3"}}
+                                  << QVariantList{0x35, 30, 3, 0, 1, 5, 6} << QList<int>{255, 0, 0};
+    QTest::newRow("levels") << QVariantMap{{"brightness", 4}, {"speed", "0"}, {"direction", "LEFT"}}
+                            << QVariantList{0, 60, 5, 1, 1, 5, 6} << QList<int>{255, 0, 0};
+    QTest::newRow("fastest") << QVariantMap{{"speed", 4}} << QVariantList{0, 30, 1, 0, 1, 5, 6}
+                             << QList<int>{255, 0, 0};
+    QTest::newRow("colour already a swatch") << QVariantMap{{"color", "#0000FF"}}
+                                             << QVariantList{0, 30, 3, 0, 3, 5, 6} << QList<int>{255, 0, 0};
+    QTest::newRow("new colour replaces the chosen swatch")
+        << QVariantMap{{"color", "#123456"}} << QVariantList{0, 30, 3, 0, 1, 5, 6} << QList<int>{255, 0, 0};
+    QTest::newRow("loop") << QVariantMap{{"color", "loop"}} << QVariantList{0, 30, 3, 0, 7, 5, 6}
+                          << QList<int>{255, 0, 0};
+    QTest::newRow("unknown effect") << QVariantMap{{"effect", "disco"}, {"speed", 1}} << QVariantList{}
+                                    << QList<int>{255, 0, 0};
+    QTest::newRow("brightness 5") << QVariantMap{{"brightness", 5}} << QVariantList{} << QList<int>{255, 0, 0};
+    QTest::newRow("speed word") << QVariantMap{{"speed", "fast"}} << QVariantList{} << QList<int>{255, 0, 0};
+    QTest::newRow("direction up") << QVariantMap{{"direction", "up"}} << QVariantList{} << QList<int>{255, 0, 0};
+    QTest::newRow("colour name") << QVariantMap{{"color", "red"}} << QVariantList{} << QList<int>{255, 0, 0};
+    QTest::newRow("unknown setting") << QVariantMap{{"hue", 3}} << QVariantList{} << QList<int>{255, 0, 0};
+}
+
+void TestCtl::lightingChanges()
+{
+    QFETCH(QVariantMap, change);
+    QFETCH(QVariantList, record);
+    QFETCH(QList<int>, swatch0);
+    const QVariantList palette{255, 0, 0, 0, 255, 0, 255, 255, 0, 0, 0, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255};
+    lighting::State state = lighting::normalised({0, 30, 3, 0, 1, 5, 6}, palette);
+    const lighting::State before = state;
+    const CtlError e = lighting::apply(state, change);
+    if (record.isEmpty()) {
+        QCOMPARE(e.name, QString::fromLatin1(ctlerr::kBadValue));
+        QCOMPARE(state.record, before.record);
+        QCOMPARE(state.palette, before.palette);
+        return;
+    }
+    QVERIFY2(!e.isError(), qPrintable(e.message));
+    QCOMPARE(state.record, record);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(state.palette.at(i).toInt(), swatch0.at(i));
+    if (change.value(QStringLiteral("color")) == QStringLiteral("#123456")) {
+        QCOMPARE(state.palette.mid(3, 3), (QVariantList{0x12, 0x34, 0x56}));
+        QCOMPARE(lighting::describe(state).value(QStringLiteral("color")).toString(), QStringLiteral("#123456"));
+    }
+}
+
+void TestCtl::lightingReadsWhatItWrites()
+{
+    // Every level and direction written reads back as given.
+    for (int b = 0; b <= 4; ++b) {
+        for (int s = 0; s <= 4; ++s) {
+            lighting::State state = lighting::normalised({}, {});
+            QVERIFY(!lighting::apply(state, {{"brightness", b}, {"speed", s}, {"direction", "left"},
+                                             {"effect", "neon"}}).isError());
+            const QVariantMap d = lighting::describe(state);
+            QCOMPARE(d.value(QStringLiteral("brightness")).toInt(), b);
+            QCOMPARE(d.value(QStringLiteral("speed")).toInt(), s);
+            QCOMPARE(d.value(QStringLiteral("direction")).toString(), QStringLiteral("left"));
+            QCOMPARE(d.value(QStringLiteral("effect")).toString(), QStringLiteral("neon"));
+        }
+    }
+    // A damaged record or table reads as the page's defaults, whole.
+    const lighting::State odd = lighting::normalised({"x", 999}, {1, 2, 3});
+    QCOMPARE(odd.record.size(), 7);
+    QCOMPARE(odd.record.value(1).toInt(), 999 & 0xFF);
+    QCOMPARE(odd.palette.mid(0, 3), (QVariantList{255, 0, 0}));
+    QCOMPARE(lighting::describe(odd).value(QStringLiteral("brightness")).toInt(), 4);
+}
+
+// ---- key functions --------------------------------------------------------------
+
+void TestCtl::keyFunctions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("word");     // -1: unknown
+    QTest::addColumn<QString>("back"); // the name the word reads back as
+    QTest::newRow("media") << "MUTE" << 0x30E2 << "MUTE";
+    QTest::newRow("media spaced, any case") << "play / pause" << 0x30CD << "PLAY-PAUSE";
+    QTest::newRow("media underscores") << "volume_up" << 0x30E9 << "VOLUME-UP";
+    QTest::newRow("key exact") << "A" << 0x04 << "A";
+    QTest::newRow("key any case") << "esc" << 0x29 << "ESC";
+    QTest::newRow("macro once") << "MACRO:Macro. 002" << 0x4101 << "MACRO:Macro. 002";
+    QTest::newRow("macro loop") << "macro-loop:Macro. 003" << 0x4202 << "MACRO-LOOP:Macro. 003";
+    QTest::newRow("none") << "none" << 0 << "NONE";
+    QTest::newRow("default") << "DEFAULT" << 0x2B << "TAB";
+    QTest::newRow("unknown") << "TELEPORT" << -1 << "";
+    QTest::newRow("macro unknown") << "MACRO:nope" << -1 << "";
+    QTest::newRow("mouse is no key") << "MS-L" << -1 << "";
+}
+
+void TestCtl::keyFunctions()
+{
+    QFETCH(QString, name);
+    QFETCH(int, word);
+    QFETCH(QString, back);
+    const KeyNameMap keys{{"A", 0x04}, {"ESC", 0x29}, {"TAB", 0x2B}, {"MS-L", 0xF0}};
+    const keyfunc::MacroSlots macros{{"Macro. 002", 1}, {"Macro. 003", 2}};
+    quint16 got = 0xFFFF;
+    const CtlError e = keyfunc::resolve(name, keys, macros, 0x2B, &got);
+    if (word < 0) {
+        QCOMPARE(e.name, QString::fromLatin1(ctlerr::kNoSuchFunction));
+        return;
+    }
+    QVERIFY2(!e.isError(), qPrintable(e.message));
+    QCOMPARE(int(got), word);
+    QCOMPARE(keyfunc::nameOf(got, keys, macros), back);
+}
+
+// ---- the operations -------------------------------------------------------------
+
+void TestCtl::setKeySendsTheWholeMatrix()
+{
+    Tree tree;
+    RecordingTarget t(tree);
+    // Profile 2 active, holding the shipped defaults (its own key entries).
+    t.store.setCurrentIndex(1);
+    QVERIFY(t.store.replaceFrom(1, t.store.defaultFilePath()));
+    const int a = matrixOf(tree.root(), QStringLiteral("A"));
+    QVERIFY(a >= 0);
+
+    QVariantMap out;
+    const CtlError e = configops::setKey(t, 0, QStringLiteral("a"), QStringLiteral("MUTE"), &out);
+    QVERIFY2(!e.isError(), qPrintable(e.message));
+    QCOMPARE(t.matrices.size(), 1);
+    const QVariantList m = t.matrices.first();
+    QCOMPARE(m.size(), 256);
+    QCOMPARE(m.value(2 * a).toInt(), 0xE2);
+    QCOMPARE(m.value(2 * a + 1).toInt(), 0x30);
+    // Every other key as the profile holds it; slots without a key 0.
+    const QVariantList hw = readHwDefinition(tree.root(), 0);
+    QSet<int> keySlots;
+    for (int i = 2; i + 5 < hw.size(); i += 6)
+        keySlots.insert(hw.at(i + 4).toInt());
+    for (int slot = 0; slot < 128; ++slot) {
+        if (slot == a)
+            continue;
+        const QVariantList stored = t.store.keyDefineOf(1, 0, slot);
+        const int low = keySlots.contains(slot) ? stored.value(0).toInt() : 0;
+        const int high = keySlots.contains(slot) ? stored.value(1).toInt() : 0;
+        QCOMPARE(m.value(2 * slot).toInt(), low);
+        QCOMPARE(m.value(2 * slot + 1).toInt(), high);
+    }
+    QCOMPARE(out.value(QStringLiteral("function")).toString(), QStringLiteral("MUTE"));
+    QCOMPARE(out.value(QStringLiteral("profile")).toInt(), 2);
+
+    // A macro goes to its slot before the key points at it.
+    QVERIFY(!configops::setKey(t, 2, QStringLiteral("A"), QStringLiteral("MACRO:Macro. 001"), &out).isError());
+    QCOMPARE(t.macros, QStringList{QStringLiteral("0:Macro. 001")});
+    QCOMPARE(t.matrices.last().value(2 * a + 1).toInt(), 0x41);
+}
+
+void TestCtl::operationsRefuseBeforeTouchingAnything_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("state");   // KeyboardStatus::State
+    QTest::addColumn<QString>("error");
+    const int ok = int(KeyboardStatus::State::Connected);
+    QTest::newRow("profile 6 of 5") << "profile 6" << ok << ctlerr::kNoSuchProfile;
+    QTest::newRow("profile 0 is no number to set") << "profile 0" << ok << ctlerr::kNoSuchProfile;
+    QTest::newRow("profile, no keyboard") << "profile 2" << int(KeyboardStatus::State::NotFound) << ctlerr::kNotConnected;
+    QTest::newRow("profile, no permission") << "profile 2" << int(KeyboardStatus::State::NotAccessible)
+                                            << ctlerr::kNotAccessible;
+    QTest::newRow("key of another profile") << "key 3" << ok << ctlerr::kNotActive;
+    QTest::newRow("no such key") << "key nokey" << ok << ctlerr::kNoSuchKey;
+    QTest::newRow("key, no keyboard") << "key 0" << int(KeyboardStatus::State::NotFound) << ctlerr::kNotConnected;
+    QTest::newRow("lighting of another profile") << "lighting 2" << ok << ctlerr::kNotActive;
+    QTest::newRow("lighting bad value first") << "lighting bad" << int(KeyboardStatus::State::NotFound)
+                                              << ctlerr::kBadValue;
+    QTest::newRow("export to a relative path") << "export rel" << ok << ctlerr::kBadValue;
+}
+
+void TestCtl::operationsRefuseBeforeTouchingAnything()
+{
+    QFETCH(QString, op);
+    QFETCH(int, state);
+    QFETCH(QString, error);
+    Tree tree;
+    RecordingTarget t(tree);
+    t.status.state = KeyboardStatus::State(state);
+    const QByteArray p1 = tree.read(QStringLiteral("setting/p1.bin"));
+    QVariantMap out;
+    CtlError e;
+    const QStringList w = op.split(QLatin1Char(' '));
+    if (w[0] == QLatin1String("profile"))
+        e = configops::setActiveProfile(t, w[1].toUInt());
+    else if (w[0] == QLatin1String("key"))
+        e = w[1] == QLatin1String("nokey") ? configops::setKey(t, 0, QStringLiteral("NOKEY"), QStringLiteral("MUTE"), &out)
+                                           : configops::setKey(t, w[1].toUInt(), QStringLiteral("A"), QStringLiteral("MUTE"), &out);
+    else if (w[0] == QLatin1String("lighting"))
+        e = w[1] == QLatin1String("bad") ? configops::setLighting(t, 0, {{"speed", 9}}, &out)
+                                         : configops::setLighting(t, w[1].toUInt(), {{"speed", 2}}, &out);
+    else
+        e = configops::exportProfile(t, 1, QStringLiteral("relative.pf"));
+    QCOMPARE(e.name, error);
+    QVERIFY(!e.message.isEmpty());
+    QVERIFY(t.selected.isEmpty() && t.matrices.isEmpty() && t.lightings.isEmpty() && t.macros.isEmpty());
+    t.store.at(0)->sync();
+    QCOMPARE(tree.read(QStringLiteral("setting/p1.bin")), p1);
+    QVERIFY(!QFile::exists(QStringLiteral("relative.pf")));
+}
+
+void TestCtl::importChecksTheFile_data()
+{
+    QTest::addColumn<QByteArray>("content");   // empty: no file at all
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a profile") << QByteArray("[color]\nledType=2, 30, 3, 0, 1, 0, 0\ncolor=1, 2, 3, 4, 5, 6, 7, 8, 9, "
+                                             "10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21\n")
+                               << true;
+    QTest::newRow("key entries only") << QByteArray("[keydefine0]\n0=41, 0\n") << true;
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("not INI") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << false;
+    QTest::newRow("other INI") << QByteArray("[General]\nname=x\n") << false;
+    QTest::newRow("short record") << QByteArray("[color]\nledType=1, 2, 3\n") << false;
+    QTest::newRow("beyond a byte") << QByteArray("[color]\nledType=1, 2, 3, 4, 5, 6, 300\n") << false;
+}
+
+void TestCtl::importChecksTheFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, accepted);
+    Tree tree;
+    RecordingTarget t(tree);
+    const QString source = tree.base() + QStringLiteral("/in.pf");
+    if (!content.isEmpty()) {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QByteArray p2 = tree.read(QStringLiteral("setting/p2.bin"));
+    const CtlError e = configops::importProfile(t, 2, source);
+    if (accepted) {
+        QVERIFY2(!e.isError(), qPrintable(e.message));
+        QCOMPARE(tree.read(QStringLiteral("setting/p2.bin")), content);
+        QCOMPARE(t.replaced, QList<int>{1});
+        return;
+    }
+    QCOMPARE(e.name, QString::fromLatin1(ctlerr::kBadFile));
+    QCOMPARE(tree.read(QStringLiteral("setting/p2.bin")), p2);
+    QVERIFY(t.replaced.isEmpty());
+    if (!content.isEmpty()) {
+        QFile kept(source);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+    }
+}
+
+// ---- autostart ------------------------------------------------------------------
+
+void TestCtl::autostartEntry()
+{
+    QTemporaryDir home;
+    const QString path = autostartPath(home.path());
+    QCOMPARE(path, home.path() + QStringLiteral("/autostart/org.korvan.Config.desktop"));
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QCOMPARE(autostartPath(), path);
+    qputenv("XDG_CONFIG_HOME", "relative/ignored");
+    QCOMPARE(autostartPath(), QDir::homePath() + QStringLiteral("/.config/autostart/org.korvan.Config.desktop"));
+    qunsetenv("XDG_CONFIG_HOME");
+
+    QVERIFY(!autostartEnabled(path));
+    const QString program = QStringLiteral("/opt/My $Apps/100%/korvan-config");
+    QVERIFY(setAutostartEnabled(path, true, program));
+    QVERIFY(autostartEnabled(path));
+    QFile entry(path);
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    QVERIFY2(text.contains("\nExec=\"/opt/My \\\\$Apps/100%%/korvan-config\" --background\n"), text.constData());
+    entry.close();
+
+    // Switched off by the desktop: not enabled; writing it again turns it on.
+    QVERIFY(entry.open(QIODevice::Append));
+    entry.write("Hidden=true\n");
+    entry.close();
+    QVERIFY(!autostartEnabled(path));
+    QVERIFY(setAutostartEnabled(path, true, program));
+    QVERIFY(autostartEnabled(path));
+    QVERIFY(setAutostartEnabled(path, false, program));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(setAutostartEnabled(path, false, program));
+}
+
+QTEST_GUILESS_MAIN(TestCtl)
+#include "tst_ctl.moc"
