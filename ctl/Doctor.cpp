@@ -4,7 +4,9 @@
 #include "BusBackend.h"
 #include "DevInfo.h"
 #include "HardwareDefinition.h"
+#include "InputSourceStatus.h"
 #include "KeyboardStatus.h"
+#include "PlatformInputSource.h"
 #include "Protocol.h"
 #include "RuntimeFiles.h"
 #include "UserFiles.h"
@@ -18,9 +20,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-// Last: Xlib's macros (None, Status, Bool) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 
 namespace doctor {
 namespace {
@@ -154,32 +153,32 @@ Check udevRule(const QStringList &folders)
     return c;
 }
 
-Check xinput2()
+Check keyCapture(const QString &shippedRoot)
 {
     Check c;
-    c.name = QStringLiteral("xinput2");
-    const QByteArray name = qgetenv("DISPLAY");
-    if (name.isEmpty()) {
-        c.found = QStringLiteral("no X display (DISPLAY is not set): macros cannot be recorded from here");
-        c.fix = QStringLiteral("run it in the desktop session, or export DISPLAY=:0");
-        return c;
+    c.name = QStringLiteral("key-capture");
+    const Found f = enumerate(shippedRoot);
+    // The same choice and node test the program makes at start, without capturing.
+    const InputSourceStatus status = probeInputSource(QString(), {UsbId{f.info.vid, f.info.pid}});
+    c.found = status.text();
+    switch (status.access) {
+    case InputSourceStatus::Access::Reading:
+        c.ok = true;
+        break;
+    case InputSourceStatus::Access::NoNodes:
+        c.fix = QStringLiteral("plug in the keyboard");
+        break;
+    case InputSourceStatus::Access::NotAccessible:
+        c.fix = kInstallRule + QStringLiteral(" && sudo udevadm trigger --subsystem-match=input --action=change");
+        break;
+    case InputSourceStatus::Access::Failed:
+    case InputSourceStatus::Access::Unknown:
+        c.fix = status.kind == InputSourceKind::X11
+                    ? QStringLiteral("start the desktop on an X server with XInput 2 (Xorg has it), "
+                                     "or run korvan-config --input-source=evdev")
+                    : QStringLiteral("run it in the desktop session of the user at the keyboard");
+        break;
     }
-    Display *display = XOpenDisplay(name.constData());
-    if (!display) {
-        c.found = QStringLiteral("cannot open X display %1").arg(QString::fromLocal8Bit(name));
-        c.fix = QStringLiteral("run it in the desktop session, or export DISPLAY=:0");
-        return c;
-    }
-    int opcode = 0, event = 0, error = 0;
-    int major = 2, minor = 0;
-    const bool present = XQueryExtension(display, "XInputExtension", &opcode, &event, &error);
-    const bool two = present && XIQueryVersion(display, &major, &minor) == Success && major >= 2;
-    XCloseDisplay(display);
-    c.ok = two;
-    c.found = two ? QStringLiteral("X display %1 with XInput %2.%3").arg(QString::fromLocal8Bit(name)).arg(major).arg(minor)
-                  : QStringLiteral("X display %1 without XInput 2").arg(QString::fromLocal8Bit(name));
-    if (!two)
-        c.fix = QStringLiteral("start the desktop on an X server with XInput 2 (Xorg has it)");
     return c;
 }
 
@@ -238,7 +237,7 @@ QList<Check> runAll(const QString &shippedRoot, const QDBusConnection &bus, cons
 {
     const bool running = BusBackend::serviceRunning(bus);
     return {keyboardPresent(shippedRoot), nodesAccessible(shippedRoot, running, programStatus), udevRule(),
-            xinput2(), files(shippedRoot), service(bus, running, lockPath)};
+            keyCapture(shippedRoot), files(shippedRoot), service(bus, running, lockPath)};
 }
 
 } // namespace doctor

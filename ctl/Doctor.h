@@ -28,7 +28,8 @@ Check keyboardPresent(const QString &shippedRoot);
 // answer counts: the command line then never opens the keyboard.
 Check nodesAccessible(const QString &shippedRoot, bool programRunning, const QVariantMap &programStatus);
 Check udevRule(const QStringList &folders = ruleFolders());
-Check xinput2();
+// Which source feeds macro recording in this session, and whether it can read.
+Check keyCapture(const QString &shippedRoot);
 Check files(const QString &shippedRoot);
 Check service(const QDBusConnection &bus, bool programRunning, const QString &lockPath);
 

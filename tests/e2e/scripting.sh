@@ -145,9 +145,9 @@ python3 - "$work/out" "$doctor_rc" <<'PY' || fail "doctor (exit $doctor_rc): $(c
 import json, sys
 d = json.load(open(sys.argv[1]))
 checks = {c["name"]: c for c in d["checks"]}
-assert sorted(checks) == ["dbus", "files", "keyboard", "permissions", "udev-rule", "xinput2"], sorted(checks)
+assert sorted(checks) == ["dbus", "files", "key-capture", "keyboard", "permissions", "udev-rule"], sorted(checks)
 assert d["ok"] == all(c["ok"] for c in checks.values()) == (sys.argv[2] == "0"), (d["ok"], sys.argv[2])
-for name in ("keyboard", "permissions", "dbus", "files", "xinput2"):
+for name in ("keyboard", "permissions", "dbus", "files", "key-capture"):
     assert checks[name]["ok"] and not checks[name]["fix"], checks[name]
 rule = checks["udev-rule"]
 assert rule["ok"] or "udevadm" in rule["fix"], rule
