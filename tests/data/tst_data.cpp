@@ -14,12 +14,16 @@
 #include <QRawFont>
 #include <QRect>
 #include <QSet>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtMath>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -670,6 +674,30 @@ void tst_Data::languagePacks()
     }
     QVERIFY(strings[54].contains('4') && strings[55].contains('5'));
 
+    // The native side's status lines: every name English has, with the same
+    // placeholders, so no value goes missing or lands in the wrong place.
+    QSettings english(shipped("i18n/lang_031000.ini"), QSettings::IniFormat);
+    english.beginGroup("status");
+    pack.beginGroup("status");
+    QCOMPARE(pack.childKeys(), english.childKeys());
+    QVERIFY(english.childKeys().contains("keyboardNotAccessible"));
+    const QRegularExpression placeholder(QStringLiteral("%[0-9]"));
+    const auto placeholders = [&placeholder](const QString &text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        found.sort();
+        return found;
+    };
+    QStringList statusLines;
+    for (const QString &name : english.childKeys()) {
+        const QVariant v = pack.value(name);
+        QVERIFY2(v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty(), qPrintable(name));
+        QCOMPARE(placeholders(v.toString()), placeholders(english.value(name).toString()));
+        statusLines << v.toString();
+    }
+    pack.endGroup();
+
     // The family is installed and has a glyph for every character shown.
     const QString family = pack.value("font/family").toString();
     QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
@@ -678,7 +706,7 @@ void tst_Data::languagePacks()
     const QRawFont raw = QRawFont::fromFont(font);
     QVERIFY(raw.isValid());
     QCOMPARE(raw.familyName(), family);
-    for (const QString &text : strings + messages) {
+    for (const QString &text : strings + messages + statusLines) {
         for (const uint ch : text.toUcs4()) {
             if (QChar::isSpace(ch))
                 continue;
@@ -830,6 +858,25 @@ void tst_Data::skinPictures_data()
     }
 }
 
+// The largest difference of any channel of any pixel of two same-sized pictures.
+static int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+        const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x) {
+            largest = std::max({largest, std::abs(qAlpha(l[x]) - qAlpha(r[x])),
+                                std::abs(qRed(l[x]) - qRed(r[x])),
+                                std::abs(qGreen(l[x]) - qGreen(r[x])),
+                                std::abs(qBlue(l[x]) - qBlue(r[x]))});
+        }
+    }
+    return largest;
+}
+
 // The scene is laid out against these sizes; the committed pictures must be
 // what the generator draws today, or a change to it was never regenerated
 // (scripts/make-skins).
@@ -856,9 +903,13 @@ void tst_Data::skinPictures()
     QVERIFY2(!picture.isNull(), "missing or unreadable");
     QCOMPARE(picture.size(), size);
     const QImage fresh(generated + "/" + file);
-    QVERIFY2(picture.convertToFormat(QImage::Format_ARGB32)
-                 == fresh.convertToFormat(QImage::Format_ARGB32),
-             "differs from what skingen draws now; run scripts/make-skins");
+    QCOMPARE(fresh.size(), size);
+    // Qt's raster engine rounds gradients and antialiasing a step apart on
+    // different CPUs (SSE, AVX2, AVX-512); a change to the drawing moves far more.
+    const int difference = largestChannelDifference(picture, fresh);
+    QVERIFY2(difference <= 2,
+             qPrintable(QStringLiteral("differs by up to %1 from what skingen draws now; "
+                                       "run scripts/make-skins").arg(difference)));
 }
 
 void tst_Data::firstRunInBuildTree_data()
