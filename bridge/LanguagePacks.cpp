@@ -307,7 +307,7 @@ LanguagePack readLanguagePack(const QString &root, const QString &code)
         pack.messages = QStringList{QString(), QString(), QString(), QString()};
         return pack;
     }
-    const QSettings file(path, QSettings::IniFormat);
+    QSettings file(path, QSettings::IniFormat);
     pack.strings << settingsText(file.value(QStringLiteral("font/family"), QString()));
     const int total = std::clamp(file.value(QStringLiteral("font/total"), 0).toInt(), 0, kMaxPackStrings);
     pack.strings.reserve(total + 1);
@@ -315,5 +315,13 @@ LanguagePack readLanguagePack(const QString &root, const QString &code)
         pack.strings << settingsText(file.value(QStringLiteral("strings/%1").arg(k), QString()));
     for (int k = 0; k < 4; ++k)
         pack.messages << settingsText(file.value(QStringLiteral("msg/%1").arg(k), QString()));
+    file.beginGroup(QStringLiteral("status"));
+    const QStringList names = file.childKeys();
+    for (const QString &name : names.mid(0, kMaxPackStrings)) {
+        const QString text = settingsText(file.value(name, QString()));
+        if (!text.isEmpty())
+            pack.status.insert(name, text);
+    }
+    file.endGroup();
     return pack;
 }

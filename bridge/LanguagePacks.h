@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ QVariantMap listLanguages(const QString &root);
 struct LanguagePack {
     QStringList strings;    // [font family, string 1 .. string N]
     QStringList messages;   // msg/0 .. msg/3
+    // [status]: the native side's status lines by name, with %1, %2 where
+    // the program fills in a value; a missing name stays English.
+    QHash<QString, QString> status;
 };
 
 // More strings than this are never read from one pack.

@@ -46,6 +46,8 @@ public:
     quint8 maxProfile() const { return profileCount; }
     const KeyNameMap &keyNames() const { return keyNameMap; }
     QStringList messageStrings() const { return messages; }
+    // The current language's status lines by name (empty: English).
+    QHash<QString, QString> statusTexts() const { return statusLines; }
     ProfileStore *profileStore() const { return profiles.get(); }
     AppSettingsStore *appSettings() const { return apSettings.get(); }
     SoundBoard *soundBoard() const { return sounds.get(); }
@@ -72,6 +74,9 @@ signals:
     // (applied here or announced by the keyboard).
     void currentProfileChanged(int index);
     void lightingStored();
+    // The scene loaded another language pack: the native side's status
+    // lines are told again in it.
+    void statusTextsChanged();
 
 public slots:
     void syncFW();
@@ -163,6 +168,7 @@ private:
     KeyNameMap keyNameMap;
     ComboKeyTable comboKeys;   // one table for the process: there is one view
     QStringList messages;
+    QHash<QString, QString> statusLines;
     std::unique_ptr<DialogSeam> dialogs;
     std::unique_ptr<SoundBoard> sounds;
     std::unique_ptr<AppSettingsStore> apSettings;

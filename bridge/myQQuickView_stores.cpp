@@ -85,6 +85,10 @@ QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
     LanguagePack pack = readLanguagePack(root, langCode);
     messages = pack.messages;
+    if (pack.status != statusLines) {
+        statusLines = pack.status;
+        emit statusTextsChanged();
+    }
     return pack.strings;
 }
 

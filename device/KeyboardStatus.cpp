@@ -26,33 +26,42 @@ bool opens(const QString &path, QString *error)
 }
 } // namespace
 
-QString KeyboardStatus::text() const
+QString KeyboardStatus::text(const QHash<QString, QString> &translated) const
 {
+    const auto local = [&translated](const QString &key, const QString &english) {
+        const QString text = translated.value(key);
+        return text.isEmpty() ? english : text;
+    };
     switch (state) {
     case State::Unknown:
         return QString();
     case State::Connected:
-        return QStringLiteral("Keyboard connected.");
+        return local(QStringLiteral("keyboardConnected"), QStringLiteral("Keyboard connected."));
     case State::NotFound:
-        return QStringLiteral("Keyboard not found: connect the Korvan Gaming Keyboard; "
-                              "it is picked up as soon as it is plugged in.");
-    case State::NotAccessible:
-        return QStringLiteral("Keyboard found but not accessible (%1): install the udev rule "
-                              "(%2), then replug the keyboard.")
-            .arg(error, QLatin1String(kUdevRuleCommand));
+        return local(QStringLiteral("keyboardNotFound"),
+                     QStringLiteral("Keyboard not found: connect the Korvan Gaming Keyboard; "
+                                    "it is picked up as soon as it is plugged in."));
+    case State::NotAccessible: {
+        QString sentence = local(QStringLiteral("keyboardNotAccessible"),
+                                 QStringLiteral("Keyboard found but not accessible (%1): install the udev "
+                                                "rule (%2), then replug the keyboard."));
+        // The command first: it holds no "%1", while the error may hold "%2".
+        return sentence.replace(QLatin1String("%2"), QLatin1String(kUdevRuleCommand))
+            .replace(QLatin1String("%1"), error);
+    }
     }
     return QString();
 }
 
-QString KeyboardStatus::windowText() const
+QString KeyboardStatus::windowText(const QHash<QString, QString> &translated) const
 {
-    return state == State::Connected ? QString() : text();
+    return state == State::Connected ? QString() : text(translated);
 }
 
-QString KeyboardStatus::toolTip() const
+QString KeyboardStatus::toolTip(const QHash<QString, QString> &translated) const
 {
     const QString title = QStringLiteral("Korvan Gaming Keyboard");
-    return state == State::Unknown ? title : title + QLatin1Char('\n') + text();
+    return state == State::Unknown ? title : title + QLatin1Char('\n') + text(translated);
 }
 
 KeyboardStatus probeKeyboard(const DeviceEntry *row)

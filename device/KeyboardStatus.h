@@ -2,6 +2,7 @@
 
 #include "DevInfo.h"
 
+#include <QHash>
 #include <QString>
 
 // What the last device scan found, in the words the user reads: the tray tool
@@ -17,11 +18,13 @@ struct KeyboardStatus {
         "sudo install -m 644 dist/linux/70-korvan-keyboard.rules /etc/udev/rules.d/";
 
     // One sentence: what is the matter and what to do. Empty for Unknown.
-    QString text() const;
+    // translated holds a language pack's [status] templates (%1 the error,
+    // %2 the command); what it lacks stays English, as the log keeps it.
+    QString text(const QHash<QString, QString> &translated = {}) const;
     // The line the window shows: empty while the keyboard is connected.
-    QString windowText() const;
+    QString windowText(const QHash<QString, QString> &translated = {}) const;
     // "Korvan Gaming Keyboard", then the status on a second line.
-    QString toolTip() const;
+    QString toolTip(const QHash<QString, QString> &translated = {}) const;
 
     bool operator==(const KeyboardStatus &other) const
     {

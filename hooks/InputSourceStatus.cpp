@@ -5,20 +5,26 @@ InputSourceChoice chooseInputSource(const QString &requested, const QString &way
                                     const QString &sessionType, bool hasXInput2)
 {
     if (requested == QLatin1String("x11"))
-        return {InputSourceKind::X11, QStringLiteral("--input-source=x11 was given")};
+        return {InputSourceKind::X11, QStringLiteral("--input-source=x11 was given"),
+                QStringLiteral("reasonRequestedX11")};
     if (requested == QLatin1String("evdev"))
-        return {InputSourceKind::Evdev, QStringLiteral("--input-source=evdev was given")};
+        return {InputSourceKind::Evdev, QStringLiteral("--input-source=evdev was given"),
+                QStringLiteral("reasonRequestedEvdev")};
     // XWayland serves X clients on a Wayland session but shows them no keys
     // typed into other programs, so a DISPLAY there proves nothing.
     if (!waylandDisplay.isEmpty())
         return {InputSourceKind::Evdev,
-                QStringLiteral("this is a Wayland session (WAYLAND_DISPLAY is set)")};
+                QStringLiteral("this is a Wayland session (WAYLAND_DISPLAY is set)"),
+                QStringLiteral("reasonWaylandDisplay")};
     if (sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0)
         return {InputSourceKind::Evdev,
-                QStringLiteral("this is a Wayland session (XDG_SESSION_TYPE=wayland)")};
+                QStringLiteral("this is a Wayland session (XDG_SESSION_TYPE=wayland)"),
+                QStringLiteral("reasonWaylandSession")};
     if (!hasXInput2)
-        return {InputSourceKind::Evdev, QStringLiteral("no X server with XInput2 answers")};
-    return {InputSourceKind::X11, QStringLiteral("this is an X11 session with XInput2")};
+        return {InputSourceKind::Evdev, QStringLiteral("no X server with XInput2 answers"),
+                QStringLiteral("reasonNoXInput2")};
+    return {InputSourceKind::X11, QStringLiteral("this is an X11 session with XInput2"),
+            QStringLiteral("reasonX11")};
 }
 
 QString InputSourceStatus::kindName(InputSourceKind kind)
@@ -34,49 +40,77 @@ QString InputSourceStatus::kindName(InputSourceKind kind)
     return QStringLiteral("none");
 }
 
-QString InputSourceStatus::text() const
+QString fillPlaceholders(const QString &text, const QStringList &values)
 {
-    return describe(true);
+    // One pass: a value that itself holds "%2" stays as it is, and a
+    // translation may leave a placeholder out without shifting the others.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1).isDigit()) {
+            const int n = text.at(i + 1).digitValue();
+            if (n >= 1 && n <= values.size()) {
+                out += values.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
-QString InputSourceStatus::describe(bool withNodes) const
+QString InputSourceStatus::text(const QHash<QString, QString> &translated) const
+{
+    return describe(true, translated);
+}
+
+// Whole sentences with placeholders, so that a language can order them its
+// own way: %1 the source, %2 why it was chosen, %3 the error, %4 the command.
+QString InputSourceStatus::describe(bool withNodes, const QHash<QString, QString> &translated) const
 {
     if (kind == InputSourceKind::None)
         return QString();
-    const QString what = kind == InputSourceKind::X11
-                             ? QStringLiteral("Key capture: X11 (XInput2)")
-                             : QStringLiteral("Key capture: the keyboard's own input nodes");
-    const QString because = reason.isEmpty() ? QString() : QStringLiteral(", as ") + reason;
+    const auto local = [&translated](const QString &key, const QString &english) {
+        const QString text = translated.value(key);
+        return text.isEmpty() ? english : text;
+    };
+    QString what = kind == InputSourceKind::X11
+                       ? local(QStringLiteral("captureX11"), "Key capture: X11 (XInput2)")
+                       : local(QStringLiteral("captureEvdev"), "Key capture: the keyboard's own input nodes");
+    if (access == Access::Reading && withNodes && !nodes.isEmpty())
+        what += QStringLiteral(" (%1)").arg(nodes.join(QStringLiteral(", ")));
+    // A reason from elsewhere than the one rule has no translation of its own.
+    const QString because = reasonKey.isEmpty() ? reason : local(reasonKey, reason);
+    QString sentence;
     switch (access) {
     case Access::Unknown:
-        return what + because + QLatin1Char('.');
     case Access::Reading:
-        return nodes.isEmpty() || !withNodes ? what + because + QLatin1Char('.')
-                               : what + QStringLiteral(" (%1)").arg(nodes.join(QStringLiteral(", ")))
-                                     + because + QLatin1Char('.');
+        sentence = because.isEmpty() ? QStringLiteral("%1.") : local(QStringLiteral("captureAs"), "%1, as %2.");
+        break;
     case Access::NoNodes:
-        return what + because
-               + QStringLiteral("; the keyboard has none yet, they are read as soon as it is "
-                                "plugged in.");
+        sentence = local(QStringLiteral("captureNoNodes"),
+                         "%1, as %2; the keyboard has none yet, they are read as soon as it is plugged in.");
+        break;
     case Access::NotAccessible:
-        return what + because
-               + QStringLiteral("; they are not accessible (%1): install the udev rule (%2), "
-                                "then replug the keyboard.")
-                     .arg(error, QLatin1String(kUdevRuleCommand));
+        sentence = local(QStringLiteral("captureNotAccessible"),
+                         "%1, as %2; they are not accessible (%3): install the udev rule (%4), "
+                         "then replug the keyboard.");
+        break;
     case Access::Failed:
-        return what + because
-               + QStringLiteral("; it cannot start (%1): keys typed elsewhere are not seen.")
-                     .arg(error);
+        sentence = local(QStringLiteral("captureFailed"), "%1, as %2; it cannot start (%3): keys typed elsewhere are not seen.");
+        break;
     }
-    return QString();
+    return fillPlaceholders(sentence, {what, because, error, QLatin1String(kUdevRuleCommand)});
 }
 
-QString InputSourceStatus::windowText() const
+QString InputSourceStatus::windowText(const QHash<QString, QString> &translated) const
 {
     if (kind == InputSourceKind::X11 && access != Access::Failed)
         return QString();
     // The node paths are for the log; the window has three short lines.
-    return describe(false);
+    return describe(false, translated);
 }
 
 namespace {

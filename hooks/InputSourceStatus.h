@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,8 @@ enum class InputSourceKind { None, X11, Evdev };
 struct InputSourceChoice
 {
     InputSourceKind kind = InputSourceKind::None;
-    QString reason; // why, in words: "this is a Wayland session (WAYLAND_DISPLAY is set)"
+    QString reason;    // why, in words: "this is a Wayland session (WAYLAND_DISPLAY is set)"
+    QString reasonKey; // the same reason's name in a language pack's [status] group
 };
 
 // The one rule: an explicit request ("x11" or "evdev") wins; a Wayland
@@ -39,6 +41,7 @@ struct InputSourceStatus
 
     InputSourceKind kind = InputSourceKind::None;
     QString reason;
+    QString reasonKey;
     Access access = Access::Unknown;
     QStringList nodes; // evdev: the device nodes being read
     QString error;     // what went wrong, for NotAccessible and Failed
@@ -49,9 +52,11 @@ struct InputSourceStatus
 
     static QString kindName(InputSourceKind kind); // "x11", "evdev", "none"
     // One sentence: which source, why, and what to do when it cannot read.
-    QString text() const;
+    // translated holds a language pack's [status] templates; what it lacks
+    // stays English, as the log and the command line keep it.
+    QString text(const QHash<QString, QString> &translated = {}) const;
     // The window's status line: empty while XInput2 captures as designed.
-    QString windowText() const;
+    QString windowText(const QHash<QString, QString> &translated = {}) const;
 
     bool operator==(const InputSourceStatus &o) const
     {
@@ -61,8 +66,12 @@ struct InputSourceStatus
     bool operator!=(const InputSourceStatus &o) const { return !(*this == o); }
 
 private:
-    QString describe(bool withNodes) const;
+    QString describe(bool withNodes, const QHash<QString, QString> &translated) const;
 };
+
+// %1 to %9 of text replaced by values in one pass; a placeholder without a
+// value stays as it is.
+QString fillPlaceholders(const QString &text, const QStringList &values);
 
 // The process-wide status, kept by main and the sources; read on the GUI thread.
 InputSourceStatus currentInputSourceStatus();

@@ -31,6 +31,7 @@ std::unique_ptr<InputSource> createPlatformInputSource(const QString &requested,
     InputSourceStatus status;
     status.kind = choice.kind;
     status.reason = choice.reason;
+    status.reasonKey = choice.reasonKey;
     setCurrentInputSourceStatus(status);
     if (choice.kind == InputSourceKind::Evdev)
         return createEvdevInputSource(keyboards);
@@ -58,6 +59,7 @@ InputSourceStatus probeInputSource(const QString &requested, const QList<UsbId> 
     InputSourceStatus status;
     status.kind = choice.kind;
     status.reason = choice.reason;
+    status.reasonKey = choice.reasonKey;
     if (choice.kind == InputSourceKind::X11) {
         const bool ok = displayHasXInput2();
         status.access = ok ? InputSourceStatus::Access::Reading : InputSourceStatus::Access::Failed;

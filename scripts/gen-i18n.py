@@ -1139,6 +1139,189 @@ PACKS = [
         '이 그림 파일을 열 수 없습니다: ']),
 ]
 
+# [status]: the native side's status lines (the window's bottom line and the
+# tray's tool tip), by name. %1, %2, ... are filled in by the program: the
+# keyboard's error and the udev rule command; for the capture lines the
+# source, the reason it was chosen, the error and the command.
+STATUS_KEYS = [
+    'keyboardConnected', 'keyboardNotFound', 'keyboardNotAccessible', 'installationDamaged',
+    'captureX11', 'captureEvdev', 'captureAs', 'captureNoNodes', 'captureNotAccessible',
+    'captureFailed', 'reasonRequestedX11', 'reasonRequestedEvdev', 'reasonWaylandDisplay',
+    'reasonWaylandSession', 'reasonNoXInput2', 'reasonX11',
+]
+
+STATUS = {
+    '031000': [
+        'Keyboard connected.',
+        'Keyboard not found: connect the Korvan Gaming Keyboard; it is picked up as soon as it is plugged in.',
+        'Keyboard found but not accessible (%1): install the udev rule (%2), then replug the keyboard.',
+        'The installation is damaged (modules/setting/HWDef.bin cannot be read): settings are not '
+        'stored until the program is installed again.',
+        'Key capture: X11 (XInput2)',
+        "Key capture: the keyboard's own input nodes",
+        '%1, as %2.',
+        '%1, as %2; the keyboard has none yet, they are read as soon as it is plugged in.',
+        '%1, as %2; they are not accessible (%3): install the udev rule (%4), then replug the keyboard.',
+        '%1, as %2; it cannot start (%3): keys typed elsewhere are not seen.',
+        '--input-source=x11 was given',
+        '--input-source=evdev was given',
+        'this is a Wayland session (WAYLAND_DISPLAY is set)',
+        'this is a Wayland session (XDG_SESSION_TYPE=wayland)',
+        'no X server with XInput2 answers',
+        'this is an X11 session with XInput2',
+    ],
+    '042000': [
+        'Tastatur verbunden.',
+        'Tastatur nicht gefunden: Schließen Sie die Korvan Gaming Keyboard an; sie wird erkannt, sobald sie eingesteckt ist.',
+        'Tastatur gefunden, aber kein Zugriff (%1): Installieren Sie die udev-Regel (%2) und stecken Sie die Tastatur neu ein.',
+        'Die Installation ist beschädigt (modules/setting/HWDef.bin kann nicht gelesen werden): '
+        'Einstellungen werden erst nach einer Neuinstallation gespeichert.',
+        'Tastenerfassung: X11 (XInput2)',
+        'Tastenerfassung: die Eingabegeräte der Tastatur selbst',
+        '%1, da %2.',
+        '%1, da %2; die Tastatur hat noch keine, sie werden gelesen, sobald sie eingesteckt ist.',
+        '%1, da %2; kein Zugriff (%3): Installieren Sie die udev-Regel (%4) und stecken Sie die Tastatur neu ein.',
+        '%1, da %2; sie kann nicht starten (%3): Tasten in anderen Programmen werden nicht erfasst.',
+        '--input-source=x11 angegeben wurde',
+        '--input-source=evdev angegeben wurde',
+        'dies eine Wayland-Sitzung ist (WAYLAND_DISPLAY ist gesetzt)',
+        'dies eine Wayland-Sitzung ist (XDG_SESSION_TYPE=wayland)',
+        'kein X-Server mit XInput2 antwortet',
+        'dies eine X11-Sitzung mit XInput2 ist',
+    ],
+    '111000': [
+        'Teclado conectado.',
+        'Teclado no encontrado: conecte el Korvan Gaming Keyboard; se detecta en cuanto se enchufa.',
+        'Teclado encontrado pero sin acceso (%1): instale la regla udev (%2) y vuelva a conectar el teclado.',
+        'La instalación está dañada (no se puede leer modules/setting/HWDef.bin): los ajustes no se '
+        'guardan hasta que se vuelva a instalar el programa.',
+        'Captura de teclas: X11 (XInput2)',
+        'Captura de teclas: los nodos de entrada del propio teclado',
+        '%1, porque %2.',
+        '%1, porque %2; el teclado aún no tiene ninguno, se leen en cuanto se enchufa.',
+        '%1, porque %2; no hay acceso a ellos (%3): instale la regla udev (%4) y vuelva a conectar el teclado.',
+        '%1, porque %2; no puede iniciarse (%3): no se ven las teclas pulsadas en otros programas.',
+        'se indicó --input-source=x11',
+        'se indicó --input-source=evdev',
+        'es una sesión Wayland (WAYLAND_DISPLAY está definido)',
+        'es una sesión Wayland (XDG_SESSION_TYPE=wayland)',
+        'ningún servidor X con XInput2 responde',
+        'es una sesión X11 con XInput2',
+    ],
+    '037000': [
+        'Clavier connecté.',
+        'Clavier introuvable : branchez le Korvan Gaming Keyboard ; il est détecté dès qu\'il est branché.',
+        'Clavier trouvé mais inaccessible (%1) : installez la règle udev (%2), puis rebranchez le clavier.',
+        'L\'installation est endommagée (modules/setting/HWDef.bin illisible) : les réglages ne sont '
+        'pas enregistrés tant que le programme n\'est pas réinstallé.',
+        'Capture des touches : X11 (XInput2)',
+        'Capture des touches : les nœuds d\'entrée du clavier lui-même',
+        '%1, car %2.',
+        '%1, car %2 ; le clavier n\'en a pas encore, ils sont lus dès qu\'il est branché.',
+        '%1, car %2 ; ils sont inaccessibles (%3) : installez la règle udev (%4), puis rebranchez le clavier.',
+        '%1, car %2 ; elle ne peut pas démarrer (%3) : les touches tapées ailleurs ne sont pas vues.',
+        '--input-source=x11 a été indiqué',
+        '--input-source=evdev a été indiqué',
+        'c\'est une session Wayland (WAYLAND_DISPLAY est défini)',
+        'c\'est une session Wayland (XDG_SESSION_TYPE=wayland)',
+        'aucun serveur X avec XInput2 ne répond',
+        'c\'est une session X11 avec XInput2',
+    ],
+    '096000': [
+        'Клавиатура подключена.',
+        'Клавиатура не найдена: подключите Korvan Gaming Keyboard; она будет обнаружена сразу после подключения.',
+        'Клавиатура найдена, но нет доступа (%1): установите правило udev (%2) и переподключите клавиатуру.',
+        'Установка повреждена (не удаётся прочитать modules/setting/HWDef.bin): настройки не '
+        'сохраняются, пока программа не будет установлена заново.',
+        'Захват клавиш: X11 (XInput2)',
+        'Захват клавиш: собственные устройства ввода клавиатуры',
+        '%1, так как %2.',
+        '%1, так как %2; у клавиатуры их пока нет, они читаются сразу после подключения.',
+        '%1, так как %2; к ним нет доступа (%3): установите правило udev (%4) и переподключите клавиатуру.',
+        '%1, так как %2; запуск невозможен (%3): нажатия в других программах не видны.',
+        'указан --input-source=x11',
+        'указан --input-source=evdev',
+        'это сеанс Wayland (задан WAYLAND_DISPLAY)',
+        'это сеанс Wayland (XDG_SESSION_TYPE=wayland)',
+        'ни один X-сервер с XInput2 не отвечает',
+        'это сеанс X11 с XInput2',
+    ],
+    '025044': [
+        '键盘已连接。',
+        '未找到键盘：请连接 Korvan Gaming Keyboard；插入后会立即识别。',
+        '已找到键盘但无法访问（%1）：请安装 udev 规则（%2），然后重新插拔键盘。',
+        '安装已损坏（无法读取 modules/setting/HWDef.bin）：重新安装程序之前不会保存设置。',
+        '按键捕获：X11（XInput2）',
+        '按键捕获：键盘自身的输入节点',
+        '%1，因为%2。',
+        '%1，因为%2；键盘尚无输入节点，插入后立即读取。',
+        '%1，因为%2；无法访问这些节点（%3）：请安装 udev 规则（%4），然后重新插拔键盘。',
+        '%1，因为%2；无法启动（%3）：看不到在其他程序中按下的键。',
+        '指定了 --input-source=x11',
+        '指定了 --input-source=evdev',
+        '这是 Wayland 会话（已设置 WAYLAND_DISPLAY）',
+        '这是 Wayland 会话（XDG_SESSION_TYPE=wayland）',
+        '没有支持 XInput2 的 X 服务器响应',
+        '这是支持 XInput2 的 X11 会话',
+    ],
+    '025208': [
+        '鍵盤已連線。',
+        '找不到鍵盤：請連接 Korvan Gaming Keyboard；插入後會立即偵測到。',
+        '已找到鍵盤但無法存取（%1）：請安裝 udev 規則（%2），然後重新插拔鍵盤。',
+        '安裝已損壞（無法讀取 modules/setting/HWDef.bin）：重新安裝程式之前不會儲存設定。',
+        '按鍵擷取：X11（XInput2）',
+        '按鍵擷取：鍵盤本身的輸入節點',
+        '%1，因為%2。',
+        '%1，因為%2；鍵盤尚無輸入節點，插入後立即讀取。',
+        '%1，因為%2；無法存取這些節點（%3）：請安裝 udev 規則（%4），然後重新插拔鍵盤。',
+        '%1，因為%2；無法啟動（%3）：看不到在其他程式中按下的鍵。',
+        '指定了 --input-source=x11',
+        '指定了 --input-source=evdev',
+        '這是 Wayland 工作階段（已設定 WAYLAND_DISPLAY）',
+        '這是 Wayland 工作階段（XDG_SESSION_TYPE=wayland）',
+        '沒有支援 XInput2 的 X 伺服器回應',
+        '這是支援 XInput2 的 X11 工作階段',
+    ],
+    '059000': [
+        'キーボードが接続されています。',
+        'キーボードが見つかりません：Korvan Gaming Keyboard を接続してください。接続するとすぐに認識されます。',
+        'キーボードは見つかりましたがアクセスできません（%1）：udev ルールをインストールし（%2）、キーボードを挿し直してください。',
+        'インストールが破損しています（modules/setting/HWDef.bin を読み込めません）：'
+        'プログラムを再インストールするまで設定は保存されません。',
+        'キー取得：X11（XInput2）',
+        'キー取得：キーボード自身の入力ノード',
+        '%1（%2ため）。',
+        '%1（%2ため）。キーボードにはまだ入力ノードがありません。接続するとすぐに読み取ります。',
+        '%1（%2ため）。入力ノードにアクセスできません（%3）：udev ルールをインストールし（%4）、キーボードを挿し直してください。',
+        '%1（%2ため）。開始できません（%3）：他のプログラムで押したキーは取得されません。',
+        '--input-source=x11 が指定された',
+        '--input-source=evdev が指定された',
+        'Wayland セッションである（WAYLAND_DISPLAY が設定されている）',
+        'Wayland セッションである（XDG_SESSION_TYPE=wayland）',
+        'XInput2 対応の X サーバーが応答しない',
+        'XInput2 対応の X11 セッションである',
+    ],
+    '066000': [
+        '키보드가 연결되었습니다.',
+        '키보드를 찾을 수 없습니다: Korvan Gaming Keyboard를 연결하세요. 연결하면 바로 인식됩니다.',
+        '키보드를 찾았지만 접근할 수 없습니다(%1): udev 규칙을 설치한 뒤(%2) 키보드를 다시 연결하세요.',
+        '설치가 손상되었습니다(modules/setting/HWDef.bin을 읽을 수 없음): 프로그램을 다시 설치할 때까지 '
+        '설정이 저장되지 않습니다.',
+        '키 입력 수집: X11(XInput2)',
+        '키 입력 수집: 키보드 자체의 입력 노드',
+        '%1(%2 때문).',
+        '%1(%2 때문). 키보드에 아직 입력 노드가 없으며, 연결하면 바로 읽습니다.',
+        '%1(%2 때문). 입력 노드에 접근할 수 없습니다(%3): udev 규칙을 설치한 뒤(%4) 키보드를 다시 연결하세요.',
+        '%1(%2 때문). 시작할 수 없습니다(%3): 다른 프로그램에서 누른 키는 보이지 않습니다.',
+        '--input-source=x11이 지정되었기',
+        '--input-source=evdev가 지정되었기',
+        'Wayland 세션이기(WAYLAND_DISPLAY 설정됨)',
+        'Wayland 세션이기(XDG_SESSION_TYPE=wayland)',
+        'XInput2를 지원하는 X 서버가 응답하지 않기',
+        'XInput2를 지원하는 X11 세션이기',
+    ],
+}
+
 
 def parse(block):
     table = {}
@@ -1151,19 +1334,22 @@ def parse(block):
     return [table[n] for n in range(1, TOTAL + 1)]
 
 
-def pack(family, block, messages):
+def pack(family, block, messages, status):
     strings = parse(block)
     assert len(messages) == 4
+    assert len(status) == len(STATUS_KEYS)
     return render([
         ('font', [('family', family), ('total', TOTAL)]),
         ('msg', [(str(i), m) for i, m in enumerate(messages)]),
+        ('status', list(zip(STATUS_KEYS, status))),
         ('strings', [(str(i + 1), s) for i, s in enumerate(strings)]),
     ])
 
 
 def main():
     for code, family, block, messages in PACKS:
-        write_file(os.path.join(I18N, 'lang_%s.ini' % code), pack(family, block, messages))
+        write_file(os.path.join(I18N, 'lang_%s.ini' % code),
+                   pack(family, block, messages, STATUS[code]))
 
 
 if __name__ == '__main__':

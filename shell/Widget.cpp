@@ -59,6 +59,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
             qOverload<>(&QTimer::start));
 
     setupTray(modulesRoot);
+    connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
 }
 
 Widget::~Widget()
@@ -105,16 +106,19 @@ void Widget::checkDevice()
 
 void Widget::showStatus(const KeyboardStatus &found)
 {
-    QString line = found.windowText();
-    QString tip = found.toolTip();
+    // The window and the tray speak the scene's language; the log stays English.
+    const QHash<QString, QString> translated = view()->statusTexts();
+    QString line = found.windowText(translated);
+    QString tip = found.toolTip(translated);
     // The capture's line follows the keyboard's: both may need the udev rule.
-    if (const QString input = inputStatus.windowText(); !input.isEmpty())
+    if (const QString input = inputStatus.windowText(translated); !input.isEmpty())
         line = line.isEmpty() ? input : line + QLatin1Char(' ') + input;
-    if (const QString input = inputStatus.text(); !input.isEmpty())
+    if (const QString input = inputStatus.text(translated); !input.isEmpty())
         tip += QLatin1Char('\n') + input;
     // Nothing set can be stored without the hardware definition: said first.
     if (view()->installationDamaged()) {
-        const QString damaged = QString::fromLatin1(kInstallationDamaged);
+        const QString damaged = translated.value(QStringLiteral("installationDamaged"),
+                                                 QString::fromLatin1(kInstallationDamaged));
         line = line.isEmpty() ? damaged : damaged + QLatin1Char(' ') + line;
         tip += QLatin1Char('\n') + damaged;
     }

@@ -361,6 +361,29 @@ private slots:
         QVERIFY(lines[3].startsWith(QStringLiteral("Keyboard connected")));
     }
 
+    // The window and the tray speak the scene's language, at once when it
+    // changes; the log keeps English for bug reports.
+    void statusFollowsTheLanguage()
+    {
+        Widget widget(modules->root());
+        ksim::faultOpenError(true);
+        widget.checkDevice();
+        widget.link().stopListener();
+        QQuickItem *scene = widget.view()->rootObject();
+        auto *line = scene->findChild<QQuickItem *>(QStringLiteral("keyboardStatus"));
+        QVERIFY(line);
+
+        widget.view()->getGlobalStrings(QStringLiteral("042000"));
+        const QString german = line->property("text").toString();
+        QVERIFY2(german.startsWith(QStringLiteral("Tastatur gefunden, aber kein Zugriff (")), qPrintable(german));
+        QVERIFY2(german.contains(QLatin1String(KeyboardStatus::kUdevRuleCommand)), qPrintable(german));
+        QVERIFY(widget.tray()->toolTip().endsWith(german));
+        QVERIFY(widget.keyboardStatus().text().startsWith(QStringLiteral("Keyboard found but not accessible")));
+
+        widget.view()->getGlobalStrings(QStringLiteral("031000"));
+        QCOMPARE(line->property("text").toString(), widget.keyboardStatus().text());
+    }
+
     // "Device removed" only when a keyboard that was open has gone; one that
     // never opened, or is still there but refuses the open, says why instead.
     void listenerTellsRemovalFromRefusal()

@@ -123,6 +123,7 @@ private slots:
     void sourceChoice_data();
     void sourceChoice();
     void statusTellsWhatToDo();
+    void statusInTheUsersLanguage();
     void sourceBehindTheSeam();
     void mapsHaveTheirEntries();
     void keyPressAndRelease_data();
@@ -254,6 +255,34 @@ void tst_HooksProcedures::statusTellsWhatToDo()
     s.access = InputSourceStatus::Access::Failed;
     s.error = QStringLiteral("no X server with XInput2 answers");
     QVERIFY(s.windowText().contains(s.error));
+}
+
+// A language's templates may order the values its own way; values are put
+// in once, so an error that holds "%2" is shown as it is.
+void tst_HooksProcedures::statusInTheUsersLanguage()
+{
+    const InputSourceChoice choice =
+        chooseInputSource(QString(), QStringLiteral("wayland-0"), QString(), true);
+    InputSourceStatus s;
+    s.kind = choice.kind;
+    s.reason = choice.reason;
+    s.reasonKey = choice.reasonKey;
+    s.access = InputSourceStatus::Access::NotAccessible;
+    s.error = QStringLiteral("/dev/input/event7: 100%2 denied");
+    const QHash<QString, QString> german{
+        {QStringLiteral("captureEvdev"), QStringLiteral("Tastenerfassung")},
+        {QStringLiteral("reasonWaylandDisplay"), QStringLiteral("Wayland")},
+        {QStringLiteral("captureNotAccessible"), QStringLiteral("[%4] %3 - %1, da %2")},
+    };
+    QCOMPARE(s.windowText(german), QStringLiteral("[%1] /dev/input/event7: 100%2 denied - Tastenerfassung, da Wayland")
+                                       .arg(QLatin1String(InputSourceStatus::kUdevRuleCommand)));
+    // What a pack lacks stays English; the log's text is English whatever the pack.
+    QVERIFY(s.windowText({{QStringLiteral("captureEvdev"), QStringLiteral("Tastenerfassung")}})
+                .startsWith(QLatin1String("Tastenerfassung, as this is a Wayland session")));
+    QVERIFY(s.text().startsWith(QLatin1String("Key capture: the keyboard's own input nodes, as this is")));
+
+    QCOMPARE(fillPlaceholders(QStringLiteral("%1 %3 %9 %%1"), {QStringLiteral("a%3"), QStringLiteral("b"), QStringLiteral("c")}),
+             QStringLiteral("a%3 c %9 %a%3"));
 }
 
 void tst_HooksProcedures::sourceBehindTheSeam()
