@@ -1,80 +1,47 @@
 #include "SoundBoard.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
+#include "SoundPlayers.h"
 
-namespace {
-const char *const kFiles[SoundBoard::kPlayers] = {"00.mp3", "01.wav", "02.wav", "03.wav", "04.wav"};
-}
+#include <QDebug>
+#include <QThread>
+
+static_assert(SoundBoard::kPlayers == SoundPlayers::kPlayers);
 
 SoundBoard::SoundBoard(const QString &modulesRoot, QObject *parent)
-    : QObject(parent), root(modulesRoot)
+    : QObject(parent), root(modulesRoot), thread(new QThread), players(new SoundPlayers(modulesRoot))
 {
+    thread->setObjectName(QStringLiteral("korvan-sound"));
+    players->moveToThread(thread);
+    // The players go with their thread's end, on that thread.
+    connect(thread, &QThread::finished, players, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
 }
 
-SoundBoard::~SoundBoard() = default;
-
-QMediaPlayer *SoundBoard::createPlayer(int index)
+SoundBoard::~SoundBoard()
 {
-    auto *player = new QMediaPlayer(this);
-    player->setAudioOutput(new QAudioOutput(player));
-    players[size_t(index)] = player;
-
-    // The background restarts when it ends, and starts when the opening sound ends.
-    // Queued, so a player is not re-sourced inside its own notification; a
-    // clearAll() in between wins.
-    if (index == 0 || index == 1) {
-        connect(player, &QMediaPlayer::mediaStatusChanged, this,
-                [this](QMediaPlayer::MediaStatus status) {
-                    if (status != QMediaPlayer::EndOfMedia)
-                        return;
-                    const quint64 cleared = clearCount;
-                    QMetaObject::invokeMethod(this, [this, cleared] {
-                        if (cleared == clearCount)
-                            playBackground();
-                    }, Qt::QueuedConnection);
-                });
-    }
-    return player;
-}
-
-QMediaPlayer *SoundBoard::player(int index) const
-{
-    if (index < 0 || index >= kPlayers)
-        return nullptr;
-    return players[size_t(index)];
-}
-
-QUrl SoundBoard::sourceFor(int index) const
-{
-    if (index < 0 || index >= kPlayers)
-        return {};
-    return QUrl::fromLocalFile(QFileInfo(root + QStringLiteral("/media/") + QLatin1String(kFiles[index]))
-                                   .absoluteFilePath());
-}
-
-// Once GStreamer has failed on a file, every state change of that pipeline
-// waits a second for an answer that never comes; a fresh player costs little.
-QMediaPlayer *SoundBoard::readyPlayer(int index)
-{
-    QMediaPlayer *p = players[size_t(index)];
-    if (!p)
-        return createPlayer(index);
-    if (p->error() == QMediaPlayer::NoError && p->mediaStatus() != QMediaPlayer::InvalidMedia)
-        return p;
-    p->disconnect(this);
-    delete p;
-    return createPlayer(index);
-}
-
-void SoundBoard::clearPlayer(int index)
-{
-    QMediaPlayer *p = players[size_t(index)];
-    if (!p)
+    post([](SoundPlayers &p) { p.clearAll(); });
+    thread->quit();
+    // A back-end stuck for good must not hold up the program's exit: the
+    // thread and its players are then left to the process's end.
+    if (!thread->wait(2000)) {
+        qWarning("Sound: the audio thread does not answer; leaving it behind");
         return;
-    p = readyPlayer(index);
-    p->stop();
-    p->setSource(QUrl());
+    }
+    delete thread;
+}
+
+void SoundBoard::post(std::function<void(SoundPlayers &)> request)
+{
+    SoundPlayers *target = players;
+    QMetaObject::invokeMethod(target, [target, request = std::move(request)] { request(*target); },
+                              Qt::QueuedConnection);
+}
+
+void SoundBoard::inspect(const std::function<void(SoundPlayers &)> &look) const
+{
+    SoundPlayers *target = players;
+    QMetaObject::invokeMethod(target, [target, &look] { look(*target); },
+                              Qt::BlockingQueuedConnection);
 }
 
 void SoundBoard::setAudioEnabled(bool isEnabled)
@@ -89,27 +56,24 @@ void SoundBoard::playIndex(uchar index)
     if (played.size() == kPlayedKept)
         played.removeFirst();
     played.append(index);
-    if (index == 0) {
+    if (index == 0)
         playBackground();
-        return;
-    }
-    clearPlayer(index);
-    QMediaPlayer *p = readyPlayer(index);
-    p->setSource(sourceFor(index));
-    p->play();
+    else
+        post([index](SoundPlayers &p) { p.playEffect(index); });
 }
 
 void SoundBoard::playBackground()
 {
-    QMediaPlayer *p = readyPlayer(0);
-    p->setSource(sourceFor(0));
-    p->play();
+    post([](SoundPlayers &p) { p.playBackground(); });
 }
 
 void SoundBoard::clearAll()
 {
-    ++clearCount;
     played.clear();
-    for (int i = 0; i < kPlayers; ++i)
-        clearPlayer(i);
+    post([](SoundPlayers &p) { p.clearAll(); });
+}
+
+QUrl SoundBoard::sourceFor(int index) const
+{
+    return SoundPlayers::sourceFor(root, index);
 }

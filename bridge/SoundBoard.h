@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QMediaPlayer>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QList>
 #include <QUrl>
 
-#include <array>
+#include <functional>
 
-class QAudioOutput;
+class QThread;
+class SoundPlayers;
 
-// The interface sounds: a looping background track (player 0) and four effects
-// (players 1..4), each player with an audio output of its own so they overlap.
-// The files are <root>/media/00.mp3 and 01.wav .. 04.wav. A player is made when
-// it is first played: five GStreamer players cost some 45 ms, too much for the
-// window's start.
+// The scene's sounds, as the GUI thread sees them: the audio switch, the
+// record of what sounded, and requests passed to players on a thread of their
+// own. GStreamer can hold a lock inside setSource() for good (seen with no
+// sound server); there it stalls a click's sound, never the window.
 class SoundBoard : public QObject
 {
     Q_OBJECT
@@ -28,31 +27,31 @@ public:
     bool audioEnabled() const { return enabled; }
 
     // Disabled: nothing. 0: the background; 1..4: that effect from its start;
-    // anything else: nothing.
+    // anything else: nothing. Returns at once, whatever the back-end does.
     void playIndex(uchar index);
     // Starts the background whatever the audio flag says.
     void playBackground();
     // Stops every player and drops its source.
     void clearAll();
 
-    // The player of a sound number (0..4), for inspection; nullptr outside and
-    // before its first use. A player that failed on its file is replaced by a
-    // fresh one when next used, so do not keep the pointer across calls.
-    QMediaPlayer *player(int index) const;
     QUrl sourceFor(int index) const;
     // The sound numbers played (not refused) since the last clearAll(), oldest
     // first, at most kPlayedKept of them; for checks of the scene.
     static constexpr int kPlayedKept = 16;
     QList<int> playedSinceClear() const { return played; }
 
+    // Runs look on the audio thread once every earlier request has been
+    // handled, and waits for it: for tests, which may wait on the back-end.
+    void inspect(const std::function<void(SoundPlayers &)> &look) const;
+    // The audio thread, so a test can hold it up.
+    QThread *audioThread() const { return thread; }
+
 private:
-    QMediaPlayer *createPlayer(int index);
-    void clearPlayer(int index);
-    QMediaPlayer *readyPlayer(int index);
+    void post(std::function<void(SoundPlayers &)> request);
 
     QString root;
     bool enabled = true;
-    quint64 clearCount = 0;
     QList<int> played;
-    std::array<QMediaPlayer *, kPlayers> players{};
+    QThread *thread = nullptr;
+    SoundPlayers *players = nullptr;
 };

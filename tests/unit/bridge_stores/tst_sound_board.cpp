@@ -1,10 +1,16 @@
 #include "SoundBoard.h"
+#include "SoundPlayers.h"
 #include "TempModules.h"
 
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 // A short mono 16-bit PCM tone, so a player reaches its end quickly.
@@ -37,6 +43,7 @@ class TestSoundBoard : public QObject
 private slots:
     void disabledOrUnknownChangesNothing_data();
     void disabledOrUnknownChangesNothing();
+    void requestsNeverWaitForTheBackEnd();
     void effectPlaysFromItsFile();
     void backgroundFollowsOpeningAndLoops();
     void clearStopsTheLoopForGood();
@@ -66,34 +73,88 @@ void TestSoundBoard::disabledOrUnknownChangesNothing()
     SoundBoard board(tree.root(), nullptr);
     board.setAudioEnabled(enabled);
     board.playIndex(uchar(index));
-    QCoreApplication::processEvents();
-    for (int i = 0; i < SoundBoard::kPlayers; ++i)
-        QVERIFY2(idle(board.player(i)), qPrintable(QString::number(i)));
+    int made = 0;
+    board.inspect([&made](SoundPlayers &p) {
+        for (int i = 0; i < SoundPlayers::kPlayers; ++i)
+            made += !idle(p.player(i));
+    });
+    QCOMPARE(made, 0);
     QVERIFY(board.playedSinceClear().isEmpty());
+}
+
+// The window's thread only posts: with the audio thread held (as a GStreamer
+// lock once held it), every request returns, and they play in order once it
+// is free again.
+void TestSoundBoard::requestsNeverWaitForTheBackEnd()
+{
+    TempModules tree{TempModules::Contents::Empty};
+    for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
+        tree.write(f, wav(2000));
+    SoundBoard board(tree.root(), nullptr);
+
+    QSemaphore gate, requestsDone;
+    auto *onAudio = new QObject;
+    onAudio->moveToThread(board.audioThread());
+    QMetaObject::invokeMethod(onAudio, [&gate, onAudio] {
+        gate.acquire();
+        onAudio->deleteLater();
+    }, Qt::QueuedConnection);
+    // Frees the audio thread once the requests are made, or after a while in
+    // any case, so a request that waits shows as a failure instead of a hang.
+    std::atomic<bool> freedByWatchdog{false};
+    std::thread watchdog([&] {
+        if (!requestsDone.tryAcquire(1, 10000))
+            freedByWatchdog = true;
+        gate.release();
+    });
+    for (int round = 0; round < 100; ++round) {
+        board.playIndex(uchar(1 + round % 4));
+        board.playIndex(0);
+        board.clearAll();
+    }
+    board.playIndex(2);
+    const bool returnedWhileHeld = !freedByWatchdog;
+    requestsDone.release();
+    watchdog.join();
+    QVERIFY2(returnedWhileHeld, "a request waited for the audio thread");
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&board] {
+            bool playing = false;
+            board.inspect([&playing, &board](SoundPlayers &p) {
+                const QMediaPlayer *effect = p.player(2);
+                playing = effect && effect->thread() == board.audioThread()
+                          && effect->source() == board.sourceFor(2) && effect->position() > 0;
+                for (int i : {0, 1, 3, 4})
+                    playing = playing && idle(p.player(i));
+            });
+            return playing;
+        }(),
+        10000);
+    board.playIndex(4);
+    board.inspect([&board](SoundPlayers &p) {
+        QCOMPARE(p.player(4)->source(), board.sourceFor(4));
+    });
 }
 
 void TestSoundBoard::effectPlaysFromItsFile()
 {
     TempModules tree{TempModules::Contents::Empty};
     tree.write("media/04.wav", wav(2000));
-    SoundBoard board(tree.root(), nullptr);
-    board.playIndex(4);
+    SoundPlayers board(tree.root());
+    board.playEffect(4);
     QMediaPlayer *p = board.player(4);
     QCOMPARE(p->source(), QUrl::fromLocalFile(QFileInfo(tree.path("media/04.wav")).absoluteFilePath()));
     QCOMPARE(p->playbackState(), QMediaPlayer::PlayingState);
     QTRY_VERIFY_WITH_TIMEOUT(p->position() > 0, 10000);
 
     // A second click starts it again from the start.
-    board.playIndex(4);
+    board.playEffect(4);
     QCOMPARE(board.player(4)->playbackState(), QMediaPlayer::PlayingState);
     QVERIFY(board.player(4)->position() < 1000);
     for (int i : {0, 1, 2, 3})
         QVERIFY(idle(board.player(i)));
 
-    // Switching sound off leaves a playing sound alone.
-    board.setAudioEnabled(false);
-    QVERIFY(!board.audioEnabled());
-    QCOMPARE(board.player(4)->playbackState(), QMediaPlayer::PlayingState);
     board.clearAll();
     QVERIFY(idle(board.player(4)));
 }
@@ -104,9 +165,9 @@ void TestSoundBoard::backgroundFollowsOpeningAndLoops()
     TempModules tree{TempModules::Contents::Empty};
     tree.write("media/00.mp3", wav(150));   // the content decides, not the name
     tree.write("media/01.wav", wav(150));
-    SoundBoard board(tree.root(), nullptr);
+    SoundPlayers board(tree.root());
 
-    board.playIndex(1);
+    board.playEffect(1);
     QVERIFY(idle(board.player(0)));
     QTRY_VERIFY_WITH_TIMEOUT(!idle(board.player(0)), 10000);
     QCOMPARE(board.player(0)->source(), board.sourceFor(0));
@@ -126,19 +187,17 @@ void TestSoundBoard::clearStopsTheLoopForGood()
 {
     TempModules tree{TempModules::Contents::Empty};
     tree.write("media/00.mp3", wav(150));
-    SoundBoard board(tree.root(), nullptr);
+    SoundPlayers board(tree.root());
     board.playBackground();
     QSignalSpy status(board.player(0), &QMediaPlayer::mediaStatusChanged);
     QTRY_VERIFY_WITH_TIMEOUT(status.count() > 0, 10000);
 
-    board.setAudioEnabled(false);
     board.clearAll();
     QVERIFY(idle(board.player(0)));
     QTest::qWait(600);   // several lengths of the track
     QVERIFY(idle(board.player(0)));
 
-    board.setAudioEnabled(true);
-    board.playIndex(0);
+    board.playBackground();
     QCOMPARE(board.player(0)->source(), board.sourceFor(0));
     QCOMPARE(board.player(0)->playbackState(), QMediaPlayer::PlayingState);
 }
@@ -148,8 +207,8 @@ void TestSoundBoard::clearWinsOverAPendingRestart()
 {
     TempModules tree{TempModules::Contents::Empty};
     tree.write("media/00.mp3", wav(150));
-    SoundBoard board(tree.root(), nullptr);
-    board.playIndex(1);   // 01.wav is missing: it never ends by itself
+    SoundPlayers board(tree.root());
+    board.playEffect(1);   // 01.wav is missing: it never ends by itself
     emit board.player(1)->mediaStatusChanged(QMediaPlayer::EndOfMedia);
     board.clearAll();
     QCoreApplication::processEvents();
@@ -169,22 +228,22 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
     for (int i = 0; i < junk.size(); ++i)
         junk[i] = char((i * 7919) >> 3);
     tree.write("media/02.wav", junk);   // 00, 01, 03, 04 are missing
-    SoundBoard board(tree.root(), nullptr);
+    SoundPlayers board(tree.root());
 
     board.playBackground();
     for (uchar i = 1; i <= 4; ++i)
-        board.playIndex(i);
-    for (int i = 0; i < SoundBoard::kPlayers; ++i)
+        board.playEffect(i);
+    for (int i = 0; i < SoundPlayers::kPlayers; ++i)
         QTRY_VERIFY_WITH_TIMEOUT(board.player(i)->error() != QMediaPlayer::NoError, 10000);
 
     board.clearAll();
-    for (int i = 0; i < SoundBoard::kPlayers; ++i) {
+    for (int i = 0; i < SoundPlayers::kPlayers; ++i) {
         QCOMPARE(board.player(i)->error(), QMediaPlayer::NoError);
         QVERIFY(idle(board.player(i)));
     }
     // And they play again once the files are there.
     tree.write("media/03.wav", wav(1000));
-    board.playIndex(3);
+    board.playEffect(3);
     QCOMPARE(board.player(3)->playbackState(), QMediaPlayer::PlayingState);
     QTRY_VERIFY_WITH_TIMEOUT(board.player(3)->position() > 0, 10000);
 }

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "ProfileStore.h"
 #include "SoundBoard.h"
+#include "SoundPlayers.h"
 #include "TempModules.h"
 #include "myQQuickView.h"
 
@@ -271,24 +272,32 @@ void TestViewStores::sounds()
     ViewFixture f;
     myQQuickView &view = f.open();
     SoundBoard *board = view.soundBoard();
+    // What the audio thread holds once the requests so far are handled.
+    auto sources = [board] {
+        QList<QUrl> held;
+        board->inspect([&held](SoundPlayers &p) {
+            for (int i = 0; i < SoundPlayers::kPlayers; ++i)
+                held << (p.player(i) ? p.player(i)->source() : QUrl(QStringLiteral("none:")));
+        });
+        return held;
+    };
+    const QUrl none(QStringLiteral("none:"));
     view.setEnableAudio(false);
     view.playMedia_Index(4);
     view.playMedia_Index(0);
-    for (int i = 0; i < SoundBoard::kPlayers; ++i)
-        QVERIFY(!board->player(i));
+    QCOMPARE(sources(), (QList<QUrl>{none, none, none, none, none}));
 
     // The background ignores the switch; clearing stops it.
     view.playMedia_Background();
-    QCOMPARE(board->player(0)->source(), board->sourceFor(0));
+    QCOMPARE(sources().at(0), board->sourceFor(0));
     QVERIFY(board->sourceFor(0).toLocalFile().endsWith("/modules/media/00.mp3"));
     view.clearAllMedia();
-    QVERIFY(board->player(0)->source().isEmpty());
+    QVERIFY(sources().at(0).isEmpty());
 
     view.setEnableAudio(true);
     view.playMedia_Index(2);
-    QCOMPARE(board->player(2)->source(), board->sourceFor(2));
     view.playMedia_Index(7);
-    QVERIFY(!board->player(3) && !board->player(4));
+    QCOMPARE(sources(), (QList<QUrl>{QUrl(), none, board->sourceFor(2), none, none}));
 }
 
 QTEST_MAIN(TestViewStores)
