@@ -52,11 +52,24 @@ QVariantList myQQuickView::loadUsbCode() { return readUsbCode(root); }
 
 uchar myQQuickView::getMaxProfile() { return profileCount; }
 
+namespace {
+const char kProfileFilter[] = "Profile(*.pf);;All files (*)";
+
+// A profile saved as "myprofile" would be hidden by the load dialog's filter.
+QString withProfileSuffix(const QString &path)
+{
+    return path.endsWith(QLatin1String(".pf"), Qt::CaseInsensitive) ? path
+                                                                     : path + QLatin1String(".pf");
+}
+} // namespace
+
 void myQQuickView::loadProfile(int profile)
 {
+    if (!profiles->at(profile))
+        return;   // no such profile: nothing to ask the user for
     const QString source = dialogs->openFile(
         this, tr("Open File"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-        tr("Profile(*.pf)"));
+        tr(kProfileFilter));
     if (source.isEmpty())
         return;
     profiles->replaceFrom(profile, source);
@@ -64,12 +77,15 @@ void myQQuickView::loadProfile(int profile)
 
 void myQQuickView::saveProfile(int profile)
 {
-    const QString dest = dialogs->saveFile(
-        this, tr("Save File"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-        tr("Profile(*.pf)"));
+    if (!profiles->at(profile))
+        return;
+    // Proposed as the profile's name on the keyboard: Korvan-P01.pf for the first.
+    const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                             + QStringLiteral("/Korvan-P%1.pf").arg(profile + 1, 2, 10, QLatin1Char('0'));
+    const QString dest = dialogs->saveFile(this, tr("Save File"), proposed, tr(kProfileFilter));
     if (dest.isEmpty())
         return;
-    profiles->exportTo(profile, dest);
+    profiles->exportTo(profile, withProfileSuffix(dest));
 }
 
 void myQQuickView::resetProfile(int profile)

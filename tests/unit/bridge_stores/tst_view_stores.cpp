@@ -98,7 +98,7 @@ void TestViewStores::importExportReset()
     QCOMPARE(f.dialogs->calls.size(), 1);
     QCOMPARE(f.dialogs->calls[0].kind, QString("open"));
     QCOMPARE(f.dialogs->calls[0].caption, QString("Open File"));
-    QCOMPARE(f.dialogs->calls[0].filter, QString("Profile(*.pf)"));
+    QCOMPARE(f.dialogs->calls[0].filter, QString("Profile(*.pf);;All files (*)"));
     QCOMPARE(f.dialogs->calls[0].dir, desktop);
     QCOMPARE(f.tree.read("setting/p2.bin"), QByteArray("[color]\ncolor=7, 7, 7\n"));
     QCOMPARE(view.profileStore()->at(1)->value("color/color").toStringList(), (QStringList{"7", "7", "7"}));
@@ -110,8 +110,20 @@ void TestViewStores::importExportReset()
     view.saveProfile(0);
     QCOMPARE(f.dialogs->calls.last().kind, QString("save"));
     QCOMPARE(f.dialogs->calls.last().caption, QString("Save File"));
-    QCOMPARE(f.dialogs->calls.last().filter, QString("Profile(*.pf)"));
+    QCOMPARE(f.dialogs->calls.last().filter, QString("Profile(*.pf);;All files (*)"));
+    QCOMPARE(f.dialogs->calls.last().dir, desktop + "/Korvan-P01.pf");
     QCOMPARE(f.tree.read("export.pf"), kUserProfile);
+
+    // A name typed without the suffix gets it, so the load dialog's filter
+    // shows the file; loading it back into slot 2 round-trips.
+    f.dialogs->standing = f.tree.path("mine");
+    view.saveProfile(1);
+    QCOMPARE(f.dialogs->calls.last().dir, desktop + "/Korvan-P02.pf");
+    QVERIFY(!QFile::exists(f.tree.path("mine")));
+    QCOMPARE(f.tree.read("mine.pf"), QByteArray("[color]\ncolor=7, 7, 7\n"));
+    f.dialogs->standing = f.tree.path("mine.pf");
+    view.loadProfile(2);
+    QCOMPARE(f.tree.read("setting/p3.bin"), QByteArray("[color]\ncolor=7, 7, 7\n"));
 
     // Reset slot 1 from pD.bin; with profile 1 active its palette is pD's.
     view.profileStore()->setCurrentIndex(1);
@@ -178,6 +190,7 @@ void TestViewStores::profileOutsideTheList()
     view.resetProfile(-1);
     view.saveProfile(7);
     QCOMPARE(f.settingFiles(), before);
+    QCOMPARE(f.dialogs->calls.size(), 0);   // nothing to ask for a profile that is not there
 }
 
 void TestViewStores::keyTables()
