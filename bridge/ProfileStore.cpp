@@ -152,8 +152,13 @@ void ProfileStore::setKeyDefines(quint8 layout, const QVariantList &src256)
 
 ComboKeyTable ProfileStore::comboKeys() const
 {
+    return comboKeysOf(currentProfile);
+}
+
+ComboKeyTable ProfileStore::comboKeysOf(int index) const
+{
     ComboKeyTable table;
-    const QSettings *profile = current();
+    const QSettings *profile = at(index);
     for (int k = 0; k < 128; ++k) {
         const QVariantList entry = listAt(profile, comboKey(k), kPairValues);
         table.bytes[size_t(2 * k)] = quint8(entry.value(0).toInt() & 0xFF);

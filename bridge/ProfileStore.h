@@ -64,6 +64,7 @@ public:
     QVariantList paletteOf(int index) const;
     QVariantList userPictureOf(int index, int picture) const;
     QVariantList keyDefineOf(int index, quint8 layout, const QVariant &slot) const;
+    ComboKeyTable comboKeysOf(int index) const;
 
 private:
     QString root;

@@ -9,6 +9,7 @@
 #include "ProfileStore.h"
 #include "RuntimeFiles.h"
 #include "SoundBoard.h"
+#include "UnsentAreas.h"
 #include "UserFiles.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     apSettings = std::make_unique<AppSettingsStore>(userRoot, root);
     profiles = std::make_unique<ProfileStore>(userRoot, profileCount, root);
     macros = std::make_unique<MacroStore>(userRoot);
+    unsent = std::make_unique<UnsentAreas>(userRoot + QStringLiteral("/setting/unsent.bin"));
 
     ledRefresh.setSingleShot(true);
     ledRefresh.setInterval(kLedRefreshMs);

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class Hid_Thread;
@@ -20,6 +21,7 @@ class SoundBoard;
 class AppSettingsStore;
 class ProfileStore;
 class MacroStore;
+class UnsentAreas;
 
 // Hosts the scene and carries every operation the scene calls. A thin face:
 // the work lives in one small class per area.
@@ -153,8 +155,20 @@ public slots:
     // writes wait goes to the keyboard after the last of them ("ALL SAVE").
     void runAsOneOperation(const QJSValue &steps);
 
+    // Sends what earlier applies stored but could not deliver, profile by
+    // profile, as one operation, then makes the current profile active again.
+    // Called on a connection before anything is read back from the keyboard.
+    void sendUnsent();
+    UnsentAreas *unsentAreas() const { return unsent.get(); }
+
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});
+    // Runs writes (the commands of one apply) as one operation and keeps the
+    // areas as unsent for the current profile until they are known delivered.
+    void applyAreas(const QStringList &areas, const std::function<void()> &writes);
+    void sendStoredArea(int profile, const QString &area);
+    // then() once the link's writing transfers have all ended.
+    void afterTransfers(std::function<void()> then);
     Q_SLOT void takeOfferedLed();
     void refreshLed();
 
@@ -174,6 +188,7 @@ private:
     std::unique_ptr<AppSettingsStore> apSettings;
     std::unique_ptr<ProfileStore> profiles;
     std::unique_ptr<MacroStore> macros;
+    std::unique_ptr<UnsentAreas> unsent;
 
     QMutex offerLock;            // guards the four below
     QVariantList offeredLed;

@@ -9,6 +9,7 @@
 #include "MacroCode.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
+#include "UnsentAreas.h"
 
 #include <QStandardPaths>
 
@@ -63,8 +64,9 @@ void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, 
 {
     profiles->setLedType(QVariantList{int(type), int(brightness), int(speed), int(direction),
                                       int(color), int(bl0), int(bl1)});
-    if (worker)
+    applyAreas({QStringLiteral("lighting")}, [=] {
         worker->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
+    });
     emit lightingStored();
 }
 
@@ -73,11 +75,10 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
     // A short list stores (and sends) zeros for the slots it lacks.
     profiles->setKeyDefines(kbLayoutType, src256);
     KeyMatrixBlock block = keyMatrixBlock(src256);
-    if (worker) {
-        const Hid_Thread::Operation operation(worker);
+    applyAreas({QStringLiteral("keys%1").arg(kbLayoutType)}, [this, &block] {
         worker->hid_0CH_SetKeyMatrix_1(block.data());
         worker->hid_0DH_SetKeyMatrix_2(block.data() + 128);
-    }
+    });
 }
 
 void myQQuickView::ui_AAAAH_SetComboKeyMatrix(uchar keyID, uchar combokeycode0, uchar combokeycode1,
@@ -93,11 +94,10 @@ void myQQuickView::ui_AAAAH_SetComboKeyMatrix(uchar keyID, uchar combokeycode0, 
     }
     profiles->setComboKeys(comboKeys);
     std::array<quint8, 256> table = comboKeys.bytes;
-    if (worker) {
-        const Hid_Thread::Operation operation(worker);
+    applyAreas({QStringLiteral("combo")}, [this, &table] {
         worker->hid_1CH_SetKeyMatrix_1(table.data());
         worker->hid_1DH_SetKeyMatrix_2(table.data() + 128);
-    }
+    });
 }
 
 void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
@@ -118,11 +118,12 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
     if (option == 255)
         return;
     PicturePlanes planes = picturePlanes(src384);
-    if (!worker)
-        return;
-    const Hid_Thread::Operation operation(worker);
-    for (int p = 0; p < 4; ++p)
-        worker->hid_12H_SetUserPicture(index, uchar(p), planes[size_t(p)].data());
+    // An index past the five pictures is sent as the scene asks, never owed.
+    applyAreas(index < 5 ? QStringList{QStringLiteral("picture%1").arg(index)} : QStringList{},
+               [this, index, &planes] {
+                   for (int p = 0; p < 4; ++p)
+                       worker->hid_12H_SetUserPicture(index, uchar(p), planes[size_t(p)].data());
+               });
 }
 
 void myQQuickView::ui_13H_SetRecoveryData()
@@ -145,8 +146,112 @@ void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
     profiles->setPalette(src21);
     PaletteBlock block = paletteBlock(src21);
-    if (worker)
+    applyAreas({QStringLiteral("palette")}, [this, &block] { worker->hid_30H_SetSevenColor(block.data()); });
+}
+
+void myQQuickView::applyAreas(const QStringList &areas, const std::function<void()> &writes)
+{
+    const int profile = profiles->currentIndex();
+    // A profile without a file keeps nothing, so nothing can be owed for it.
+    const bool kept = profiles->current() != nullptr && !areas.isEmpty();
+    if (!worker) {
+        if (kept)
+            unsent->add(profile, areas);
+        return;
+    }
+    const quint64 failedBefore = worker->failedTransfers();
+    {
+        const Hid_Thread::Operation operation(worker);
+        writes();
+    }
+    if (!kept)
+        return;
+    // A failure anywhere on the link meanwhile counts against these areas too:
+    // at worst they are sent once more on the next connection.
+    afterTransfers([this, profile, areas, failedBefore] {
+        if (worker && worker->failedTransfers() == failedBefore)
+            unsent->remove(profile, areas);
+        else
+            unsent->add(profile, areas);
+    });
+}
+
+void myQQuickView::afterTransfers(std::function<void()> then)
+{
+    auto *poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [this, poll, then = std::move(then)] {
+        if (worker && !worker->transfersIdle())
+            return;
+        poll->deleteLater();
+        then();
+    });
+    poll->start();
+}
+
+void myQQuickView::sendStoredArea(int profile, const QString &area)
+{
+    if (area == QLatin1String("lighting")) {
+        const QVariantList v = profiles->ledTypeOf(profile);
+        if (v.size() == 7) {
+            auto b = [&v](int i) { return uchar(v.at(i).toInt() & 0xFF); };
+            worker->hid_08H_SetLEDType(b(0), b(1), b(2), b(3), b(4), b(5), b(6));
+        }
+    } else if (area == QLatin1String("palette")) {
+        PaletteBlock block = paletteBlock(profiles->paletteOf(profile));
         worker->hid_30H_SetSevenColor(block.data());
+    } else if (area == QLatin1String("combo")) {
+        std::array<quint8, 256> table = profiles->comboKeysOf(profile).bytes;
+        worker->hid_1CH_SetKeyMatrix_1(table.data());
+        worker->hid_1DH_SetKeyMatrix_2(table.data() + 128);
+    } else if (area.startsWith(QLatin1String("picture"))) {
+        const int index = area.mid(7).toInt();
+        PicturePlanes planes = picturePlanes(profiles->userPictureOf(profile, index));
+        for (int p = 0; p < 4; ++p)
+            worker->hid_12H_SetUserPicture(uchar(index), uchar(p), planes[size_t(p)].data());
+    } else if (area.startsWith(QLatin1String("keys"))) {
+        const quint8 layout = quint8(area.mid(4).toInt());
+        QVariantList src256;
+        src256.reserve(256);
+        for (int slot = 0; slot < 128; ++slot) {
+            const QVariantList pair = profiles->keyDefineOf(profile, layout, slot);
+            src256 << pair.value(0, 0) << pair.value(1, 0);
+        }
+        KeyMatrixBlock block = keyMatrixBlock(src256);
+        worker->hid_0CH_SetKeyMatrix_1(block.data());
+        worker->hid_0DH_SetKeyMatrix_2(block.data() + 128);
+    }
+}
+
+void myQQuickView::sendUnsent()
+{
+    if (!worker || unsent->isEmpty())
+        return;
+    const QMap<int, QStringList> owed = unsent->all();
+    const quint64 failedBefore = worker->failedTransfers();
+    const int current = profiles->currentIndex();
+    QMap<int, QStringList> sent;
+    {
+        const Hid_Thread::Operation operation(worker);
+        for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
+            if (!profiles->at(it.key()))
+                continue;   // the keyboard has fewer profiles now: kept for a later one
+            worker->hid_21H_SetCurrentProfile(uchar(it.key()));
+            for (const QString &area : it.value())
+                sendStoredArea(it.key(), area);
+            sent.insert(it.key(), it.value());
+        }
+        if (!sent.isEmpty())
+            worker->hid_21H_SetCurrentProfile(uchar(current));
+    }
+    qInfo().noquote() << QStringLiteral("Sent changes stored while the keyboard was away: %1 profile(s)")
+                             .arg(sent.size());
+    afterTransfers([this, sent, failedBefore] {
+        if (!worker || worker->failedTransfers() != failedBefore)
+            return;   // kept for the next connection
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            unsent->remove(it.key(), it.value());
+    });
 }
 
 QString myQQuickView::ui_80H_GetFWVersion()

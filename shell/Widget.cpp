@@ -100,6 +100,11 @@ void Widget::checkDevice()
     const uint index = hid.currentDevice();
     const KeyboardStatus found = probeKeyboard(index < uint(table.size()) ? &table.at(int(index)) : nullptr);
     hid.swichCurDevice(hid.currentDevice());
+    // What was applied while the keyboard was away goes first: the reads
+    // that follow a connection would otherwise store the keyboard's old
+    // values over it.
+    if (found.state == KeyboardStatus::State::Connected)
+        quickView->sendUnsent();
     quickView->syncFW();
     showStatus(found);
 }

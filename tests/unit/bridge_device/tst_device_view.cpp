@@ -1,11 +1,13 @@
 // The view's device and macro operations against the simulated keyboard, over
 // a temporary modules tree: what reaches the keyboard and what reaches the files.
 #include "DevInfo.h"
+#include "DeviceBytes.h"
 #include "Hid_Thread.h"
 #include "korvan_sim.h"
 #include "ProfileStore.h"
 #include "ScriptedDialogs.h"
 #include "TempModules.h"
+#include "UnsentAreas.h"
 #include "myQQuickView.h"
 
 #include <QDir>
@@ -105,6 +107,12 @@ struct Rig {
 
     // Waits until every writing transfer has ended.
     void settle() { hid->finishTransfer(); }
+    // Plugged in again, and found by a scan as the program's device watch does.
+    void replug()
+    {
+        ksim::plug();
+        hid->setDeviceList(readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}));
+    }
 
     // The command bytes the keyboard received, in order.
     QList<int> commands()
@@ -191,6 +199,8 @@ private slots:
     void comboKeys();
     void keyMatrix();
     void keyboardMode();
+    void appliedWhileUnpluggedIsSentOnTheNextConnection();
+    void unsentRecordFollowsWhatReachedTheKeyboard();
     void lighting();
     void syncLedStoresTheKeyboardsRecord();
     void currentProfile();
@@ -301,6 +311,81 @@ void TestDeviceView::keyMatrix()
     QCOMPARE(bytes(rig.state().profiles[0].keyMatrix), padded(hex("040005"), 256));
     QCOMPARE(toInts(rig.onDisk("setting/p1.bin", "keydefine3/1")), (QList<int>{5, 0}));
     QCOMPARE(toInts(rig.onDisk("setting/p1.bin", "keydefine3/127")), (QList<int>{0, 0}));
+}
+
+// Applied while the keyboard was away: stored, recorded beside the profiles
+// (a restarted program reads the record), and sent as one operation on the
+// next connection, after which the record is gone.
+void TestDeviceView::appliedWhileUnpluggedIsSentOnTheNextConnection()
+{
+    Rig rig;
+    ksim::unplug();
+    QVariantList keys;
+    for (int i = 0; i < 256; ++i)
+        keys << (i % 2 ? 0x40 : i / 2);
+    rig.view->ui_0C0DH_SetKeyMatrix(keys);
+    rig.view->ui_08H_SetLEDType(5, 4, 3, 2, 1, 0, 7);
+    rig.view->ui_12H_SetUserPicture(2, 0, picture());
+    rig.view->ui_12H_SetUserPicture(3, 255, picture());   // only stored: nothing to send
+    const QMap<int, QStringList> owed{{0, {"keys3", "lighting", "picture2"}}};
+    QTRY_COMPARE(rig.view->unsentAreas()->all(), owed);
+    QVERIFY(rig.read("setting/unsent.bin").contains("p1=keys3, lighting, picture2\n"));
+    {
+        myQQuickView restarted(nullptr, rig.tree.root());
+        QCOMPARE(restarted.unsentAreas()->all(), owed);
+    }
+
+    rig.replug();
+    rig.clearTraffic();
+    rig.view->sendUnsent();
+    QCOMPARE(rig.commands(), (QList<int>{0x21, 0x0C, 0x0D, 0x08, 0x12, 0x12, 0x12, 0x12, 0x21}));
+    const ksim::State state = rig.state();
+    QByteArray matrix;
+    for (const QVariant &v : keys)
+        matrix += char(v.toInt());
+    QCOMPARE(bytes(state.profiles[0].keyMatrix), matrix);
+    QCOMPARE(toInts(rig.view->ui_88H_GetLEDType()), (QList<int>{5, 4, 3, 2, 1, 0, 7}));
+    const PicturePlanes planes = picturePlanes(picture());
+    for (int p = 0; p < 4; ++p)
+        QCOMPARE(bytes(state.profiles[0].pictures[2][size_t(p)]), bytes(planes[size_t(p)]));
+    QCOMPARE(bytes(state.profiles[0].pictures[3][0]), QByteArray(128, '\0'));
+    QTRY_VERIFY(rig.view->unsentAreas()->isEmpty());
+    QVERIFY(!QFile::exists(rig.path("setting/unsent.bin")));
+}
+
+// Only what failed is owed; a replay that fails keeps it; each profile's
+// areas go to that profile and the program's current one is active after.
+void TestDeviceView::unsentRecordFollowsWhatReachedTheKeyboard()
+{
+    Rig rig;
+    rig.view->ui_30H_SetColor(ints({1, 2, 3}));
+    QTest::qWait(100);   // the delivery check has run
+    QVERIFY(rig.view->unsentAreas()->isEmpty());
+    QVERIFY(!QFile::exists(rig.path("setting/unsent.bin")));
+
+    ksim::unplug();
+    rig.view->ui_08H_SetLEDType(9, 8, 7, 6, 5, 4, 3);
+    rig.view->ui_21H_SetCurrentProfile(1);
+    rig.view->ui_30H_SetColor(ints({4, 5, 6}));
+    const QMap<int, QStringList> owed{{0, {"lighting"}}, {1, {"palette"}}};
+    QTRY_COMPARE(rig.view->unsentAreas()->all(), owed);
+    rig.view->sendUnsent();   // still unplugged: kept
+    QTest::qWait(100);
+    QCOMPARE(rig.view->unsentAreas()->all(), owed);
+
+    // Applied again once plugged: delivered, so no longer owed.
+    rig.replug();
+    rig.view->ui_30H_SetColor(ints({4, 5, 6}));
+    QTRY_COMPARE(rig.view->unsentAreas()->all(), (QMap<int, QStringList>{{0, {"lighting"}}}));
+
+    rig.clearTraffic();
+    rig.view->sendUnsent();
+    QCOMPARE(rig.requests(0x21), (QList<QByteArray>{hex("00210000000055AA00"), hex("00210100000055AA00")}));
+    QCOMPARE(rig.commands(), (QList<int>{0x21, 0x08, 0x21}));
+    const ksim::State state = rig.state();
+    QCOMPARE(state.profiles[0].ledType, (std::array<uint8_t, 7>{9, 8, 7, 6, 5, 4, 3}));
+    QCOMPARE(int(state.activeProfile), 1);
+    QTRY_VERIFY(rig.view->unsentAreas()->isEmpty());
 }
 
 void TestDeviceView::keyboardMode()
