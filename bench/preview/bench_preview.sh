@@ -2,7 +2,7 @@
 # CPU time of korvan-config under Xvfb on the simulated keyboard while the
 # colour page previews each effect at the fastest speed its slider gives,
 # full brightness, from /proc/<pid>/stat over a fixed span. Prints each as
-# the share of one core against the 10 % target.
+# the share of one core against the 3 % target (0.3 % with no effect).
 set -euo pipefail
 build=$(cd "$(dirname "$0")" && pwd)
 span=${KORVAN_BENCH_SECONDS:-10}
@@ -15,6 +15,9 @@ work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/sim"
+# A runtime folder of its own: a copy left open elsewhere is not this one.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$build/korvan-config" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 
@@ -53,7 +56,7 @@ effects=${KORVAN_BENCH_EFFECTS:-$(seq 0 11)}
 idle=$(measure)
 # The sliders stop at index 4, so level 4 is the fastest the page gives.
 echo "lighting preview on the simulated keyboard under Xvfb, ${span} s each, speed index 4 (level 4), brightness index 4"
-echo "  page shown, no effect     ${idle} % of one core"
+echo "  page shown, no effect     ${idle} % of one core, target 0.3 %, ratio $(awk -v a="$idle" 'BEGIN {printf "%.2f", a / 0.3}')"
 worst=0
 for e in $effects; do
   click $((page_x + 186 + 75)) $((page_y + 12 + 11)) 0.8
@@ -67,6 +70,6 @@ for e in $effects; do
   fi
   share=$(measure)
   [ -n "$typist" ] && { kill "$typist" 2>/dev/null || true; wait "$typist" 2>/dev/null || true; }
-  printf '  %-24s %6s %% of one core, target 10 %%, ratio %s\n' "${names[$e]}" "$share" \
-    "$(awk -v a="$share" 'BEGIN {printf "%.2f", a / 10}')"
+  printf '  %-24s %6s %% of one core, target 3 %%, ratio %s\n' "${names[$e]}" "$share" \
+    "$(awk -v a="$share" 'BEGIN {printf "%.2f", a / 3}')"
 done
