@@ -79,6 +79,10 @@ signals:
     // The scene loaded another language pack: the native side's status
     // lines are told again in it.
     void statusTextsChanged();
+    // The applies of one click have ended: delivered when every command
+    // reached the keyboard; busy when one never got the link. What was not
+    // delivered is stored and owed to the keyboard.
+    void applyFinished(int profile, bool delivered, bool busy);
 
 public slots:
     void syncFW();
@@ -169,6 +173,7 @@ private:
     void sendStoredArea(int profile, const QString &area);
     // then() once the link's writing transfers have all ended.
     void afterTransfers(std::function<void()> then);
+    void finishBatch();
     Q_SLOT void takeOfferedLed();
     void refreshLed();
 
@@ -189,6 +194,15 @@ private:
     std::unique_ptr<ProfileStore> profiles;
     std::unique_ptr<MacroStore> macros;
     std::unique_ptr<UnsentAreas> unsent;
+    struct ApplyBatch
+    {
+        bool open = false;
+        int profile = 0;
+        quint64 failedBefore = 0;
+        quint64 busyBefore = 0;
+        QList<QPair<int, QStringList>> areas;
+    };
+    ApplyBatch batch;
 
     QMutex offerLock;            // guards the four below
     QVariantList offeredLed;

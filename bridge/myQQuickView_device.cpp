@@ -152,28 +152,41 @@ void myQQuickView::ui_30H_SetColor(QVariantList src21)
 void myQQuickView::applyAreas(const QStringList &areas, const std::function<void()> &writes)
 {
     const int profile = profiles->currentIndex();
+    if (!batch.open) {
+        // The applies of one click (a page's ✓, "ALL SAVE") run in one turn
+        // of the event loop and are told as one outcome once their transfers
+        // have ended.
+        batch = ApplyBatch{};
+        batch.open = true;
+        batch.failedBefore = worker ? worker->failedTransfers() : 0;
+        batch.busyBefore = worker ? worker->busyFailures() : 0;
+        afterTransfers([this] { finishBatch(); });
+    }
+    batch.profile = profile;
     // A profile without a file keeps nothing, so nothing can be owed for it.
-    const bool kept = profiles->current() != nullptr && !areas.isEmpty();
-    if (!worker) {
-        if (kept)
-            unsent->add(profile, areas);
+    if (profiles->current() && !areas.isEmpty())
+        batch.areas.append({profile, areas});
+    if (!worker)
         return;
-    }
-    const quint64 failedBefore = worker->failedTransfers();
-    {
-        const Hid_Thread::Operation operation(worker);
-        writes();
-    }
-    if (!kept)
-        return;
-    // A failure anywhere on the link meanwhile counts against these areas too:
-    // at worst they are sent once more on the next connection.
-    afterTransfers([this, profile, areas, failedBefore] {
-        if (worker && worker->failedTransfers() == failedBefore)
+    const Hid_Thread::Operation operation(worker);
+    writes();
+}
+
+void myQQuickView::finishBatch()
+{
+    const ApplyBatch done = batch;
+    batch = ApplyBatch{};
+    // A failure anywhere on the link meanwhile counts against these areas
+    // too: at worst they are sent once more on the next connection.
+    const bool delivered = worker && worker->failedTransfers() == done.failedBefore;
+    const bool busy = worker && worker->busyFailures() != done.busyBefore;
+    for (const auto &[profile, areas] : done.areas) {
+        if (delivered)
             unsent->remove(profile, areas);
         else
             unsent->add(profile, areas);
-    });
+    }
+    emit applyFinished(done.profile, delivered, busy);
 }
 
 void myQQuickView::afterTransfers(std::function<void()> then)
@@ -181,7 +194,9 @@ void myQQuickView::afterTransfers(std::function<void()> then)
     auto *poll = new QTimer(this);
     poll->setInterval(10);
     connect(poll, &QTimer::timeout, this, [this, poll, then = std::move(then)] {
-        if (worker && !worker->transfersIdle())
+        // An operation waiting for the link runs timers: its writes are not
+        // on the pool yet, and it may be the one being waited for.
+        if (worker && (!worker->transfersIdle() || worker->inWait()))
             return;
         poll->deleteLater();
         then();

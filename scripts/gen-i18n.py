@@ -1148,6 +1148,7 @@ STATUS_KEYS = [
     'captureX11', 'captureEvdev', 'captureAs', 'captureNoNodes', 'captureNotAccessible',
     'captureFailed', 'reasonRequestedX11', 'reasonRequestedEvdev', 'reasonWaylandDisplay',
     'reasonWaylandSession', 'reasonNoXInput2', 'reasonX11',
+    'applySent', 'applyNotConnected', 'applyNotAccessible', 'applyBusy', 'applyNoReply',
 ]
 
 STATUS = {
@@ -1169,6 +1170,11 @@ STATUS = {
         'this is a Wayland session (XDG_SESSION_TYPE=wayland)',
         'no X server with XInput2 answers',
         'this is an X11 session with XInput2',
+        'Saved to P%1 and sent to the keyboard.',
+        'Saved to P%1. The keyboard is not connected: it gets these changes when it is plugged in.',
+        'Saved to P%1. The keyboard cannot be opened: it gets these changes once it can.',
+        'Saved to P%1, but the keyboard was busy: it gets these changes at the next connection, or apply again.',
+        'Saved to P%1, but the keyboard did not answer: it gets these changes at the next connection, or apply again.',
     ],
     '042000': [
         'Tastatur verbunden.',
@@ -1188,6 +1194,11 @@ STATUS = {
         'dies eine Wayland-Sitzung ist (XDG_SESSION_TYPE=wayland)',
         'kein X-Server mit XInput2 antwortet',
         'dies eine X11-Sitzung mit XInput2 ist',
+        'In P%1 gespeichert und an die Tastatur gesendet.',
+        'In P%1 gespeichert. Die Tastatur ist nicht verbunden: Sie erhält diese Änderungen, sobald sie eingesteckt ist.',
+        'In P%1 gespeichert. Die Tastatur kann nicht geöffnet werden: Sie erhält diese Änderungen, sobald das möglich ist.',
+        'In P%1 gespeichert, aber die Tastatur war beschäftigt: Sie erhält diese Änderungen bei der nächsten Verbindung, oder übernehmen Sie sie erneut.',
+        'In P%1 gespeichert, aber die Tastatur hat nicht geantwortet: Sie erhält diese Änderungen bei der nächsten Verbindung, oder übernehmen Sie sie erneut.',
     ],
     '111000': [
         'Teclado conectado.',
@@ -1207,6 +1218,11 @@ STATUS = {
         'es una sesión Wayland (XDG_SESSION_TYPE=wayland)',
         'ningún servidor X con XInput2 responde',
         'es una sesión X11 con XInput2',
+        'Guardado en P%1 y enviado al teclado.',
+        'Guardado en P%1. El teclado no está conectado: recibirá estos cambios en cuanto se enchufe.',
+        'Guardado en P%1. No se puede abrir el teclado: recibirá estos cambios en cuanto sea posible.',
+        'Guardado en P%1, pero el teclado estaba ocupado: recibirá estos cambios en la próxima conexión, o vuelva a aplicarlos.',
+        'Guardado en P%1, pero el teclado no respondió: recibirá estos cambios en la próxima conexión, o vuelva a aplicarlos.',
     ],
     '037000': [
         'Clavier connecté.',
@@ -1226,6 +1242,11 @@ STATUS = {
         'c\'est une session Wayland (XDG_SESSION_TYPE=wayland)',
         'aucun serveur X avec XInput2 ne répond',
         'c\'est une session X11 avec XInput2',
+        'Enregistré dans P%1 et envoyé au clavier.',
+        "Enregistré dans P%1. Le clavier n'est pas connecté : il recevra ces modifications dès qu'il sera branché.",
+        'Enregistré dans P%1. Le clavier ne peut pas être ouvert : il recevra ces modifications dès que possible.',
+        'Enregistré dans P%1, mais le clavier était occupé : il recevra ces modifications à la prochaine connexion, ou appliquez-les à nouveau.',
+        "Enregistré dans P%1, mais le clavier n'a pas répondu : il recevra ces modifications à la prochaine connexion, ou appliquez-les à nouveau.",
     ],
     '096000': [
         'Клавиатура подключена.',
@@ -1245,6 +1266,11 @@ STATUS = {
         'это сеанс Wayland (XDG_SESSION_TYPE=wayland)',
         'ни один X-сервер с XInput2 не отвечает',
         'это сеанс X11 с XInput2',
+        'Сохранено в P%1 и отправлено на клавиатуру.',
+        'Сохранено в P%1. Клавиатура не подключена: она получит эти изменения, как только будет подключена.',
+        'Сохранено в P%1. Не удаётся открыть клавиатуру: она получит эти изменения, как только это станет возможно.',
+        'Сохранено в P%1, но клавиатура была занята: она получит эти изменения при следующем подключении, или примените их снова.',
+        'Сохранено в P%1, но клавиатура не ответила: она получит эти изменения при следующем подключении, или примените их снова.',
     ],
     '025044': [
         '键盘已连接。',
@@ -1263,6 +1289,11 @@ STATUS = {
         '这是 Wayland 会话（XDG_SESSION_TYPE=wayland）',
         '没有支持 XInput2 的 X 服务器响应',
         '这是支持 XInput2 的 X11 会话',
+        '已保存到 P%1 并发送到键盘。',
+        '已保存到 P%1。键盘未连接：插入后即会收到这些更改。',
+        '已保存到 P%1。无法打开键盘：一旦可以打开即会收到这些更改。',
+        '已保存到 P%1，但键盘正忙：将在下次连接时收到这些更改，或请重新应用。',
+        '已保存到 P%1，但键盘没有响应：将在下次连接时收到这些更改，或请重新应用。',
     ],
     '025208': [
         '鍵盤已連線。',
@@ -1281,6 +1312,11 @@ STATUS = {
         '這是 Wayland 工作階段（XDG_SESSION_TYPE=wayland）',
         '沒有支援 XInput2 的 X 伺服器回應',
         '這是支援 XInput2 的 X11 工作階段',
+        '已儲存到 P%1 並傳送到鍵盤。',
+        '已儲存到 P%1。鍵盤未連線：插入後即會收到這些變更。',
+        '已儲存到 P%1。無法開啟鍵盤：一旦可以開啟即會收到這些變更。',
+        '已儲存到 P%1，但鍵盤忙碌中：將在下次連線時收到這些變更，或請重新套用。',
+        '已儲存到 P%1，但鍵盤沒有回應：將在下次連線時收到這些變更，或請重新套用。',
     ],
     '059000': [
         'キーボードが接続されています。',
@@ -1300,6 +1336,11 @@ STATUS = {
         'Wayland セッションである（XDG_SESSION_TYPE=wayland）',
         'XInput2 対応の X サーバーが応答しない',
         'XInput2 対応の X11 セッションである',
+        'P%1 に保存し、キーボードに送信しました。',
+        'P%1 に保存しました。キーボードが接続されていません。接続されるとこの変更が送信されます。',
+        'P%1 に保存しました。キーボードを開けません。開けるようになるとこの変更が送信されます。',
+        'P%1 に保存しましたが、キーボードがビジーでした。次回の接続時に送信されます。もう一度適用することもできます。',
+        'P%1 に保存しましたが、キーボードが応答しませんでした。次回の接続時に送信されます。もう一度適用することもできます。',
     ],
     '066000': [
         '키보드가 연결되었습니다.',
@@ -1319,6 +1360,11 @@ STATUS = {
         'Wayland 세션이기(XDG_SESSION_TYPE=wayland)',
         'XInput2를 지원하는 X 서버가 응답하지 않기',
         'XInput2를 지원하는 X11 세션이기',
+        'P%1에 저장하고 키보드로 보냈습니다.',
+        'P%1에 저장했습니다. 키보드가 연결되어 있지 않습니다. 연결되면 이 변경 사항을 받습니다.',
+        'P%1에 저장했습니다. 키보드를 열 수 없습니다. 열 수 있게 되면 이 변경 사항을 받습니다.',
+        'P%1에 저장했지만 키보드가 사용 중이었습니다. 다음 연결 때 이 변경 사항을 받습니다. 다시 적용할 수도 있습니다.',
+        'P%1에 저장했지만 키보드가 응답하지 않았습니다. 다음 연결 때 이 변경 사항을 받습니다. 다시 적용할 수도 있습니다.',
     ],
 }
 

@@ -1,5 +1,7 @@
 #include "Widget.h"
 
+#include "ApplyResult.h"
+
 #include "AppSettingsStore.h"
 #include "DeviceChangeWatcher.h"
 #include "UserEvent.h"
@@ -60,6 +62,13 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
 
     setupTray(modulesRoot);
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
+    connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
+    resultTimer.setSingleShot(true);
+    resultTimer.setInterval(kApplyResultMs);
+    connect(&resultTimer, &QTimer::timeout, this, [this] {
+        if (QQuickItem *scene = view()->rootObject())
+            scene->setProperty("applyResultText", QString());
+    });
 }
 
 Widget::~Widget()
@@ -107,6 +116,15 @@ void Widget::checkDevice()
         quickView->sendUnsent();
     quickView->syncFW();
     showStatus(found);
+}
+
+void Widget::showApplyResult(int profile, bool delivered, bool busy)
+{
+    const ApplyResult result = classifyApply(delivered, busy, status.state);
+    qInfo().noquote() << applyResultText(result, profile);
+    if (QQuickItem *scene = view()->rootObject())
+        scene->setProperty("applyResultText", applyResultText(result, profile, view()->statusTexts()));
+    resultTimer.start();
 }
 
 void Widget::showStatus(const KeyboardStatus &found)

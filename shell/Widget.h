@@ -19,6 +19,7 @@ class Widget : public QWidget
     Q_OBJECT
 public:
     static constexpr int kDeviceCheckDelayMs = 2048;
+    static constexpr int kApplyResultMs = 6000;
     static constexpr const char *kInstallationDamaged =
         "The installation is damaged (modules/setting/HWDef.bin cannot be read): settings are not "
         "stored until the program is installed again.";
@@ -60,8 +61,10 @@ protected:
 private:
     void setupTray(const QString &modulesRoot);
     void showStatus(const KeyboardStatus &found);
+    void showApplyResult(int profile, bool delivered, bool busy);
 
     QTimer deviceTimer;
+    QTimer resultTimer;   // how long an apply's result line stays
     Ui_Controler *controler = nullptr;
     Hid_Thread hid;
     QSystemTrayIcon *trayIcon = nullptr;

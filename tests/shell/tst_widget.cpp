@@ -384,6 +384,28 @@ private slots:
         QCOMPARE(line->property("text").toString(), widget.keyboardStatus().text());
     }
 
+    // Each click's applies end in one result line that says where the change
+    // went, in the scene's language, and goes away after a while.
+    void applyResultLine()
+    {
+        Widget widget(modules->root());
+        widget.checkDevice();
+        QQuickItem *scene = widget.view()->rootObject();
+        const auto result = [scene] { return scene->property("applyResultText").toString(); };
+
+        widget.view()->ui_30H_SetColor(QVariantList{1, 2, 3});
+        widget.view()->ui_08H_SetLEDType(1, 2, 3, 4, 5, 6, 7);
+        QTRY_COMPARE(result(), QStringLiteral("Saved to P01 and sent to the keyboard."));
+
+        ksim::unplug();
+        widget.checkDevice();
+        widget.view()->getGlobalStrings(QStringLiteral("042000"));
+        widget.view()->ui_30H_SetColor(QVariantList{4, 5, 6});
+        QTRY_VERIFY2(result().startsWith(QStringLiteral("In P01 gespeichert.")), qPrintable(result()));
+        QTRY_VERIFY_WITH_TIMEOUT(result().isEmpty(), Widget::kApplyResultMs + 2000);
+        widget.link().stopListener();
+    }
+
     // "Device removed" only when a keyboard that was open has gone; one that
     // never opened, or is still there but refuses the open, says why instead.
     void listenerTellsRemovalFromRefusal()

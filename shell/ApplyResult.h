@@ -1,0 +1,19 @@
+#pragma once
+
+#include "KeyboardStatus.h"
+
+#include <QHash>
+#include <QString>
+
+// What became of one click's applies, in the words the window shows for a
+// few seconds after "LOADING".
+enum class ApplyResult { Sent, NotConnected, NotAccessible, Busy, NoReply };
+
+// Not delivered: the last scan says why when it found no keyboard or could
+// not open it; otherwise the link was busy or the keyboard did not answer.
+ApplyResult classifyApply(bool delivered, bool busy, KeyboardStatus::State keyboard);
+
+// One sentence naming the profile as the window does (P01 for index 0).
+// translated holds a language pack's [status] templates ("applySent", ...,
+// with %1 for the profile's number); what it lacks stays English.
+QString applyResultText(ApplyResult result, int profile, const QHash<QString, QString> &translated = {});
