@@ -1,10 +1,13 @@
 #pragma once
 
 #include "KeyTables.h"
+#include "ProfileHistory.h"
 
 #include <QJSValue>
 #include <QList>
+#include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QQuickWidget>
 #include <QStringList>
 #include <QTimer>
@@ -83,6 +86,10 @@ signals:
     // reached the keyboard; busy when one never got the link. What was not
     // delivered is stored and owed to the keyboard.
     void applyFinished(int profile, bool delivered, bool busy);
+    // Taking back is possible or no longer possible.
+    void undoAvailableChanged();
+    // A profile file was put back as it was; the pages read it again.
+    void profileRestored(int profile);
 
 public slots:
     void syncFW();
@@ -165,6 +172,12 @@ public slots:
     void sendUnsent();
     UnsentAreas *unsentAreas() const { return unsent.get(); }
 
+    // Takes back the newest change (a page's apply, "ALL SAVE", a reset or an
+    // import) of any profile: its file as it was, and on the keyboard the
+    // areas that differ, as one operation. False when there is none.
+    Q_INVOKABLE bool undoLastChange();
+    Q_INVOKABLE bool canUndo() const { return !history.isEmpty(); }
+
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});
     // Runs writes (the commands of one apply) as one operation and keeps the
@@ -174,6 +187,11 @@ private:
     // then() once the link's writing transfers have all ended.
     void afterTransfers(std::function<void()> then);
     void finishBatch();
+    void openBatch();
+    // Keeps what the profile file holds before a change, once per click.
+    void noteChange(int profile);
+    // Every area a profile file holds, by name, as the keyboard would get it.
+    QMap<QString, QVariantList> areaValues(int profile) const;
     Q_SLOT void takeOfferedLed();
     void refreshLed();
 
@@ -201,8 +219,10 @@ private:
         quint64 failedBefore = 0;
         quint64 busyBefore = 0;
         QList<QPair<int, QStringList>> areas;
+        QSet<int> snapshotted;   // profiles whose file was kept before the click
     };
     ApplyBatch batch;
+    ProfileHistory history;
 
     QMutex offerLock;            // guards the four below
     QVariantList offeredLed;

@@ -11,7 +11,9 @@
 #include "ProfileStore.h"
 #include "UnsentAreas.h"
 
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -62,6 +64,7 @@ void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction,
                                      uchar color, uchar bl0, uchar bl1)
 {
+    noteChange(profiles->currentIndex());
     profiles->setLedType(QVariantList{int(type), int(brightness), int(speed), int(direction),
                                       int(color), int(bl0), int(bl1)});
     applyAreas({QStringLiteral("lighting")}, [=] {
@@ -73,6 +76,7 @@ void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
 {
     // A short list stores (and sends) zeros for the slots it lacks.
+    noteChange(profiles->currentIndex());
     profiles->setKeyDefines(kbLayoutType, src256);
     KeyMatrixBlock block = keyMatrixBlock(src256);
     applyAreas({QStringLiteral("keys%1").arg(kbLayoutType)}, [this, &block] {
@@ -92,6 +96,7 @@ void myQQuickView::ui_AAAAH_SetComboKeyMatrix(uchar keyID, uchar combokeycode0, 
         comboKeys.bytes[size_t(2 * keyID + 1)] = combokeycode1;
         return;
     }
+    noteChange(profiles->currentIndex());
     profiles->setComboKeys(comboKeys);
     std::array<quint8, 256> table = comboKeys.bytes;
     applyAreas({QStringLiteral("combo")}, [this, &table] {
@@ -113,6 +118,7 @@ void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
 
 void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
 {
+    noteChange(profiles->currentIndex());
     profiles->setUserPicture(index, src384);
     // 255: only stored (the scene saves every picture, shows one).
     if (option == 255)
@@ -144,24 +150,43 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
+    noteChange(profiles->currentIndex());
     profiles->setPalette(src21);
     PaletteBlock block = paletteBlock(src21);
     applyAreas({QStringLiteral("palette")}, [this, &block] { worker->hid_30H_SetSevenColor(block.data()); });
 }
 
+void myQQuickView::openBatch()
+{
+    if (batch.open)
+        return;
+    // The changes of one click (a page's ✓, "ALL SAVE", a reset) run in one
+    // turn of the event loop: one step to take back, and one outcome told
+    // once their transfers have ended.
+    batch = ApplyBatch{};
+    batch.open = true;
+    batch.failedBefore = worker ? worker->failedTransfers() : 0;
+    batch.busyBefore = worker ? worker->busyFailures() : 0;
+    afterTransfers([this] { finishBatch(); });
+}
+
+void myQQuickView::noteChange(int profile)
+{
+    openBatch();
+    if (batch.snapshotted.contains(profile) || !profiles->at(profile))
+        return;
+    batch.snapshotted.insert(profile);
+    profiles->at(profile)->sync();
+    QFile file(profiles->filePath(profile));
+    // A profile with no file yet is taken back to an empty one.
+    history.push(profile, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    emit undoAvailableChanged();
+}
+
 void myQQuickView::applyAreas(const QStringList &areas, const std::function<void()> &writes)
 {
     const int profile = profiles->currentIndex();
-    if (!batch.open) {
-        // The applies of one click (a page's ✓, "ALL SAVE") run in one turn
-        // of the event loop and are told as one outcome once their transfers
-        // have ended.
-        batch = ApplyBatch{};
-        batch.open = true;
-        batch.failedBefore = worker ? worker->failedTransfers() : 0;
-        batch.busyBefore = worker ? worker->busyFailures() : 0;
-        afterTransfers([this] { finishBatch(); });
-    }
+    openBatch();
     batch.profile = profile;
     // A profile without a file keeps nothing, so nothing can be owed for it.
     if (profiles->current() && !areas.isEmpty())
@@ -236,6 +261,70 @@ void myQQuickView::sendStoredArea(int profile, const QString &area)
         worker->hid_0CH_SetKeyMatrix_1(block.data());
         worker->hid_0DH_SetKeyMatrix_2(block.data() + 128);
     }
+}
+
+QMap<QString, QVariantList> myQQuickView::areaValues(int profile) const
+{
+    QMap<QString, QVariantList> values;
+    values.insert(QStringLiteral("lighting"), profiles->ledTypeOf(profile));
+    values.insert(QStringLiteral("palette"), profiles->paletteOf(profile));
+    for (int n = 0; n < 5; ++n)
+        values.insert(QStringLiteral("picture%1").arg(n), profiles->userPictureOf(profile, n));
+    QVariantList keys;
+    for (int slot = 0; slot < 128; ++slot)
+        keys << profiles->keyDefineOf(profile, kbLayoutType, slot);
+    values.insert(QStringLiteral("keys%1").arg(kbLayoutType), keys);
+    QVariantList combo;
+    for (quint8 b : profiles->comboKeysOf(profile).bytes)
+        combo << int(b);
+    values.insert(QStringLiteral("combo"), combo);
+    return values;
+}
+
+bool myQQuickView::undoLastChange()
+{
+    auto step = history.takeLast();
+    if (!step)
+        return false;
+    emit undoAvailableChanged();
+    const auto &[profile, content] = *step;
+    if (!profiles->at(profile))
+        return false;
+    const QMap<QString, QVariantList> before = areaValues(profile);
+    // Through a whole file beside the profile, as an import is; named as the
+    // start's clean-up knows temporaries, should the program die meanwhile.
+    QTemporaryFile kept(profiles->filePath(profile) + QStringLiteral(".XXXXXX"));
+    if (!kept.open() || kept.write(content) != content.size() || !kept.flush()
+        || !profiles->replaceFrom(profile, kept.fileName())) {
+        qWarning().noquote() << QStringLiteral("Undo: P%1 could not be put back").arg(profile + 1);
+        history.push(profile, content);
+        emit undoAvailableChanged();
+        return false;
+    }
+    kept.close();
+
+    const QMap<QString, QVariantList> after = areaValues(profile);
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value())
+            changed << it.key();
+    }
+    openBatch();
+    batch.profile = profile;
+    if (!changed.isEmpty())
+        batch.areas.append({profile, changed});
+    if (worker && !changed.isEmpty()) {
+        const Hid_Thread::Operation operation(worker);
+        const int current = profiles->currentIndex();
+        if (profile != current)
+            worker->hid_21H_SetCurrentProfile(uchar(profile));
+        for (const QString &area : changed)
+            sendStoredArea(profile, area);
+        if (profile != current)
+            worker->hid_21H_SetCurrentProfile(uchar(current));
+    }
+    emit profileRestored(profile);
+    return true;
 }
 
 void myQQuickView::sendUnsent()

@@ -72,6 +72,7 @@ void myQQuickView::loadProfile(int profile)
         tr(kProfileFilter));
     if (source.isEmpty())
         return;
+    noteChange(profile);
     profiles->replaceFrom(profile, source);
 }
 
@@ -90,6 +91,7 @@ void myQQuickView::saveProfile(int profile)
 
 void myQQuickView::resetProfile(int profile)
 {
+    noteChange(profile);
     profiles->replaceFrom(profile, profiles->defaultFilePath());
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -201,6 +202,7 @@ private slots:
     void keyboardMode();
     void appliedWhileUnpluggedIsSentOnTheNextConnection();
     void unsentRecordFollowsWhatReachedTheKeyboard();
+    void undoPutsTheFileAndTheKeyboardBack();
     void lighting();
     void syncLedStoresTheKeyboardsRecord();
     void currentProfile();
@@ -386,6 +388,43 @@ void TestDeviceView::unsentRecordFollowsWhatReachedTheKeyboard()
     QCOMPARE(state.profiles[0].ledType, (std::array<uint8_t, 7>{9, 8, 7, 6, 5, 4, 3}));
     QCOMPARE(int(state.activeProfile), 1);
     QTRY_VERIFY(rig.view->unsentAreas()->isEmpty());
+}
+
+// A reset and the applies that follow it in one click are one step: taken
+// back, the profile file and the keyboard hold what they held before.
+void TestDeviceView::undoPutsTheFileAndTheKeyboardBack()
+{
+    Rig rig;
+    rig.write("setting/pD.bin", "[color]\ncolor=9, 9, 9\nledType=1, 1, 1, 1, 1, 1, 1\n");
+    QSignalSpy clicks(rig.view.get(), &myQQuickView::applyFinished);
+    rig.view->ui_30H_SetColor(ints({1, 2, 3}));
+    rig.view->ui_08H_SetLEDType(5, 4, 3, 2, 1, 0, 7);
+    rig.view->ui_12H_SetUserPicture(1, 0, picture());
+    QTRY_COMPARE(clicks.count(), 1);
+    rig.view->profileStore()->current()->sync();
+    const QByteArray fileBefore = rig.read("setting/p1.bin");
+    const ksim::ProfileState keyboardBefore = rig.state().profiles[0];
+
+    rig.view->resetProfile(0);
+    rig.view->ui_30H_SetColor(ints({9, 9, 9}));
+    rig.view->ui_08H_SetLEDType(1, 1, 1, 1, 1, 1, 1);
+    QTRY_COMPARE(clicks.count(), 2);
+    QVERIFY(rig.read("setting/p1.bin") != fileBefore);
+
+    rig.clearTraffic();
+    QSignalSpy restored(rig.view.get(), &myQQuickView::profileRestored);
+    QVERIFY(rig.view->undoLastChange());
+    QCOMPARE(restored.count(), 1);
+    // Only what differs goes out: lighting, palette and the picture the reset dropped.
+    QCOMPARE(rig.commands(), (QList<int>{0x08, 0x30, 0x12, 0x12, 0x12, 0x12}));
+    QCOMPARE(rig.read("setting/p1.bin"), fileBefore);
+    const ksim::ProfileState keyboardAfter = rig.state().profiles[0];
+    QCOMPARE(keyboardAfter.ledType, keyboardBefore.ledType);
+    QCOMPARE(keyboardAfter.palette, keyboardBefore.palette);
+    QCOMPARE(keyboardAfter.pictures, keyboardBefore.pictures);
+    QCOMPARE(toInts(rig.view->ui_B0H_GetColor()).mid(0, 3), (QList<int>{1, 2, 3}));
+    QTRY_COMPARE(clicks.count(), 3);
+    QVERIFY(rig.view->canUndo());   // the first click is still there to take back
 }
 
 void TestDeviceView::keyboardMode()
