@@ -9,6 +9,7 @@
 #include "myQQuickView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QIcon>
@@ -93,7 +94,11 @@ void Widget::setupTray(const QString &modulesRoot)
     menu->setStyleSheet(QString::fromLatin1(kTrayMenuStyle));
     trayIcon->setContextMenu(menu);
     trayIcon->setToolTip(status.toolTip());
-    trayIcon->setIcon(QIcon(modulesRoot + QStringLiteral("/img/skin1/logo.ico")));
+    const QIcon icon(modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
+    trayIcon->setIcon(icon);
+    // The task bar, Alt+Tab and the dialogs show it too.
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayIconActivated);
     trayIcon->setVisible(true);
 }

@@ -39,6 +39,8 @@ int main(int argc, char *argv[])
     mallopt(M_TOP_PAD, 64 * 1024);
 
     QApplication app(argc, argv);
+    // Wayland compositors find the window's icon and name through the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvan.Config"));
 
     // A second copy would open the keyboard and the same files again.
     SingleInstance instance;

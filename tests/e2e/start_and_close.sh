@@ -13,6 +13,8 @@ wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "1000x600" ] || fail "window is $geometry, not 1000x600"
+# The task bar and Alt+Tab need the window's own icon.
+xprop -id "$wid" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no _NET_WM_ICON"
 
 log="$KORVAN_SIM_DIR/traffic.log"
 grep -q ' host-to-device feature 00 80 ' "$log" || fail "no 80H query at start"
