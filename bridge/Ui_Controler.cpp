@@ -5,11 +5,15 @@
 #include "myQQuickView.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QtMath>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 Ui_Controler::Ui_Controler(QObject *parent) : QObject(parent) {}
 
@@ -39,12 +43,35 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
         quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
 
     if (QQuickItem *scene = quickView->rootObject()) {
-        quickView->resize(int(scene->width()), int(scene->height()));
+        const QSize design(int(scene->width()), int(scene->height()));
+        // At a large scale factor (or on a small screen) the whole design,
+        // close button included, is drawn smaller rather than cut off.
+        const QScreen *screen = window->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        scale = area.isEmpty() ? 1.0 : fitScale(design, area.size());
+        if (scale < 1.0) {
+            scene->setTransformOrigin(QQuickItem::TopLeft);
+            scene->setScale(scale);
+        }
+        quickView->resize(qFloor(design.width() * scale), qFloor(design.height() * scale));
+        window->resize(quickView->size());
+        if (scale < 1.0)
+            window->move(area.topLeft() + QPoint((area.width() - window->width()) / 2,
+                                                 (area.height() - window->height()) / 2));
         SceneProbe::attachIfRequested(scene);
+    } else {
+        window->resize(quickView->size());
     }
-    window->resize(quickView->size());
 
     window->setWindowTitle(quickView->appSettings()->windowTitle());
+}
+
+qreal fitScale(const QSize &design, const QSize &available)
+{
+    if (design.isEmpty() || available.isEmpty())
+        return 1.0;
+    return std::min({1.0, qreal(available.width()) / design.width(),
+                     qreal(available.height()) / design.height()});
 }
 
 void Ui_Controler::onMinimize()
@@ -85,14 +112,14 @@ void Ui_Controler::onXChanged(int x)
 {
     if (!mainWindow || (x != 0 && moveBySystem()))
         return;
-    mainWindow->move(mainWindow->x() + x, mainWindow->y());
+    mainWindow->move(mainWindow->x() + qRound(x * scale), mainWindow->y());
 }
 
 void Ui_Controler::onYChanged(int y)
 {
     if (!mainWindow || (y != 0 && moveBySystem()))
         return;
-    mainWindow->move(mainWindow->x(), mainWindow->y() + y);
+    mainWindow->move(mainWindow->x(), mainWindow->y() + qRound(y * scale));
 }
 
 void Ui_Controler::setBusy(int busyTime)

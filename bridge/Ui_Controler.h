@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 class QWidget;
 class myQQuickView;
@@ -21,6 +22,8 @@ public:
                    bool loadScene = true);
 
     myQQuickView *view() const { return quickView; }
+    // How much the scene is drawn smaller to fit the screen (1: as designed).
+    qreal sceneScale() const { return scale; }
     QWidget *window() const { return mainWindow; }
 
 public slots:
@@ -38,4 +41,8 @@ private:
 
     QPointer<QWidget> mainWindow;
     QPointer<myQQuickView> quickView;
+    qreal scale = 1.0;
 };
+
+// The largest scale, at most 1, at which a design of this size fits the area.
+qreal fitScale(const QSize &design, const QSize &available);
