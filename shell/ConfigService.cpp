@@ -36,19 +36,7 @@ public:
     quint8 layoutType() const override { return view()->layoutType(); }
     KeyboardStatus keyboard() const override { return widget->keyboardStatus(); }
 
-    void selectProfile(int index) override
-    {
-        // As a click on the profile menu: the menu shows it, the pages re-read.
-        QObject *menu = scene("_Menu_Prof");
-        QObject *model = scene("main_T8");
-        if (menu && model) {
-            menu->setProperty("currentIndex", index);
-            QMetaObject::invokeMethod(model, "switchProfile", Q_ARG(QVariant, index));
-        } else {
-            view()->ui_21H_SetCurrentProfile(index);
-            view()->syncLed();
-        }
-    }
+    void selectProfile(int index) override { widget->selectProfile(index); }
 
     void sendLighting(const lighting::State &state, int picture) override
     {
@@ -110,14 +98,16 @@ void ApplicationAdaptor::Open(const QStringList &, const QVariantMap &)
 
 void ApplicationAdaptor::ActivateAction(const QString &name, const QVariantList &, const QVariantMap &)
 {
-    // The tray's entries: a click shows the window, "Quit (&Q)" quits.
+    // The tray's entries: a click shows the window, About, "Quit (&Q)" quits.
     if (name == QLatin1String("show"))
         service->window()->bringToFront();
+    else if (name == QLatin1String("about"))
+        service->window()->showAbout();
     else if (name == QLatin1String("quit"))
         service->window()->exitSYS();
     else
         service->reject(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                        QStringLiteral("no action '%1' (show, quit)").arg(name));
+                        QStringLiteral("no action '%1' (show, about, quit)").arg(name));
 }
 
 // ---- org.korvan.Config1 -------------------------------------------------------

@@ -1,9 +1,11 @@
 #include "Widget.h"
 
+#include "AboutDialog.h"
 #include "ApplyResult.h"
 
 #include "AppSettingsStore.h"
 #include "DeviceChangeWatcher.h"
+#include "ProfileStore.h"
 #include "UserEvent.h"
 #include "Ui_Controler.h"
 #include "myQQuickView.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QQuickItem>
@@ -87,12 +90,13 @@ myQQuickView *Widget::view() const
 void Widget::setupTray(const QString &modulesRoot)
 {
     trayIcon = new QSystemTrayIcon(this);
-    auto *quit = new QAction(tr("Quit (&Q)"), this);
-    connect(quit, &QAction::triggered, this, &Widget::exitSYS);
     auto *menu = new QMenu(this);
-    menu->addAction(quit);
+    menu->setObjectName(QStringLiteral("trayMenu"));
     menu->setStyleSheet(QString::fromLatin1(kTrayMenuStyle));
+    // Made anew each time: the profiles' count, the active one and the language change.
+    connect(menu, &QMenu::aboutToShow, this, &Widget::fillTrayMenu);
     trayIcon->setContextMenu(menu);
+    fillTrayMenu();
     trayIcon->setToolTip(status.toolTip());
     const QIcon icon(modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
     trayIcon->setIcon(icon);
@@ -101,6 +105,66 @@ void Widget::setupTray(const QString &modulesRoot)
     QApplication::setWindowIcon(icon);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayIconActivated);
     trayIcon->setVisible(true);
+}
+
+void Widget::fillTrayMenu()
+{
+    QMenu *menu = trayIcon->contextMenu();
+    menu->clear();
+    const QHash<QString, QString> translated = view()->statusTexts();
+    const auto text = [&translated](const char *key, const char *english) {
+        const QString t = translated.value(QLatin1String(key));
+        return t.isEmpty() ? QString::fromLatin1(english) : t;
+    };
+    menu->addAction(text("trayShow", "Show"), this, &Widget::bringToFront);
+    menu->addSeparator();
+    const ProfileStore *profiles = view()->profileStore();
+    for (int i = 0; i < profiles->count(); ++i) {
+        QAction *entry = menu->addAction(QStringLiteral("P%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        entry->setCheckable(true);
+        entry->setChecked(i == profiles->currentIndex());
+        connect(entry, &QAction::triggered, this, [this, i] { selectProfile(i); });
+    }
+    menu->addSeparator();
+    menu->addAction(text("trayAbout", "About"), this, &Widget::showAbout);
+    menu->addSeparator();
+    menu->addAction(tr("Quit (&Q)"), this, &Widget::exitSYS);
+}
+
+void Widget::selectProfile(int index)
+{
+    // As a click on the profile menu: the menu shows it, the pages re-read.
+    QQuickItem *root = view()->rootObject();
+    QObject *menu = root ? root->findChild<QObject *>(QStringLiteral("_Menu_Prof")) : nullptr;
+    QObject *model = root ? root->findChild<QObject *>(QStringLiteral("main_T8")) : nullptr;
+    if (menu && model) {
+        menu->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(model, "switchProfile", Q_ARG(QVariant, index));
+    } else {
+        view()->ui_21H_SetCurrentProfile(index);
+        view()->syncLed();
+    }
+}
+
+void Widget::showAbout()
+{
+    AboutDialog::Facts facts;
+    facts.programVersion = QCoreApplication::applicationVersion();
+    facts.firmwareVersion = view()->firmwareVersion();
+    facts.layoutMode = view()->firmwareLayoutMode();
+    const QHash<QString, QString> translated = view()->statusTexts();
+    facts.keyboardStatus = status.text(translated);
+    facts.userFiles = QFileInfo(view()->userFilesRoot()).absoluteFilePath();
+    const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
+    if (QFileInfo::exists(readme))
+        facts.readme = readme;
+    if (!about) {
+        about = new AboutDialog(facts, translated);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 void Widget::checkDevice()

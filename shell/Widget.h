@@ -5,6 +5,8 @@
 #include "KeyboardStatus.h"
 
 #include <QSystemTrayIcon>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,6 +45,10 @@ public:
     DeviceChangeWatcher *deviceChanges() const { return deviceWatcher; }
     // What the last scan found.
     const KeyboardStatus &keyboardStatus() const { return status; }
+    // As a click on the profile menu: the scene shows it and the keyboard takes it.
+    void selectProfile(int index);
+    // The About dialog, one at a time.
+    void showAbout();
     // Which source feeds the key capture; shown beside the keyboard's status.
     void showInputSourceStatus(const InputSourceStatus &input);
 
@@ -60,6 +66,7 @@ protected:
 
 private:
     void setupTray(const QString &modulesRoot);
+    void fillTrayMenu();
     void showStatus(const KeyboardStatus &found);
     void showApplyResult(int profile, bool delivered, bool busy);
 
@@ -71,4 +78,5 @@ private:
     DeviceChangeWatcher *deviceWatcher = nullptr;
     KeyboardStatus status;
     InputSourceStatus inputStatus;
+    QPointer<QDialog> about;
 };

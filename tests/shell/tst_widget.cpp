@@ -11,9 +11,15 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <thread>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMutex>
 #include <QQuickItem>
+#include <QScreen>
+#include <QtMath>
 #include <QtTest>
 
 namespace {
@@ -77,6 +83,23 @@ enum class Setup { Plugged, Unplugged, OpenRefused };
 
 } // namespace
 
+QWidget *findTopLevel(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+int findTopLevels(const QString &name)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += w->objectName() == name && w->isVisible();
+    return n;
+}
+
 class TestWidget : public QObject
 {
     Q_OBJECT
@@ -100,12 +123,17 @@ private slots:
         QVERIFY(widget.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(widget.objectName(), QStringLiteral("Widget"));
         QCOMPARE(widget.windowTitle(), QStringLiteral("Korvan Gaming Keyboard"));
-        QCOMPARE(widget.size(), QSize(1000, 600));
+        // The design, drawn smaller where the screen is smaller (offscreen: 800x600).
+        const QSize area = widget.screen()->availableGeometry().size();
+        const qreal scale = fitScale(QSize(1000, 600), area);
+        QCOMPARE(widget.controller()->sceneScale(), scale);
+        QCOMPARE(widget.size(), QSize(qFloor(1000 * scale), qFloor(600 * scale)));
+        QVERIFY(widget.width() <= area.width() && widget.height() <= area.height());
         QVERIFY(widget.view()->rootObject());
         QCOMPARE(widget.view()->objectName(), QStringLiteral("ui_View"));
         QCOMPARE(widget.view()->worker, &widget.link());
         QCOMPARE(widget.tray()->toolTip(), QStringLiteral("Korvan Gaming Keyboard"));
-        QCOMPARE(widget.tray()->contextMenu()->actions().value(0)->text(), QStringLiteral("Quit (&Q)"));
+        QCOMPARE(widget.tray()->contextMenu()->actions().constLast()->text(), QStringLiteral("Quit (&Q)"));
     }
 
     void startRunsInitBeforeRun()
@@ -406,6 +434,51 @@ private slots:
         widget.link().stopListener();
     }
 
+    // The tray menu: Show, the profiles with the active one checked (a click
+    // switches like the profile menu), About, Quit; in the scene's language.
+    void trayMenuProfilesAndAbout()
+    {
+        Widget widget(modules->root());
+        widget.checkDevice();
+        QMenu *menu = widget.tray()->contextMenu();
+        const auto entries = [menu] {
+            emit menu->aboutToShow();
+            QStringList texts;
+            for (const QAction *a : menu->actions()) {
+                if (!a->isSeparator())
+                    texts << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+            }
+            return texts;
+        };
+        QCOMPARE(entries(), (QStringList{"Show", "P01*", "P02", "P03", "P04", "P05", "About", "Quit (&Q)"}));
+
+        ksim::clearTraffic();
+        emit menu->aboutToShow();
+        menu->actions().at(3)->trigger();   // P02, after Show and a separator
+        QTRY_COMPARE(int(ksim::state().activeProfile), 1);
+        QCOMPARE(int(widget.view()->profileStore()->currentIndex()), 1);
+        QCOMPARE(entries().at(2), QStringLiteral("P02*"));
+
+        widget.view()->getGlobalStrings(QStringLiteral("042000"));
+        QCOMPARE(entries().first(), QStringLiteral("Anzeigen"));
+
+        widget.showAbout();
+        QDialog *about = nullptr;
+        QTRY_VERIFY((about = qobject_cast<QDialog *>(findTopLevel(QStringLiteral("aboutDialog")))));
+        QCOMPARE(about->windowTitle(), QStringLiteral("Über Korvan Gaming Keyboard"));
+        const auto field = [about](const char *name) {
+            auto *label = about->findChild<QLabel *>(QLatin1String(name));
+            return label ? label->text() : QStringLiteral("(missing)");
+        };
+        QCOMPARE(field("firmwareVersion"), QStringLiteral("01.23"));
+        QCOMPARE(field("keyboardStatus"), QStringLiteral("Tastatur verbunden."));
+        QCOMPARE(field("userFiles"), QFileInfo(widget.view()->userFilesRoot()).absoluteFilePath());
+        widget.showAbout();   // one dialog, raised again
+        QCOMPARE(findTopLevels(QStringLiteral("aboutDialog")), 1);
+        about->close();
+        widget.link().stopListener();
+    }
+
     // "Device removed" only when a keyboard that was open has gone; one that
     // never opened, or is still there but refuses the open, says why instead.
     void listenerTellsRemovalFromRefusal()
@@ -506,9 +579,11 @@ private slots:
         widget.move(100, 100);
         widget.showNormal();
         const QPoint start = widget.pos();
-        widget.controller()->onXChanged(5);
-        widget.controller()->onYChanged(-3);
-        QCOMPARE(widget.pos(), start + QPoint(5, -3));
+        widget.controller()->onXChanged(10);
+        widget.controller()->onYChanged(-5);
+        // The scene's deltas are in its own units, drawn smaller on a small screen.
+        const qreal scale = widget.controller()->sceneScale();
+        QCOMPARE(widget.pos(), start + QPoint(qRound(10 * scale), qRound(-5 * scale)));
     }
 
     void busyProtectionDisablesAndReenablesTheView()

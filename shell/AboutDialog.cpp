@@ -1,0 +1,74 @@
+#include "AboutDialog.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QString textOf(const QHash<QString, QString> &translated, const char *key, const char *english)
+{
+    const QString text = translated.value(QLatin1String(key));
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
+QLabel *valueLabel(const QString &text, const QString &name)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+} // namespace
+
+QString AboutDialog::firmwareText(quint16 version, const QString &unknown)
+{
+    if (version == 0)
+        return unknown;
+    return QStringLiteral("%1.%2")
+        .arg(version >> 8, 2, 16, QLatin1Char('0'))
+        .arg(version & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+AboutDialog::AboutDialog(const Facts &facts, const QHash<QString, QString> &translated, QWidget *parent)
+    : QDialog(parent), userFiles(facts.userFiles)
+{
+    setObjectName(QStringLiteral("aboutDialog"));
+    setWindowTitle(textOf(translated, "aboutTitle", "About Korvan Gaming Keyboard"));
+    const QString unknown = textOf(translated, "aboutUnknown", "not read yet");
+
+    auto *form = new QFormLayout;
+    form->addRow(textOf(translated, "aboutProgram", "Program version"),
+                 valueLabel(facts.programVersion, QStringLiteral("programVersion")));
+    form->addRow(textOf(translated, "aboutFirmware", "Firmware version"),
+                 valueLabel(firmwareText(facts.firmwareVersion, unknown), QStringLiteral("firmwareVersion")));
+    form->addRow(textOf(translated, "aboutLayout", "Layout mode"),
+                 valueLabel(facts.firmwareVersion ? QString::number(facts.layoutMode) : unknown,
+                            QStringLiteral("layoutMode")));
+    form->addRow(textOf(translated, "aboutKeyboard", "Keyboard"),
+                 valueLabel(facts.keyboardStatus, QStringLiteral("keyboardStatus")));
+    form->addRow(textOf(translated, "aboutUserFiles", "Your settings, profiles and macros"),
+                 valueLabel(facts.userFiles, QStringLiteral("userFiles")));
+    if (!facts.readme.isEmpty())
+        form->addRow(textOf(translated, "aboutReadme", "Manual"), valueLabel(facts.readme, QStringLiteral("readme")));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(textOf(translated, "aboutClose", "Close"));
+    QPushButton *open = buttons->addButton(textOf(translated, "aboutOpenFolder", "Open the folder"),
+                                           QDialogButtonBox::ActionRole);
+    open->setObjectName(QStringLiteral("openUserFiles"));
+    connect(open, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(userFiles)); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    setMinimumWidth(520);
+}

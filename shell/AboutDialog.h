@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+// What a user asks when something does not work: which program, which
+// keyboard and firmware, what the program sees of the keyboard (with the udev
+// rule's command when it cannot open it), and where the files are. A
+// standard dialog, readable whatever the skin.
+class AboutDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Facts
+    {
+        QString programVersion;
+        quint16 firmwareVersion = 0;   // 0: not read yet
+        quint8 layoutMode = 0;
+        QString keyboardStatus;
+        QString userFiles;             // the folder of settings, profiles and macros
+        QString readme;                // empty when not installed beside the program
+    };
+
+    // translated: a language pack's [status] texts; what it lacks is English.
+    AboutDialog(const Facts &facts, const QHash<QString, QString> &translated, QWidget *parent = nullptr);
+
+    // The firmware version as the window writes it: 01.0A, or the "unknown" text.
+    static QString firmwareText(quint16 version, const QString &unknown);
+
+private:
+    QString userFiles;
+};
