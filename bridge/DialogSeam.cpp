@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -10,6 +11,16 @@ namespace {
 // The window is translucent with "background:transparent", which a child
 // dialog would inherit and show black; the dialog is therefore a window of
 // its own in the desktop's standard look, kept above the program's window.
+// Above the program's window, in the desktop's look (see runFileDialog).
+void keepAbove(QWidget *dialog, QWidget *parent)
+{
+    if (!parent)
+        return;
+    dialog->winId();
+    if (QWindow *owner = parent->window()->windowHandle())
+        dialog->windowHandle()->setTransientParent(owner);
+}
+
 QString runFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &caption,
                       const QString &dir, const QString &filter)
 {
@@ -18,11 +29,7 @@ QString runFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QStri
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setWindowModality(Qt::ApplicationModal);
-    if (parent) {
-        dialog.winId();   // makes the native window, so it can be given a parent
-        if (QWindow *owner = parent->window()->windowHandle())
-            dialog.windowHandle()->setTransientParent(owner);
-    }
+    keepAbove(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -45,4 +52,18 @@ QString DialogSeam::saveFile(QWidget *parent, const QString &caption, const QStr
 void DialogSeam::warning(const QString &title, const QString &text)
 {
     QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+bool DialogSeam::confirm(QWidget *parent, const QString &title, const QString &text,
+                         const QString &action, const QString &cancel)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton);
+    QPushButton *yes = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton *no = box.addButton(cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.setWindowModality(Qt::ApplicationModal);
+    keepAbove(&box, parent);
+    box.exec();
+    return box.clickedButton() == yes;
 }

@@ -17,4 +17,8 @@ public:
                              const QString &filter);
     // Modal warning box without parent, one OK button, no default button.
     virtual void warning(const QString &title, const QString &text);
+    // A question before something that replaces the user's settings: true
+    // for the action button, false for cancel (the default, and Esc).
+    virtual bool confirm(QWidget *parent, const QString &title, const QString &text,
+                         const QString &action, const QString &cancel);
 };

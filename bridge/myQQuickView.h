@@ -177,6 +177,12 @@ public slots:
     // areas that differ, as one operation. False when there is none.
     Q_INVOKABLE bool undoLastChange();
     Q_INVOKABLE bool canUndo() const { return !history.isEmpty(); }
+    // Asks before "ALL RESET" puts the current profile's pages back to the
+    // factory settings; true when the user goes ahead.
+    Q_INVOKABLE bool confirmAllReset();
+    static QString profileName(int profile);   // "P01" for index 0
+    // A native sentence from the language pack's [status] texts, else English.
+    QString statusText(const char *key, const char *english) const;
 
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});

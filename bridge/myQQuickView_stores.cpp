@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 void myQQuickView::setEnableAudio(bool isEnable) { sounds->setAudioEnabled(isEnable); }
@@ -72,6 +73,13 @@ void myQQuickView::loadProfile(int profile)
         tr(kProfileFilter));
     if (source.isEmpty())
         return;
+    const QString name = profileName(profile);
+    if (!dialogs->confirm(this, statusText("confirmLoadTitle", "Replace %1?").replace(QLatin1String("%1"), name),
+                          statusText("confirmLoadText", "%1 is replaced by %2. Ctrl+Z takes it back.")
+                              .replace(QLatin1String("%2"), QFileInfo(source).fileName())
+                              .replace(QLatin1String("%1"), name),
+                          statusText("confirmReplace", "Replace"), statusText("confirmCancel", "Cancel")))
+        return;
     noteChange(profile);
     profiles->replaceFrom(profile, source);
 }
@@ -91,8 +99,39 @@ void myQQuickView::saveProfile(int profile)
 
 void myQQuickView::resetProfile(int profile)
 {
+    if (!profiles->at(profile))
+        return;
+    const QString name = profileName(profile);
+    if (!dialogs->confirm(this, statusText("confirmResetTitle", "Reset %1?").replace(QLatin1String("%1"), name),
+                          statusText("confirmResetText", "%1 goes back to the factory settings. Ctrl+Z "
+                                                         "takes it back.")
+                              .replace(QLatin1String("%1"), name),
+                          statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel")))
+        return;
     noteChange(profile);
     profiles->replaceFrom(profile, profiles->defaultFilePath());
+}
+
+bool myQQuickView::confirmAllReset()
+{
+    const QString name = profileName(profiles->currentIndex());
+    return dialogs->confirm(this, statusText("confirmAllResetTitle", "Reset all pages of %1?")
+                                      .replace(QLatin1String("%1"), name),
+                            statusText("confirmAllResetText", "The keys and the lighting of %1 go back to "
+                                                              "the factory settings. Ctrl+Z takes it back.")
+                                .replace(QLatin1String("%1"), name),
+                            statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel"));
+}
+
+QString myQQuickView::profileName(int profile)
+{
+    return QStringLiteral("P%1").arg(profile + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString myQQuickView::statusText(const char *key, const char *english) const
+{
+    const QString text = statusLines.value(QLatin1String(key));
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
 }
 
 QVariant myQQuickView::loadDefaultProfile(QString key) { return profiles->defaultValue(key); }

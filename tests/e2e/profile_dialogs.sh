@@ -44,13 +44,21 @@ for _ in $(seq 1 50); do [ -f "$HOME/Desktop/myprofile.pf" ] && break; sleep 0.1
 [ ! -e "$HOME/Desktop/myprofile" ] || fail "saved without the .pf suffix as well"
 cmp -s "$HOME/Desktop/myprofile.pf" "$work/app/modules/setting/p1.bin" || fail "export differs from p1.bin"
 
-# Load it into P02 through the open dialog, by name.
+# Load it into P02 through the open dialog, by name, and confirm.
 sed -i 's/^ledType=.*/ledType=1, 2, 3, 4, 5, 6, 7/' "$HOME/Desktop/myprofile.pf"
 context 1 0
 did=$(dialog_window "Open File") || fail "no open dialog"
 sleep 1
 xdotool type --delay 30 "myprofile.pf"
 xdotool key Return
+# Replacing a profile asks first; Cancel is the default, Replace is before it.
+qid=$(dialog_window "Replace P02[?]") || fail "no question before the profile is replaced"
+sleep 0.5
+import -window "$qid" "$work/question.png"
+mean=$(convert "$work/question.png" -colorspace Gray -format '%[fx:int(mean*100)]' info:)
+[ "$mean" -ge 40 ] || fail "the question is dark (mean brightness $mean%)"
+cmp -s "$HOME/Desktop/myprofile.pf" "$work/app/modules/setting/p2.bin" && fail "replaced before the answer"
+xdotool key shift+Tab space
 for _ in $(seq 1 50); do
   cmp -s "$HOME/Desktop/myprofile.pf" "$work/app/modules/setting/p2.bin" && break; sleep 0.1
 done

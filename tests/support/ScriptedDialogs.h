@@ -34,6 +34,8 @@ public:
         standing.clear();
         calls.clear();
         warnings.clear();
+        questions.clear();
+        confirmAnswer = true;
     }
     int askedCount() const { return int(calls.size()); }
     QStringList warningTexts() const
@@ -53,6 +55,15 @@ public:
         return next({QStringLiteral("save"), caption, dir, filter});
     }
     void warning(const QString &title, const QString &text) override { warnings.append({title, text}); }
+    // Questions are answered with confirmAnswer (yes unless a test says no).
+    bool confirmAnswer = true;
+    QStringList questions;   // title, then text, of each question asked
+    bool confirm(QWidget *, const QString &title, const QString &text, const QString &,
+                 const QString &) override
+    {
+        questions << title << text;
+        return confirmAnswer;
+    }
 
 private:
     QString next(const Call &call)

@@ -149,6 +149,21 @@ void TestViewStores::cancelledDialogsChangeNothing()
     QCOMPARE(f.dialogs->calls.size(), 2);
     QCOMPARE(f.settingFiles(), before);
     QCOMPARE(f.tree.read("export.pf"), QByteArray("kept"));
+
+    // A reset, or an import of a chosen file, asks first; "Cancel" keeps the profile.
+    f.tree.write("chosen.pf", "[color]\ncolor=7, 7, 7\n");
+    f.dialogs->standing = f.tree.path("chosen.pf");
+    f.dialogs->confirmAnswer = false;
+    view.loadProfile(1);
+    view.resetProfile(1);
+    QVERIFY(!view.confirmAllReset());
+    QCOMPARE(f.settingFiles(), before);
+    QCOMPARE(f.dialogs->questions,
+             (QStringList{"Replace P02?", "P02 is replaced by chosen.pf. Ctrl+Z takes it back.",
+                          "Reset P02?", "P02 goes back to the factory settings. Ctrl+Z takes it back.",
+                          "Reset all pages of P01?",
+                          "The keys and the lighting of P01 go back to the factory settings. Ctrl+Z takes it back."}));
+    QVERIFY(!view.canUndo());
 }
 
 // The user's profile survives an import of a file that cannot be read and a
