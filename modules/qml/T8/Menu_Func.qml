@@ -1,5 +1,5 @@
 import QtQuick
-import "../basic/BuiltinStrings.js" as Strings
+import ".."
 
 // The function menu: one entry per page. Clicking the current entry closes
 // its page; clicking another opens that one.
@@ -18,12 +18,11 @@ Item {
     signal indexChanged_btn(int currentIndex)
 
     function setSkin() {
-        iconSkin = mainIten.skin_No
+        iconSkin = Look.skinNo
     }
 
     function translateStrings() {
-        var list = mainIten.globalSetting_stringList
-        labels = [Strings.text(list, 74), Strings.text(list, 75), Strings.text(list, 76), Strings.text(list, 86)]
+        labels = [Texts.text(74), Texts.text(75), Texts.text(76), Texts.text(86)]
     }
 
     function select(index) {
@@ -45,7 +44,7 @@ Item {
                 readonly property bool isCurrent: _Menu_Func.currentIndex === index
 
                 Image {
-                    source: mainIten.skinPath + "list_fn/listFnBtn_" + (area.containsMouse ? "1" : "0") + ".png"
+                    source: Look.skinPath + "list_fn/listFnBtn_" + (area.containsMouse ? "1" : "0") + ".png"
                 }
                 Image {
                     id: icon
@@ -65,12 +64,12 @@ Item {
                     elide: Text.ElideRight
                     // Long labels shrink a little before they are cut.
                     fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: mainIten.globalSetting_size - 1
-                    font.family: mainIten.globalSetting_fontFamily
-                    font.pixelSize: mainIten.globalSetting_size + 1
+                    minimumPixelSize: Look.textSize - 1
+                    font.family: Look.fontFamily
+                    font.pixelSize: Look.textSize + 1
                     font.bold: true
-                    color: entry.isCurrent || area.containsMouse ? mainIten.globalSetting_color
-                                                                 : mainIten.globalSetting_color_enable
+                    color: entry.isCurrent || area.containsMouse ? Look.textColor
+                                                                 : Look.textColorEnable
                 }
                 MouseArea {
                     id: area

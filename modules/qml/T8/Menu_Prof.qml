@@ -1,5 +1,5 @@
 import QtQuick
-import "../basic/BuiltinStrings.js" as Strings
+import ".."
 
 // The profile menu: one entry per on-board profile, and a context menu to
 // load, save or reset a profile.
@@ -21,9 +21,8 @@ Item {
     }
 
     function translateStrings() {
-        var list = mainIten.globalSetting_stringList
         contextColumn.widestLabel = 0
-        contextLabels = [Strings.text(list, 84), Strings.text(list, 85), Strings.text(list, 77), Strings.text(list, 78)]
+        contextLabels = [Texts.text(84), Texts.text(85), Texts.text(77), Texts.text(78)]
     }
 
     function entryClicked(index) {
@@ -74,7 +73,7 @@ Item {
 
     Image {
         id: panel
-        source: mainIten.skinPath + "list_pf/listPfContainer.png"
+        source: Look.skinPath + "list_pf/listPfContainer.png"
     }
 
     Column {
@@ -91,16 +90,16 @@ Item {
                 readonly property bool isCurrent: _Menu_Prof.currentIndex === index
 
                 Image {
-                    source: mainIten.skinPath + "list_pf/profileFW_" + (entry.isCurrent || area.containsMouse ? "1" : "0") + ".png"
+                    source: Look.skinPath + "list_pf/profileFW_" + (entry.isCurrent || area.containsMouse ? "1" : "0") + ".png"
                 }
                 Text {
                     anchors.centerIn: parent
                     text: "P" + (number < 10 ? "0" : "") + number
                     font.family: "Arial"
                     font.bold: true
-                    font.pixelSize: mainIten.globalSetting_size + 1
-                    color: entry.isCurrent || area.containsMouse ? mainIten.globalSetting_color
-                                                                 : mainIten.globalSetting_color_enable
+                    font.pixelSize: Look.textSize + 1
+                    color: entry.isCurrent || area.containsMouse ? Look.textColor
+                                                                 : Look.textColorEnable
                 }
                 MouseArea {
                     id: area
@@ -130,7 +129,7 @@ Item {
         // Dark enough that the labels stay readable over the entries below.
         color: "#D8000000"
         border.width: 1
-        border.color: Qt.rgba(mainIten.globalSetting_color.r, mainIten.globalSetting_color.g, mainIten.globalSetting_color.b, 0.35)
+        border.color: Qt.rgba(Look.textColor.r, Look.textColor.g, Look.textColor.b, 0.35)
 
         function hide() { visible = false }
 
@@ -147,10 +146,10 @@ Item {
                         anchors.centerIn: parent
                         onImplicitWidthChanged: contextColumn.widestLabel = Math.max(contextColumn.widestLabel, implicitWidth)
                         text: _Menu_Prof.contextLabels[index]
-                        font.family: mainIten.globalSetting_fontFamily
-                        font.pixelSize: mainIten.globalSetting_size - 1
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize - 1
                         font.bold: true
-                        color: itemArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+                        color: itemArea.containsMouse ? Look.textColor : Look.textColorEnable
                     }
                     MouseArea {
                         id: itemArea
@@ -166,13 +165,13 @@ Item {
     NumberAnimation {
         id: fadeIn
         target: contextMenu; property: "opacity"; from: 0; to: 1
-        duration: mainIten.animation_speed * 1.5; easing.type: Easing.OutExpo
+        duration: Look.animationSpeed * 1.5; easing.type: Easing.OutExpo
     }
     SequentialAnimation {
         id: fadeOut
         NumberAnimation {
             target: contextMenu; property: "opacity"; from: 1; to: 0
-            duration: mainIten.animation_speed; easing.type: Easing.OutExpo
+            duration: Look.animationSpeed; easing.type: Easing.OutExpo
         }
         ScriptAction { script: contextMenu.hide() }
     }

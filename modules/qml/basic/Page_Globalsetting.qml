@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 import "../common"
 import "BuiltinStrings.js" as Builtin
 
@@ -40,7 +41,25 @@ Item {
     readonly property int controlX: 160
     readonly property int rowHeight: 23
 
-    function str(n) { return Builtin.text(_StringList, n) }
+    // The skin was set (chosen, or read from the settings file).
+    signal skinChosen()
+    // A language's table is in force; the other parts take its texts.
+    signal languageChosen(string code)
+    // Apply kept the settings; the panel closes.
+    signal closeRequested()
+
+    // The page owns the values; the whole scene reads them from Look and Texts.
+    Binding { target: Look; property: "skinNo"; value: _Page_Globalsetting.skin_No }
+    Binding { target: Look; property: "textSize"; value: _Page_Globalsetting._Size }
+    Binding { target: Look; property: "textColor"; value: _Page_Globalsetting._Color }
+    Binding { target: Look; property: "textColorEnable"; value: _Page_Globalsetting._ColorEnable }
+    Binding { target: Look; property: "textColorDisable"; value: _Page_Globalsetting._ColorDisable }
+    Binding { target: Look; property: "textBrightness"; value: _Page_Globalsetting._Brightness }
+    Binding { target: Look; property: "fontFamily"; value: _Page_Globalsetting._FontFamily }
+    Binding { target: Look; property: "animationSpeed"; value: _Page_Globalsetting._AnimationSpeed }
+    Binding { target: Look; property: "isCustomBackground"; value: _Page_Globalsetting.isCustomBackground }
+    Binding { target: Look; property: "backgroundUrl"; value: _Page_Globalsetting._BackgroundUrl }
+    Binding { target: Texts; property: "strings"; value: _Page_Globalsetting._StringList }
 
     // ---- values as the settings file gives them back (text) ----
 
@@ -141,7 +160,7 @@ Item {
 
     function chooseSkin(index) {
         skin_No = index + 1
-        mainIten.setSkin()
+        skinChosen()
     }
 
     function chooseSound(index) {
@@ -201,7 +220,7 @@ Item {
             // skin
             skin_No = Math.max(1, toInt(list[1], skin_No))
             skinList.setCurIndex(skin_No - 1)
-            mainIten.setSkin()
+            skinChosen()
             // sound
             var sound = toInt(list[2], -1)
             if (sound === 0)
@@ -257,19 +276,19 @@ Item {
             return
         var code = languageList.mdItems.get(uiIndex).code
         languageList.setCurIndex(uiIndex)
-        mainIten.isTw = code === "025208"
+        Texts.isTw = code === "025208"
         _StringList = ui_View.getGlobalStrings(code)
-        mainIten.translateStrings(code)
+        languageChosen(code)
         _FontFamily = _StringList[0]
     }
 
     function translateStrings() {
-        skinList.mdItems.setProperty(0, "textX", str(39))
-        skinList.mdItems.setProperty(1, "textX", str(40))
-        soundList.mdItems.setProperty(0, "textX", str(31))
-        soundList.mdItems.setProperty(1, "textX", str(32))
-        animationList.mdItems.setProperty(0, "textX", str(31))
-        animationList.mdItems.setProperty(1, "textX", str(32))
+        skinList.mdItems.setProperty(0, "textX", Texts.text(39))
+        skinList.mdItems.setProperty(1, "textX", Texts.text(40))
+        soundList.mdItems.setProperty(0, "textX", Texts.text(31))
+        soundList.mdItems.setProperty(1, "textX", Texts.text(32))
+        animationList.mdItems.setProperty(0, "textX", Texts.text(31))
+        animationList.mdItems.setProperty(1, "textX", Texts.text(32))
     }
 
     function resetApconfig() {
@@ -294,7 +313,7 @@ Item {
         list[30] = brightnessIndex
         list[31] = _Url
         ui_View.saveApConfig(list)
-        upItem.isGlobalSettingSelect = false
+        closeRequested()
     }
 
     Component.onCompleted: {
@@ -340,7 +359,7 @@ Item {
         height: 40
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: str(1)
+        text: Texts.text(1)
         font.family: _FontFamily
         font.pixelSize: _Size + 2
         font.bold: true
@@ -375,7 +394,7 @@ Item {
             height: rowHeight
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
-            text: str(modelData.n)
+            text: Texts.text(modelData.n)
             font.family: _FontFamily
             font.pixelSize: _Size
             color: _ColorEnable
@@ -441,7 +460,7 @@ Item {
         y: 176
         width: 151
         height: rowHeight
-        property string text: "【 " + str(isCustomBackground ? 31 : 32) + " 】"
+        property string text: "【 " + Texts.text(isCustomBackground ? 31 : 32) + " 】"
         Image {
             anchors.fill: parent
             source: skinDir + "common/btnFrame.png"
@@ -484,7 +503,7 @@ Item {
             anchors.verticalCenter: parent.top
             leftPadding: 4
             rightPadding: 4
-            text: str(33)
+            text: Texts.text(33)
             font.family: _FontFamily
             font.pixelSize: _Size
             font.bold: true
@@ -509,7 +528,7 @@ Item {
         objectName: "sizeNormal"
         x: controlX
         y: 228 + (rowHeight - height) / 2
-        chkStr: str(37)
+        chkStr: Texts.text(37)
         onClicked: setSizeIndex(0)
     }
     Checkbox {
@@ -517,7 +536,7 @@ Item {
         objectName: "sizeLarger"
         x: controlX + 84
         y: 228 + (rowHeight - height) / 2
-        chkStr: str(38)
+        chkStr: Texts.text(38)
         onClicked: setSizeIndex(1)
     }
 
@@ -686,7 +705,7 @@ Item {
         objectName: "autostartBox"
         x: 16
         y: 384
-        chkStr: str(115)
+        chkStr: Texts.text(115)
         Component.onCompleted: isSelect = ui_View.getAutostart()
         onClicked: function (select) {
             dropFieldFocus()
@@ -701,7 +720,7 @@ Item {
         anchors.right: buttonFrame.left
         anchors.rightMargin: 8
         anchors.verticalCenter: buttonFrame.verticalCenter
-        text: resetButton.mouse.containsMouse ? str(77) : applyButton.mouse.containsMouse ? str(107) : ""
+        text: resetButton.mouse.containsMouse ? Texts.text(77) : applyButton.mouse.containsMouse ? Texts.text(107) : ""
         font.family: _FontFamily
         font.pixelSize: _Size
         font.bold: true
