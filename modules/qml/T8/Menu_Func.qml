@@ -38,6 +38,7 @@ Item {
             model: 4
             delegate: Item {
                 id: entry
+                required property int index
                 objectName: "fnEntry" + index
                 width: 150
                 height: 37
@@ -51,8 +52,8 @@ Item {
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
                     // The backlighting entry keeps the first skin's colour icon.
-                    source: "file:modules/img/skin" + (index === 3 ? 1 : _Menu_Func.iconSkin) + "/list_fn/"
-                            + _Menu_Func.icons[index] + (entry.isCurrent ? "_1.png" : "_0.png")
+                    source: "file:modules/img/skin" + (entry.index === 3 ? 1 : _Menu_Func.iconSkin) + "/list_fn/"
+                            + _Menu_Func.icons[entry.index] + (entry.isCurrent ? "_1.png" : "_0.png")
                 }
                 Text {
                     anchors.left: icon.right
@@ -60,7 +61,7 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    text: _Menu_Func.labels[index]
+                    text: _Menu_Func.labels[entry.index]
                     elide: Text.ElideRight
                     // Long labels shrink a little before they are cut.
                     fontSizeMode: Text.HorizontalFit
@@ -75,7 +76,7 @@ Item {
                     id: area
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: _Menu_Func.select(index)
+                    onClicked: _Menu_Func.select(entry.index)
                 }
             }
         }

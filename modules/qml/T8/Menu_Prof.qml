@@ -84,6 +84,8 @@ Item {
             model: profiles
             delegate: Item {
                 id: entry
+                required property int index
+                required property int number
                 objectName: "profileEntry" + index
                 width: 49
                 height: 26
@@ -94,7 +96,7 @@ Item {
                 }
                 Text {
                     anchors.centerIn: parent
-                    text: "P" + (number < 10 ? "0" : "") + number
+                    text: "P" + (entry.number < 10 ? "0" : "") + entry.number
                     font.family: "Arial"
                     font.bold: true
                     font.pixelSize: Look.textSize + 1
@@ -108,9 +110,9 @@ Item {
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: function (mouse) {
                         if (mouse.button === Qt.RightButton)
-                            _Menu_Prof.openContextMenu(index, mouse.x, mouse.y)
+                            _Menu_Prof.openContextMenu(entry.index, mouse.x, mouse.y)
                         else
-                            _Menu_Prof.entryClicked(index)
+                            _Menu_Prof.entryClicked(entry.index)
                     }
                 }
             }
@@ -139,13 +141,15 @@ Item {
             Repeater {
                 model: 4
                 delegate: Item {
+                    id: contextItem
+                    required property int index
                     objectName: "contextEntry" + index
                     width: contextMenu.width
                     height: 20
                     Text {
                         anchors.centerIn: parent
                         onImplicitWidthChanged: contextColumn.widestLabel = Math.max(contextColumn.widestLabel, implicitWidth)
-                        text: _Menu_Prof.contextLabels[index]
+                        text: _Menu_Prof.contextLabels[contextItem.index]
                         font.family: Look.fontFamily
                         font.pixelSize: Look.textSize - 1
                         font.bold: true
@@ -155,7 +159,7 @@ Item {
                         id: itemArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: _Menu_Prof.contextAction(index)
+                        onClicked: _Menu_Prof.contextAction(contextItem.index)
                     }
                 }
             }

@@ -585,6 +585,7 @@ Item {
                 model: [{ label: 84 }, { label: 85 },
                         { label: 112 }, { label: 78 }]
                 delegate: Item {
+                    id: menuEntry
                     required property var modelData
                     required property int index
                     objectName: "macroMenuEntry" + index
@@ -597,7 +598,7 @@ Item {
                     }
                     Text {
                         anchors.centerIn: parent
-                        text: Texts.text(modelData.label)
+                        text: Texts.text(menuEntry.modelData.label)
                         font.family: Look.fontFamily
                         font.pixelSize: Look.textSize - 2
                         color: entryArea.containsMouse ? Look.textColor : Look.textColorEnable
@@ -606,7 +607,7 @@ Item {
                         id: entryArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: _Page_Macro.menuAction(index)
+                        onClicked: _Page_Macro.menuAction(menuEntry.index)
                     }
                 }
             }

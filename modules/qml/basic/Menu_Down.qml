@@ -48,6 +48,7 @@ Item {
             model: [{ name: "btnAllReset", label: 113 }, { name: "btnAllSave", label: 114 }]
             delegate: Button_2state {
                 id: totalButton
+                required property var modelData
                 objectName: modelData.name
                 source0: Look.skinPath + "list_fn/listFnBtn_0.png"
                 source1: Look.skinPath + "list_fn/listFnBtn_1.png"
@@ -61,7 +62,7 @@ Item {
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 8
                     elide: Text.ElideRight
-                    text: Texts.text(modelData.label)
+                    text: Texts.text(totalButton.modelData.label)
                     font.family: Look.fontFamily
                     font.pixelSize: Look.textSize + 1
                     font.bold: true

@@ -36,7 +36,6 @@ Item {
     property bool isSkinShow: true
     property alias swatches: swatchModel
 
-    readonly property string skinDir: "file:modules/img/skin" + skin_No + "/"
     readonly property int labelX: 24
     readonly property int controlX: 160
     readonly property int rowHeight: 23
@@ -340,7 +339,7 @@ Item {
 
     Image {
         id: background
-        source: skinDir + "list_center/globalsettingBackground.png"
+        source: Look.skinPath + "list_center/globalsettingBackground.png"
     }
     Rectangle {
         // Until the skin's picture is there.
@@ -348,23 +347,23 @@ Item {
         anchors.fill: parent
         radius: 6
         color: "#F0101318"
-        border.color: Qt.rgba(_ColorEnable.r, _ColorEnable.g, _ColorEnable.b, 0.35)
+        border.color: Qt.rgba(Look.textColorEnable.r, Look.textColorEnable.g, Look.textColorEnable.b, 0.35)
     }
 
     // The picture's header band carries the panel's name.
     Text {
         objectName: "title"
-        x: labelX
-        width: parent.width - 2 * labelX
+        x: _Page_Globalsetting.labelX
+        width: parent.width - 2 * _Page_Globalsetting.labelX
         height: 40
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         text: Texts.text(1)
-        font.family: _FontFamily
-        font.pixelSize: _Size + 2
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize + 2
         font.bold: true
         font.letterSpacing: 1
-        color: _Color
+        color: Look.textColor
     }
 
     // A press on the page's free space ends field editing and still drags the window.
@@ -376,28 +375,33 @@ Item {
         }
     }
 
-    // The label column: one text per control, in the global font, size and idle colour.
-    Repeater {
-        model: [
-            { n: 26, y: 48, name: "skinLabel" }, { n: 27, y: 80, name: "soundLabel" },
-            { n: 28, y: 112, name: "animationLabel" }, { n: 29, y: 144, name: "languageLabel" },
-            { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
-            { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
-        ]
-        delegate: Text {
-            required property var modelData
-            objectName: modelData.name
-            visible: modelData.n !== 26 || isSkinShow
-            x: labelX
-            y: modelData.y
-            width: controlX - labelX - 8
-            height: rowHeight
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            text: Texts.text(modelData.n)
-            font.family: _FontFamily
-            font.pixelSize: _Size
-            color: _ColorEnable
+    // The label column: one text per control, in the global font, size and
+    // idle colour; each label is one row high.
+    Item {
+        x: _Page_Globalsetting.labelX
+        width: _Page_Globalsetting.controlX - _Page_Globalsetting.labelX - 8
+        height: _Page_Globalsetting.rowHeight
+        Repeater {
+            model: [
+                { n: 26, y: 48, name: "skinLabel" }, { n: 27, y: 80, name: "soundLabel" },
+                { n: 28, y: 112, name: "animationLabel" }, { n: 29, y: 144, name: "languageLabel" },
+                { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
+                { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
+            ]
+            delegate: Text {
+                required property var modelData
+                objectName: modelData.name
+                visible: modelData.n !== 26 || _Page_Globalsetting.isSkinShow
+                y: modelData.y
+                width: parent.width
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: Texts.text(modelData.n)
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
+                color: Look.textColorEnable
+            }
         }
     }
 
@@ -406,10 +410,10 @@ Item {
     DropdownList {
         id: skinList
         objectName: "skinList"
-        x: controlX
-        y: isSkinShow ? 48 : 37
-        visible: isSkinShow
-        onListOpened: closeListsBut(skinList)
+        x: _Page_Globalsetting.controlX
+        y: _Page_Globalsetting.isSkinShow ? 48 : 37
+        visible: _Page_Globalsetting.isSkinShow
+        onListOpened: _Page_Globalsetting.closeListsBut(skinList)
         mdItems: ListModel {
             ListElement { textX: "SKIN 1" }
             ListElement { textX: "SKIN 2" }
@@ -420,9 +424,9 @@ Item {
     DropdownList {
         id: soundList
         objectName: "soundList"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 80
-        onListOpened: closeListsBut(soundList)
+        onListOpened: _Page_Globalsetting.closeListsBut(soundList)
         mdItems: ListModel {
             ListElement { textX: "ON" }
             ListElement { textX: "OFF" }
@@ -433,9 +437,9 @@ Item {
     DropdownList {
         id: animationList
         objectName: "animationList"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 112
-        onListOpened: closeListsBut(animationList)
+        onListOpened: _Page_Globalsetting.closeListsBut(animationList)
         mdItems: ListModel {
             ListElement { textX: "ON" }
             ListElement { textX: "OFF" }
@@ -446,9 +450,9 @@ Item {
     DropdownList {
         id: languageList
         objectName: "languageList"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 144
-        onListOpened: closeListsBut(languageList)
+        onListOpened: _Page_Globalsetting.closeListsBut(languageList)
         mdItems: ListModel { }
         onListElementClicked: function (index) { setLanguage(index) }
     }
@@ -456,23 +460,23 @@ Item {
     Item {
         id: backgroundBox
         objectName: "backgroundBox"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 176
         width: 151
-        height: rowHeight
-        property string text: "【 " + Texts.text(isCustomBackground ? 31 : 32) + " 】"
+        height: _Page_Globalsetting.rowHeight
+        property string text: "【 " + Texts.text(_Page_Globalsetting.isCustomBackground ? 31 : 32) + " 】"
         Image {
             anchors.fill: parent
-            source: skinDir + "common/btnFrame.png"
+            source: Look.skinPath + "common/btnFrame.png"
         }
         Text {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: backgroundBox.text
-            font.family: _FontFamily
-            font.pixelSize: _Size
-            color: backgroundArea.containsMouse || isCustomBackground ? _Color : _ColorEnable
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
+            color: backgroundArea.containsMouse || _Page_Globalsetting.isCustomBackground ? Look.textColor : Look.textColorEnable
         }
         MouseArea {
             id: backgroundArea
@@ -480,8 +484,8 @@ Item {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: {
-                dropFieldFocus()
-                toggleBackground()
+                _Page_Globalsetting.dropFieldFocus()
+                _Page_Globalsetting.toggleBackground()
             }
         }
     }
@@ -494,7 +498,7 @@ Item {
         y: 216
         width: 308
         height: 152
-        readonly property color line: Qt.rgba(_ColorEnable.r, _ColorEnable.g, _ColorEnable.b, 0.45)
+        readonly property color line: Qt.rgba(Look.textColorEnable.r, Look.textColorEnable.g, Look.textColorEnable.b, 0.45)
 
         Text {
             id: frameTitle
@@ -504,10 +508,10 @@ Item {
             leftPadding: 4
             rightPadding: 4
             text: Texts.text(33)
-            font.family: _FontFamily
-            font.pixelSize: _Size
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
             font.bold: true
-            color: _Color
+            color: Look.textColor
         }
         // The top edge leaves room for the title.
         Rectangle { x: 0; y: 0; width: frameTitle.x; height: 1; color: textFrame.line }
@@ -526,24 +530,24 @@ Item {
     Checkbox {
         id: sizeNormal
         objectName: "sizeNormal"
-        x: controlX
-        y: 228 + (rowHeight - height) / 2
+        x: _Page_Globalsetting.controlX
+        y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
         chkStr: Texts.text(37)
-        onClicked: setSizeIndex(0)
+        onClicked: _Page_Globalsetting.setSizeIndex(0)
     }
     Checkbox {
         id: sizeLarger
         objectName: "sizeLarger"
-        x: controlX + 84
-        y: 228 + (rowHeight - height) / 2
+        x: _Page_Globalsetting.controlX + 84
+        y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
         chkStr: Texts.text(38)
-        onClicked: setSizeIndex(1)
+        onClicked: _Page_Globalsetting.setSizeIndex(1)
     }
 
     // Seven swatches, 15 x 15, 6 apart: as wide as the slider below.
     Row {
         id: swatchRow
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 260
         spacing: 6
         Repeater {
@@ -559,11 +563,11 @@ Item {
                 height: 23
                 Rectangle {
                     objectName: "swatchBar"
-                    visible: swatch.index === colorIndex
+                    visible: swatch.index === _Page_Globalsetting.colorIndex
                     y: 1
                     width: 15
                     height: 3
-                    color: _Color
+                    color: Look.textColor
                 }
                 Rectangle {
                     x: -1
@@ -572,7 +576,7 @@ Item {
                     height: 17
                     color: "transparent"
                     border.width: 1
-                    border.color: _ColorEnable
+                    border.color: Look.textColorEnable
                     visible: swatchArea.containsMouse
                 }
                 Rectangle {
@@ -587,7 +591,7 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
-                        dropFieldFocus()
+                        _Page_Globalsetting.dropFieldFocus()
                         selectSwatch(swatch.index)
                     }
                 }
@@ -607,7 +611,7 @@ Item {
     Rectangle {
         id: spectrum
         objectName: "spectrum"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 290
         width: 96
         height: 12
@@ -640,50 +644,50 @@ Item {
         y: spectrum.y - 1
         width: 37
         height: spectrum.height + 2
-        color: _Color
+        color: Look.textColor
         border.color: textFrame.line
     }
 
     function field(i) { return [fieldR, fieldG, fieldB][i].input }
 
     Row {
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 310
         spacing: 6
         ColorField {
             id: fieldR
             objectName: "fieldR"
             label: "R"
-            textColor: _Color
-            idleColor: _ColorEnable
+            textColor: Look.textColor
+            idleColor: Look.textColorEnable
             lineColor: textFrame.line
-            fontFamily: _FontFamily
-            fontSize: _Size
-            onFocusLost: commitFields()
+            fontFamily: Look.fontFamily
+            fontSize: Look.textSize
+            onFocusLost: _Page_Globalsetting.commitFields()
             onEnterPressed: _Page_Globalsetting.forceActiveFocus()
         }
         ColorField {
             id: fieldG
             objectName: "fieldG"
             label: "G"
-            textColor: _Color
-            idleColor: _ColorEnable
+            textColor: Look.textColor
+            idleColor: Look.textColorEnable
             lineColor: textFrame.line
-            fontFamily: _FontFamily
-            fontSize: _Size
-            onFocusLost: commitFields()
+            fontFamily: Look.fontFamily
+            fontSize: Look.textSize
+            onFocusLost: _Page_Globalsetting.commitFields()
             onEnterPressed: _Page_Globalsetting.forceActiveFocus()
         }
         ColorField {
             id: fieldB
             objectName: "fieldB"
             label: "B"
-            textColor: _Color
-            idleColor: _ColorEnable
+            textColor: Look.textColor
+            idleColor: Look.textColorEnable
             lineColor: textFrame.line
-            fontFamily: _FontFamily
-            fontSize: _Size
-            onFocusLost: commitFields()
+            fontFamily: Look.fontFamily
+            fontSize: Look.textSize
+            onFocusLost: _Page_Globalsetting.commitFields()
             onEnterPressed: _Page_Globalsetting.forceActiveFocus()
         }
     }
@@ -691,7 +695,7 @@ Item {
     Slider {
         id: brightnessSlider
         objectName: "brightnessSlider"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 339
         onSliderClicked: function (index) {
             dropFieldFocus()
@@ -721,10 +725,10 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: buttonFrame.verticalCenter
         text: resetButton.mouse.containsMouse ? Texts.text(77) : applyButton.mouse.containsMouse ? Texts.text(107) : ""
-        font.family: _FontFamily
-        font.pixelSize: _Size
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
         font.bold: true
-        color: _Color
+        color: Look.textColor
     }
     Image {
         id: buttonFrame
@@ -732,7 +736,7 @@ Item {
         y: 376
         width: 90
         height: 40
-        source: skinDir + "common/fram_2btn.png"
+        source: Look.skinPath + "common/fram_2btn.png"
         Button_2state {
             id: resetButton
             objectName: "btnReset"
@@ -740,9 +744,9 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: skinDir + "common/reset_0.png"
-            source1: skinDir + "common/reset_1.png"
-            onClicked: resetApconfig()
+            source0: Look.skinPath + "common/reset_0.png"
+            source1: Look.skinPath + "common/reset_1.png"
+            onClicked: _Page_Globalsetting.resetApconfig()
         }
         Button_2state {
             id: applyButton
@@ -751,9 +755,9 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: skinDir + "common/apply_0.png"
-            source1: skinDir + "common/apply_1.png"
-            onClicked: apply()
+            source0: Look.skinPath + "common/apply_0.png"
+            source1: Look.skinPath + "common/apply_1.png"
+            onClicked: _Page_Globalsetting.apply()
         }
     }
 }
