@@ -1,8 +1,9 @@
 import QtQuick
+// The scene's types, Look and Texts among them, come from this folder's module.
 
 // Root scene: the entry points the native side calls by name, the global look
-// every page reads, the opening and closing scripts, window dragging, the busy
-// protection and the settings panel.
+// under its designed names, the opening and closing scripts, window dragging,
+// the busy protection and the settings panel.
 Item {
     id: mainIten
     width: 1000

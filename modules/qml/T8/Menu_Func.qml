@@ -11,8 +11,8 @@ Item {
     property int currentIndex: 0
     // Icons follow the skin chosen at the last setSkin().
     property int iconSkin: 1
-    // Labels before any translation, then the table's entries 74, 75, 76, 86.
-    property var labels: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"]
+    // The table's entries 74, 75, 76, 86, as of the last translation.
+    property var labels: [Texts.text(74), Texts.text(75), Texts.text(76), Texts.text(86)]
     readonly property var icons: ["fnKeydefine", "fnMacro", "fnColor", "fnColor"]
 
     signal indexChanged_btn(int currentIndex)

@@ -10,7 +10,8 @@ Item {
 
     property int currentIndex: 0
     property int contextEntry: -1
-    property var contextLabels: ["LOAD", "SAVE", "RESET", "CANCEL"]
+    // The table's entries 84, 85, 77, 78, as of the last translation.
+    property var contextLabels: [Texts.text(84), Texts.text(85), Texts.text(77), Texts.text(78)]
 
     signal indexChanged_btn(int currentIndex)
 
