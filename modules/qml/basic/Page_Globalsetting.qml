@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
 import "../common"
@@ -592,7 +593,7 @@ Item {
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         _Page_Globalsetting.dropFieldFocus()
-                        selectSwatch(swatch.index)
+                        _Page_Globalsetting.selectSwatch(swatch.index)
                     }
                 }
             }
