@@ -1,5 +1,6 @@
 import QtQuick
-// The scene's types, Look and Texts among them, come from this folder's module.
+import "basic"
+import "T8"
 
 // Root scene: the entry points the native side calls by name, the global look
 // under its designed names, the opening and closing scripts, window dragging,
@@ -152,7 +153,7 @@ Item {
             else if (btnIndex === 2)
                 endScript.restart()
         }
-        onIsGlobalSettingSelectChanged: isGlobalSettingSelect ? globalPanel.show() : globalPanel.close()
+        onIsGlobalSettingSelectChanged: upItem.isGlobalSettingSelect ? globalPanel.show() : globalPanel.close()
     }
 
     Image {

@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import "BuiltinStrings.js" as Builtin
+import "basic/BuiltinStrings.js" as Builtin
 
 // The texts of the language in force, by the fixed numbers language packs use.
 QtObject {
