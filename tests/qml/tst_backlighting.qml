@@ -7,6 +7,7 @@ import modules.qml
 // page's bytes stay, and the reset from the default record.
 SceneTestCase {
     name: "BackLightingPage"
+
     Page_BackLighting { id: page }
 
     function sameList(a, b) { return JSON.stringify(a) === JSON.stringify(b) }

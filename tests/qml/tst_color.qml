@@ -7,6 +7,7 @@ import modules.qml
 // reaction to key events.
 SceneTestCase {
     name: "ColorPage"
+
     KeyCodeString { id: keyCodeString }
     // Stands in for the model scene, which relays the keyboard hook's events.
     Item {

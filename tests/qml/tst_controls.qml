@@ -5,8 +5,8 @@ import modules.qml
 // The common controls alone, reading the shared look and texts, with the
 // real key-name tables.
 SceneTestCase {
-    name: "Controls"
     id: testRoot
+    name: "Controls"
     width: 800
 
     KeyCodeString { id: keyCodeString }

@@ -5,8 +5,8 @@ import modules.qml
 // Drop-down list, file list and the file-list drop-down alone, reading the
 // shared look and texts.
 SceneTestCase {
-    name: "ControlLists"
     id: testRoot
+    name: "ControlLists"
     width: 800
 
     DropdownList {

@@ -2,11 +2,13 @@ import QtQuick
 import QtTest
 import modules.qml
 
-// The settings page alone under a stand-in root that records what the page
-// asks of it; ui_View is the program's own, over a temporary run-time tree.
+// The settings page alone, with spies on what it asks of the scene and a
+// check that the shared look follows it; ui_View is the program's own, over
+// a temporary run-time tree.
 SceneTestCase {
     id: tc
     name: "GlobalSetting"
+
     property var translateCalls: []
 
     Page_Globalsetting {

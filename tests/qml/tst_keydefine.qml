@@ -7,6 +7,7 @@ import modules.qml
 SceneTestCase {
     id: tc
     name: "KeyAssignmentPage"
+
     KeyCodeString { id: keyCodeString }
     // Stands in for the model scene, which relays the keyboard hook's events.
     Item {

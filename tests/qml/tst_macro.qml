@@ -5,6 +5,7 @@ import modules.qml
 // The macro page alone, against the real bridge and macro store.
 SceneTestCase {
     name: "MacroPage"
+
     KeyCodeString { id: keyCodeString }
     // Stands in for the model scene, which relays the keyboard hook's events.
     Item {
