@@ -87,6 +87,33 @@ TestCase {
         compare(modelSpy.signalArguments[1][1], 0xE1)
     }
 
+    // The model scene hands its key events and key-name tables to the pages:
+    // a key typed while the macro page captures arrives there with its name.
+    function test_keyEventsReachTheMacroPageWithTheirNames() {
+        var capture = findByName(child("_Page_Macro"), "keyCapture")
+        verify(capture, "no keyCapture")
+        capture.isSelect = true
+        scene.detectKeyboard(true, 4)
+        compare(capture.tmpKeycodeUSB, 4)
+        compare(capture.tmpKeyString, "A")
+        verify(!capture.isSelect)
+    }
+
+    // A page that starts an operation on the keyboard gets the root's protection.
+    function test_pagesAskTheRootForProtection_data() {
+        return [
+            { tag: "key page", page: "_Page_Keydefine", interval: 700 },
+            { tag: "colour page", page: "_Page_Color", interval: 900 }
+        ]
+    }
+    function test_pagesAskTheRootForProtection(data) {
+        child(data.page).protectRequested(data.interval)
+        compare(scene.protectInterval, data.interval)
+        verify(!ui_View.enabled)
+        verify(child("busyIndicator").visible)
+        tryVerify(function () { return ui_View.enabled }, 3000)
+    }
+
     function test_detectMouseDoesNothing() {
         keySpy.clear()
         scene.detectMouse(true, 0xF0, 10, 20)
