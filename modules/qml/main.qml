@@ -3,8 +3,8 @@ import "basic"
 import "T8"
 
 // Root scene: the entry points the native side calls by name, the global look
-// every page reads, the opening and closing scripts, window dragging, the busy
-// protection and the settings panel.
+// under its designed names, the opening and closing scripts, window dragging,
+// the busy protection and the settings panel.
 Item {
     id: mainIten
     width: 1000
@@ -12,29 +12,31 @@ Item {
     visible: false
     clip: true
 
-    // Global look; the settings page owns the values.
-    property int globalSetting_size: _Page_Globalsetting._Size
-    property color globalSetting_color: _Page_Globalsetting._Color
-    property color globalSetting_color_enable: _Page_Globalsetting._ColorEnable
-    property color globalSetting_color_disable: _Page_Globalsetting._ColorDisable
-    property int animation_speed: _Page_Globalsetting._AnimationSpeed
-    property var globalSetting_stringList: _Page_Globalsetting._StringList
-    property string globalSetting_fontFamily: _Page_Globalsetting._FontFamily
-    property int skin_No: _Page_Globalsetting.skin_No
-    property bool isCustomBackground: _Page_Globalsetting.isCustomBackground
-    property url sourceCustomBackground: _Page_Globalsetting._BackgroundUrl
-    property bool isMainBackground: main_T8.curID === -1
-    property bool isTw: false
+    // The global look under the names the native side reads; the settings
+    // page sets the values (Look, Texts).
+    readonly property int globalSetting_size: Look.textSize
+    readonly property color globalSetting_color: Look.textColor
+    readonly property color globalSetting_color_enable: Look.textColorEnable
+    readonly property color globalSetting_color_disable: Look.textColorDisable
+    readonly property int animation_speed: Look.animationSpeed
+    readonly property var globalSetting_stringList: Texts.strings
+    readonly property string globalSetting_fontFamily: Look.fontFamily
+    readonly property int skin_No: Look.skinNo
+    readonly property bool isCustomBackground: Look.isCustomBackground
+    readonly property url sourceCustomBackground: Look.backgroundUrl
+    readonly property bool isMainBackground: main_T8.curID === -1
+    readonly property bool isTw: Texts.isTw
     // Set by the native side after every device scan; empty while connected.
     property string keyboardStatusText: ""
 
     // Where every skin picture lives, relative to the working directory.
-    readonly property string skinPath: "file:modules/img/skin" + skin_No + "/"
+    readonly property string skinPath: Look.skinPath
 
     // The running protection's length, for inspection.
     readonly property alias protectInterval: protectTimer.interval
 
     signal msg_KB(bool isDown, int usbCode)
+    onMsg_KB: function (isDown, usbCode) { main_T8.msg_KB(isDown, usbCode) }
 
     // ---- entry points called by the native side ----
 
@@ -111,12 +113,14 @@ Item {
         id: environment
         objectName: "environment"
         opacity: 0
+        isMainBackground: mainIten.isMainBackground
     }
 
     Main_T8 {
         id: main_T8
         objectName: "main_T8"
         isCovered: upItem.isGlobalSettingSelect
+        onProtectRequested: function (interval) { mainIten.setProtectUI(interval) }
     }
 
     Environment_Decoration {
@@ -130,6 +134,7 @@ Item {
         y: 600
         enabled: !upItem.isGlobalSettingSelect
         opacity: upItem.isGlobalSettingSelect ? 0.2 : 1.0
+        onProtectRequested: function (interval) { mainIten.setProtectUI(interval) }
         onBtnTotalResetClicked: main_T8.totalReset()
         onBtnTotalLedApplyClicked: main_T8.totalLedApply()
         onBtnTotalBlgApplyClicked: main_T8.totalBlgApply()
@@ -148,7 +153,7 @@ Item {
             else if (btnIndex === 2)
                 endScript.restart()
         }
-        onIsGlobalSettingSelectChanged: isGlobalSettingSelect ? globalPanel.show() : globalPanel.close()
+        onIsGlobalSettingSelectChanged: upItem.isGlobalSettingSelect ? globalPanel.show() : globalPanel.close()
     }
 
     Image {
@@ -157,7 +162,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 270
         opacity: 0
-        source: skinPath + "frame/web_0.png"
+        source: Look.skinPath + "frame/web_0.png"
     }
 
     // The settings panel slides in over the left of the window.
@@ -208,18 +213,21 @@ Item {
             id: _Page_Globalsetting
             objectName: "_Page_Globalsetting"
             x: globalPanel.contentX
+            onSkinChosen: mainIten.setSkin()
+            onLanguageChosen: function (code) { mainIten.translateStrings(code) }
+            onCloseRequested: upItem.isGlobalSettingSelect = false
         }
 
         NumberAnimation {
             id: panelOpening
             target: globalPanel; property: "contentX"; from: 340; to: 0
-            duration: animation_speed * 0.8; easing.type: Easing.OutCubic
+            duration: Look.animationSpeed * 0.8; easing.type: Easing.OutCubic
         }
         SequentialAnimation {
             id: panelClosing
             NumberAnimation {
                 target: globalPanel; property: "contentX"; from: 0; to: 340
-                duration: animation_speed * 0.8; easing.type: Easing.OutCubic
+                duration: Look.animationSpeed * 0.8; easing.type: Easing.OutCubic
             }
             ScriptAction { script: globalPanel.hide() }
         }
@@ -260,10 +268,10 @@ Item {
         }
         ParallelAnimation {
             SequentialAnimation {
-                NumberAnimation { target: logo; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.InCirc }
-                NumberAnimation { target: logo; property: "y"; from: 270; to: 4; duration: animation_speed * 1.5; easing.type: Easing.OutExpo }
+                NumberAnimation { target: logo; property: "opacity"; from: 0; to: 1; duration: Look.animationSpeed; easing.type: Easing.InCirc }
+                NumberAnimation { target: logo; property: "y"; from: 270; to: 4; duration: Look.animationSpeed * 1.5; easing.type: Easing.OutExpo }
             }
-            NumberAnimation { targets: [environment, decoration]; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.OutCirc }
+            NumberAnimation { targets: [environment, decoration]; property: "opacity"; from: 0; to: 1; duration: Look.animationSpeed; easing.type: Easing.OutCirc }
         }
         ScriptAction {
             script: {
@@ -275,14 +283,14 @@ Item {
 
     ParallelAnimation {
         id: barsScript
-        NumberAnimation { target: upItem; property: "y"; from: -600; to: 0; duration: animation_speed; easing.type: Easing.OutElastic }
-        NumberAnimation { target: downItem; property: "y"; from: 600; to: 600 - downItem.height; duration: animation_speed; easing.type: Easing.OutElastic }
+        NumberAnimation { target: upItem; property: "y"; from: -600; to: 0; duration: Look.animationSpeed; easing.type: Easing.OutElastic }
+        NumberAnimation { target: downItem; property: "y"; from: 600; to: 600 - downItem.height; duration: Look.animationSpeed; easing.type: Easing.OutElastic }
     }
 
     SequentialAnimation {
         id: endScript
         objectName: "endScript"
-        NumberAnimation { target: mainIten; property: "height"; from: 600; to: 0; duration: animation_speed; easing.type: Easing.InOutCubic }
+        NumberAnimation { target: mainIten; property: "height"; from: 600; to: 0; duration: Look.animationSpeed; easing.type: Easing.InOutCubic }
         ScriptAction { script: ui_Ctl.onClose() }
     }
 
@@ -300,8 +308,8 @@ Item {
         wrapMode: Text.Wrap
         maximumLineCount: 3
         elide: Text.ElideRight
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size
-        color: mainIten.globalSetting_color_enable
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
+        color: Look.textColorEnable
     }
 }

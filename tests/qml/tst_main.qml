@@ -3,14 +3,18 @@ import QtTest
 
 // The root scene and the model scene, loaded whole, on the real bridge and the
 // simulated keyboard.
-Item {
+TestCase {
+    id: test
+    name: "MainScene"
+    when: windowShown && loader.status === Loader.Ready
     width: 1000
     height: 600
+    // A test case is hidden by default; the scene is shown and clicked.
+    visible: true
 
     Loader {
         id: loader
         source: "qrc:/modules/qml/main.qml"
-        onLoaded: item.animation_speed = 10
     }
 
     SignalSpy {
@@ -19,324 +23,355 @@ Item {
         signalName: "msg_KB"
     }
 
-    TestCase {
-        id: test
-        name: "MainScene"
-        when: windowShown && loader.status === Loader.Ready
-        property var scene: loader.item
+    property var scene: loader.item
 
-        function findByName(item, name) {
-            if (item.objectName === name)
-                return item
-            for (var i = 0; i < item.children.length; ++i) {
-                var found = findByName(item.children[i], name)
-                if (found)
-                    return found
-            }
-            return null
+    function findByName(item, name) {
+        if (item.objectName === name)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = findByName(item.children[i], name)
+            if (found)
+                return found
         }
-        function child(name) {
-            var found = findByName(scene, name)
-            verify(found, "no item " + name)
-            return found
-        }
+        return null
+    }
+    function child(name) {
+        var found = findByName(scene, name)
+        verify(found, "no item " + name)
+        return found
+    }
 
-        function initTestCase() {
-            // As the native side starts it.
-            scene.setProtectUI(1)
-            scene.initUI()
-            scene.setProtectUI(0)
-            scene.run()
-            // Opening, bars and power-on: the key page ends up shown.
-            tryCompare(child("main_T8"), "curID", 0, 3000)
-            tryCompare(child("pageContainer"), "contentX", 0, 3000)
-            tryCompare(child("upItem"), "y", 0, 3000)
-            tryCompare(child("downItem"), "y", 600 - child("downItem").height, 3000)
-        }
+    // The settings page owns the animations' length; the whole scene reads it.
+    function setSpeed(ms) {
+        child("_Page_Globalsetting")._AnimationSpeed = ms
+        compare(scene.animation_speed, ms)
+    }
 
-        function init() {
-            scene.animation_speed = 10
-        }
+    function initTestCase() {
+        // As the native side starts it.
+        scene.setProtectUI(1)
+        scene.initUI()
+        setSpeed(10)
+        scene.setProtectUI(0)
+        scene.run()
+        // Opening, bars and power-on: the key page ends up shown.
+        tryCompare(child("main_T8"), "curID", 0, 3000)
+        tryCompare(child("pageContainer"), "contentX", 0, 3000)
+        tryCompare(child("upItem"), "y", 0, 3000)
+        tryCompare(child("downItem"), "y", 600 - child("downItem").height, 3000)
+    }
 
-        function test_openingEndsWithTheKeyPage() {
-            verify(scene.visible)
-            compare(child("main_T8").lastRequested, -1)
-            verify(child("_Page_Keydefine").visible)
-            verify(!child("_Page_Macro").visible)
-            compare(child("_Menu_Func").x, 8)
-            compare(child("_Menu_Prof").x, 1000 - child("_Menu_Prof").width - 8)
-            compare(child("logo").y, 4)
-            verify(!scene.isMainBackground)
-        }
+    function init() {
+        setSpeed(10)
+    }
 
-        function test_detectKeyboardRelaysThroughTheModelScene() {
-            var modelSpy = createTemporaryObject(signalSpy, test, { target: child("main_T8"), signalName: "msg_KB" })
-            keySpy.clear()
-            scene.detectKeyboard(true, 4)
-            scene.detectKeyboard(false, 0xE1)
-            compare(keySpy.count, 2)
-            compare(modelSpy.count, 2)
-            compare(modelSpy.signalArguments[1][0], false)
-            compare(modelSpy.signalArguments[1][1], 0xE1)
-        }
+    function test_openingEndsWithTheKeyPage() {
+        verify(scene.visible)
+        compare(child("main_T8").lastRequested, -1)
+        verify(child("_Page_Keydefine").visible)
+        verify(!child("_Page_Macro").visible)
+        compare(child("_Menu_Func").x, 8)
+        compare(child("_Menu_Prof").x, 1000 - child("_Menu_Prof").width - 8)
+        compare(child("logo").y, 4)
+        verify(!scene.isMainBackground)
+    }
 
-        function test_detectMouseDoesNothing() {
-            keySpy.clear()
-            scene.detectMouse(true, 0xF0, 10, 20)
-            compare(keySpy.count, 0)
-        }
+    function test_detectKeyboardRelaysThroughTheModelScene() {
+        var modelSpy = createTemporaryObject(signalSpy, test, { target: child("main_T8"), signalName: "msg_KB" })
+        keySpy.clear()
+        scene.detectKeyboard(true, 4)
+        scene.detectKeyboard(false, 0xE1)
+        compare(keySpy.count, 2)
+        compare(modelSpy.count, 2)
+        compare(modelSpy.signalArguments[1][0], false)
+        compare(modelSpy.signalArguments[1][1], 0xE1)
+    }
 
-        function test_protectionDisablesViewForItsInterval() {
-            scene.setProtectUI(150)
-            verify(!ui_View.enabled)
-            verify(child("busyIndicator").visible)
-            tryVerify(function () { return ui_View.enabled }, 3000)
-            verify(!child("busyIndicator").visible)
-        }
+    // The model scene hands its key events and key-name tables to the pages:
+    // a key typed while the macro page captures arrives there with its name.
+    function test_keyEventsReachTheMacroPageWithTheirNames() {
+        var capture = findByName(child("_Page_Macro"), "keyCapture")
+        verify(capture, "no keyCapture")
+        capture.isSelect = true
+        scene.detectKeyboard(true, 4)
+        compare(capture.tmpKeycodeUSB, 4)
+        compare(capture.tmpKeyString, "A")
+        verify(!capture.isSelect)
+    }
 
-        function test_protectionRestartsOnlyForANewInterval() {
-            scene.setProtectUI(400)
-            wait(200)
-            scene.setProtectUI(400)          // same interval: the count goes on
-            wait(300)
-            verify(ui_View.enabled)
-            scene.setProtectUI(300)
-            wait(150)
-            scene.setProtectUI(600)          // new interval: counts again from now
-            wait(400)
-            verify(!ui_View.enabled)
-            tryVerify(function () { return ui_View.enabled }, 3000)
-        }
+    // A page that starts an operation on the keyboard gets the root's protection.
+    function test_pagesAskTheRootForProtection_data() {
+        return [
+            { tag: "key page", page: "_Page_Keydefine", interval: 700 },
+            { tag: "colour page", page: "_Page_Color", interval: 900 }
+        ]
+    }
+    function test_pagesAskTheRootForProtection(data) {
+        child(data.page).protectRequested(data.interval)
+        compare(scene.protectInterval, data.interval)
+        verify(!ui_View.enabled)
+        verify(child("busyIndicator").visible)
+        tryVerify(function () { return ui_View.enabled }, 3000)
+    }
 
-        // Clicks an entry of the function menu as a user would.
-        function clickFunction(index) {
-            mouseClick(child("fnEntry" + index))
-        }
+    function test_detectMouseDoesNothing() {
+        keySpy.clear()
+        scene.detectMouse(true, 0xF0, 10, 20)
+        compare(keySpy.count, 0)
+    }
 
-        function settle() {
-            var container = child("pageContainer")
-            tryVerify(function () { return !container.sliding }, 3000)
-        }
+    function test_protectionDisablesViewForItsInterval() {
+        scene.setProtectUI(150)
+        verify(!ui_View.enabled)
+        verify(child("busyIndicator").visible)
+        tryVerify(function () { return ui_View.enabled }, 3000)
+        verify(!child("busyIndicator").visible)
+    }
 
-        // Page i shown and requested, no slide running, the menu on it.
-        function openPage(i) {
-            scene.animation_speed = 10
-            settle()
-            child("_Menu_Func").currentIndex = i
-            child("pageContainer").show(i)
-            settle()
-            compare(child("main_T8").curID, i)
-            compare(child("main_T8").lastRequested, i)
-        }
+    function test_protectionRestartsOnlyForANewInterval() {
+        scene.setProtectUI(400)
+        wait(200)
+        scene.setProtectUI(400)          // same interval: the count goes on
+        wait(300)
+        verify(ui_View.enabled)
+        scene.setProtectUI(300)
+        wait(150)
+        scene.setProtectUI(600)          // new interval: counts again from now
+        wait(400)
+        verify(!ui_View.enabled)
+        tryVerify(function () { return ui_View.enabled }, 3000)
+    }
 
-        function test_pageSwitching() {
-            var model = child("main_T8")
-            var menu = child("_Menu_Func")
-            openPage(0)
+    // Clicks an entry of the function menu as a user would.
+    function clickFunction(index) {
+        mouseClick(child("fnEntry" + index))
+    }
 
-            clickFunction(0)                         // the open page's entry closes it
-            compare(menu.currentIndex, -1)
-            tryCompare(model, "curID", -1, 2000)
-            verify(scene.isMainBackground)
-            compare(model.lastRequested, -1)
+    function settle() {
+        var container = child("pageContainer")
+        tryVerify(function () { return !container.sliding }, 3000)
+    }
 
-            clickFunction(0)                         // and opens it again
-            compare(model.curID, 0)
-            tryCompare(child("pageContainer"), "contentX", 0, 2000)
+    // Page i shown and requested, no slide running, the menu on it.
+    function openPage(i) {
+        setSpeed(10)
+        settle()
+        child("_Menu_Func").currentIndex = i
+        child("pageContainer").show(i)
+        settle()
+        compare(child("main_T8").curID, i)
+        compare(child("main_T8").lastRequested, i)
+    }
 
-            clickFunction(2)                         // another page: out, then in
-            compare(model.curID, 0)
-            compare(model.lastRequested, 2)
-            tryCompare(model, "curID", 2, 2000)
-            tryCompare(child("pageContainer"), "contentX", 0, 2000)
-            verify(child("_Page_Color").visible)
-            verify(!child("_Page_Keydefine").visible)
-        }
+    function test_pageSwitching() {
+        var model = child("main_T8")
+        var menu = child("_Menu_Func")
+        openPage(0)
 
-        function test_requestsDuringSlides() {
-            var model = child("main_T8")
-            var container = child("pageContainer")
-            openPage(0)
-            scene.animation_speed = 1000             // slides of 500 ms: room to act inside them
+        clickFunction(0)                         // the open page's entry closes it
+        compare(menu.currentIndex, -1)
+        tryCompare(model, "curID", -1, 2000)
+        verify(scene.isMainBackground)
+        compare(model.lastRequested, -1)
 
-            // During a slide-out the newest request wins and the slide-out ends at once.
-            clickFunction(1)
-            compare(model.lastRequested, 1)
-            compare(model.curID, 0)
-            verify(container.sliding)
-            clickFunction(3)
-            compare(model.curID, 3)                  // slide-out completed, page 3 slides in
-            compare(model.lastRequested, 3)
-            verify(container.sliding)
-            verify(container.contentX < 0)
+        clickFunction(0)                         // and opens it again
+        compare(model.curID, 0)
+        tryCompare(child("pageContainer"), "contentX", 0, 2000)
 
-            // During a slide-in the page changes and the slide-in completes.
-            clickFunction(2)
-            compare(model.curID, 2)
-            compare(container.contentX, 0)
-            verify(child("_Page_Color").visible)
-        }
+        clickFunction(2)                         // another page: out, then in
+        compare(model.curID, 0)
+        compare(model.lastRequested, 2)
+        tryCompare(model, "curID", 2, 2000)
+        tryCompare(child("pageContainer"), "contentX", 0, 2000)
+        verify(child("_Page_Color").visible)
+        verify(!child("_Page_Keydefine").visible)
+    }
 
-        function test_settingsPanelDimsTheRestAndSlides() {
-            var up = child("upItem")
-            var panel = child("globalPanel")
-            scene.animation_speed = 1000
-            mouseClick(child("btnSetting"))
-            verify(up.isGlobalSettingSelect)
-            verify(panel.visible)
-            compare(child("downItem").opacity, 0.2)
-            verify(!child("downItem").enabled)
-            verify(!child("pageContainer").enabled)
-            verify(!child("_Menu_Func").enabled)
-            verify(!child("_Menu_Prof").enabled)
-            verify(up.enabled)
+    function test_requestsDuringSlides() {
+        var model = child("main_T8")
+        var container = child("pageContainer")
+        openPage(0)
+        setSpeed(1000)             // slides of 500 ms: room to act inside them
 
-            // Closing during the opening slide completes it and then closes.
-            up.isGlobalSettingSelect = false
-            verify(panel.visible)
-            verify(panel.contentX < 100)
-            // Showing during the closing slide completes it and shows again.
-            up.isGlobalSettingSelect = true
-            verify(panel.visible)
-            verify(panel.contentX > 300)
-            // Showing again during the opening slide only completes it.
-            panel.show()
-            compare(panel.contentX, 0)
+        // During a slide-out the newest request wins and the slide-out ends at once.
+        clickFunction(1)
+        compare(model.lastRequested, 1)
+        compare(model.curID, 0)
+        verify(container.sliding)
+        clickFunction(3)
+        compare(model.curID, 3)                  // slide-out completed, page 3 slides in
+        compare(model.lastRequested, 3)
+        verify(container.sliding)
+        verify(container.contentX < 0)
 
-            scene.animation_speed = 10
-            up.isGlobalSettingSelect = false
-            tryCompare(panel, "visible", false, 2000)
-            compare(child("downItem").opacity, 1.0)
-            verify(child("pageContainer").enabled)
-        }
+        // During a slide-in the page changes and the slide-in completes.
+        clickFunction(2)
+        compare(model.curID, 2)
+        compare(container.contentX, 0)
+        verify(child("_Page_Color").visible)
+    }
 
-        function test_profileSwitchSendsItAndRereadsTheLighting() {
-            var menu = child("_Menu_Prof")
-            var target = (menu.currentIndex + 1) % 3
+    function test_settingsPanelDimsTheRestAndSlides() {
+        var up = child("upItem")
+        var panel = child("globalPanel")
+        setSpeed(1000)
+        mouseClick(child("btnSetting"))
+        verify(up.isGlobalSettingSelect)
+        verify(panel.visible)
+        compare(child("downItem").opacity, 0.2)
+        verify(!child("downItem").enabled)
+        verify(!child("pageContainer").enabled)
+        verify(!child("_Menu_Func").enabled)
+        verify(!child("_Menu_Prof").enabled)
+        verify(up.enabled)
+
+        // Closing during the opening slide completes it and then closes.
+        up.isGlobalSettingSelect = false
+        verify(panel.visible)
+        verify(panel.contentX < 100)
+        // Showing during the closing slide completes it and shows again.
+        up.isGlobalSettingSelect = true
+        verify(panel.visible)
+        verify(panel.contentX > 300)
+        // Showing again during the opening slide only completes it.
+        panel.show()
+        compare(panel.contentX, 0)
+
+        setSpeed(10)
+        up.isGlobalSettingSelect = false
+        tryCompare(panel, "visible", false, 2000)
+        compare(child("downItem").opacity, 1.0)
+        verify(child("pageContainer").enabled)
+    }
+
+    function test_profileSwitchSendsItAndRereadsTheLighting() {
+        var menu = child("_Menu_Prof")
+        var target = (menu.currentIndex + 1) % 3
+        simKeyboard.clearTraffic()
+        mouseClick(child("profileEntry" + target))
+        compare(menu.currentIndex, target)
+        compare(simKeyboard.activeProfile(), target)
+        var sent = simKeyboard.commands()
+        compare(sent[0], 0x21)
+        verify(sent.indexOf(0x88) > 0, "lighting re-read after the switch: " + sent)
+
+        simKeyboard.clearTraffic()
+        mouseClick(child("profileEntry" + target))    // the current one: nothing
+        compare(simKeyboard.commands().length, 0)
+    }
+
+    function openContextMenu(index) {
+        var entry = child("profileEntry" + index)
+        mouseClick(entry, 30, 10, Qt.RightButton)
+        var menu = child("contextMenu")
+        tryCompare(menu, "opacity", 1, 2000)
+        return menu
+    }
+
+    function test_contextMenuOnANonCurrentProfile() {
+        var menu = child("_Menu_Prof")
+        var current = menu.currentIndex
+        var other = (current + 1) % 4
+        var context = openContextMenu(other)
+        compare(context.x, 30 - 45)
+        compare(context.y, other * 26 + 10 + 85)
+        compare(menu.currentIndex, current)
+
+        simKeyboard.clearTraffic()
+        testDialogs.reset()
+        mouseClick(child("contextEntry2"))            // RESET: the file only
+        tryCompare(context, "visible", false, 2000)
+        compare(simKeyboard.commands().indexOf(0x21), -1)
+        compare(menu.currentIndex, current)
+
+        openContextMenu(other)
+        mouseClick(child("contextEntry0"))            // LOAD, the dialog cancelled
+        compare(testDialogs.asked, 1)
+        compare(simKeyboard.commands().indexOf(0x21), -1)
+
+        openContextMenu(other)
+        mouseClick(child("contextEntry3"))            // CANCEL
+        tryCompare(context, "visible", false, 2000)
+        compare(testDialogs.asked, 1)
+    }
+
+    function test_contextMenuOnTheCurrentProfileResendsIt() {
+        var menu = child("_Menu_Prof")
+        var current = menu.currentIndex
+        var rows = [{ entry: 2, name: "RESET" }, { entry: 0, name: "LOAD" }]
+        for (var i = 0; i < rows.length; ++i) {
+            openContextMenu(current)
             simKeyboard.clearTraffic()
-            mouseClick(child("profileEntry" + target))
-            compare(menu.currentIndex, target)
-            compare(simKeyboard.activeProfile(), target)
+            mouseClick(child("contextEntry" + rows[i].entry))
             var sent = simKeyboard.commands()
-            compare(sent[0], 0x21)
-            verify(sent.indexOf(0x88) > 0, "lighting re-read after the switch: " + sent)
-
-            simKeyboard.clearTraffic()
-            mouseClick(child("profileEntry" + target))    // the current one: nothing
-            compare(simKeyboard.commands().length, 0)
+            compare(sent[0], 0x21, rows[i].name + ": " + sent)
+            compare(simKeyboard.activeProfile(), current)
         }
+    }
 
-        function openContextMenu(index) {
-            var entry = child("profileEntry" + index)
-            mouseClick(entry, 30, 10, Qt.RightButton)
-            var menu = child("contextMenu")
-            tryCompare(menu, "opacity", 1, 2000)
-            return menu
-        }
+    function test_allResetAndAllSaveProtectAndSignalInOrder() {
+        var down = child("downItem")
+        var order = []
+        var names = ["btnTotalResetClicked", "btnTotalLedApplyClicked", "btnTotalBlgApplyClicked", "btnTotalKeyApplyClicked"]
+        var handlers = names.map(function (n) {
+            var h = function () { order.push(n + (ui_View.enabled ? "" : " protected")) }
+            down[n].connect(h)
+            return h
+        })
+        mouseClick(child("btnAllReset"))
+        compare(scene.protectInterval, 800)
+        mouseClick(child("btnAllSave"))
+        compare(scene.protectInterval, 2000)
+        for (var i = 0; i < names.length; ++i)
+            down[names[i]].disconnect(handlers[i])
+        compare(order, ["btnTotalResetClicked protected", "btnTotalLedApplyClicked protected",
+                        "btnTotalBlgApplyClicked protected", "btnTotalKeyApplyClicked protected"])
+        tryVerify(function () { return ui_View.enabled }, 4000)
+    }
 
-        function test_contextMenuOnANonCurrentProfile() {
-            var menu = child("_Menu_Prof")
-            var current = menu.currentIndex
-            var other = (current + 1) % 4
-            var context = openContextMenu(other)
-            compare(context.x, 30 - 45)
-            compare(context.y, other * 26 + 10 + 85)
-            compare(menu.currentIndex, current)
+    // A write that a timer issues while "ALL SAVE" waits for the link
+    // lands after its last command, not between two of its pages.
+    function test_allSaveIsOneOperationOnTheWire() {
+        var sentDuring = false
+        var timer = Qt.createQmlObject("import QtQuick; Timer { interval: 0 }", test)
+        timer.triggered.connect(function () {
+            sentDuring = !ui_View.enabled   // still under the save's protection
+            ui_View.ui_04H_SetButtonSensitivity(3)
+        })
+        simKeyboard.clearTraffic()
+        timer.start()
+        mouseClick(child("btnAllSave"))
+        tryVerify(function () { return simKeyboard.commands().indexOf(0x04) >= 0 }, 3000)
+        timer.destroy()
+        verify(sentDuring, "the timer did not fire while the save ran")
+        var sent = simKeyboard.commands()
+        compare(sent.indexOf(0x04), sent.length - 1, "wire: " + sent)
+        verify(sent.indexOf(0x0D) >= 0 && sent.indexOf(0x30) >= 0, "wire: " + sent)
+        tryVerify(function () { return ui_View.enabled }, 4000)
+    }
 
-            simKeyboard.clearTraffic()
-            testDialogs.reset()
-            mouseClick(child("contextEntry2"))            // RESET: the file only
-            tryCompare(context, "visible", false, 2000)
-            compare(simKeyboard.commands().indexOf(0x21), -1)
-            compare(menu.currentIndex, current)
+    function test_skinAndLanguageReachTheMenus() {
+        var fn = child("_Menu_Func")
+        scene.translateStrings("000000")
+        compare(fn.labels[3], "SENSOR")              // string 86 of the built-in table
+        child("_Page_Globalsetting").skin_No = 2
+        compare(scene.skin_No, 2)
+        compare(scene.skinPath, "file:modules/img/skin2/")
+        scene.setSkin()
+        compare(fn.iconSkin, 2)
+        child("_Page_Globalsetting").skin_No = 1
+        scene.setSkin()
+    }
 
-            openContextMenu(other)
-            mouseClick(child("contextEntry0"))            // LOAD, the dialog cancelled
-            compare(testDialogs.asked, 1)
-            compare(simKeyboard.commands().indexOf(0x21), -1)
+    function test_z_closeShrinksThenClosesWindow() {
+        testWindow.show()
+        scene.close()
+        tryCompare(scene, "height", 0, 3000)
+        tryCompare(testWindow, "visible", false, 3000)
+    }
 
-            openContextMenu(other)
-            mouseClick(child("contextEntry3"))            // CANCEL
-            tryCompare(context, "visible", false, 2000)
-            compare(testDialogs.asked, 1)
-        }
-
-        function test_contextMenuOnTheCurrentProfileResendsIt() {
-            var menu = child("_Menu_Prof")
-            var current = menu.currentIndex
-            var rows = [{ entry: 2, name: "RESET" }, { entry: 0, name: "LOAD" }]
-            for (var i = 0; i < rows.length; ++i) {
-                openContextMenu(current)
-                simKeyboard.clearTraffic()
-                mouseClick(child("contextEntry" + rows[i].entry))
-                var sent = simKeyboard.commands()
-                compare(sent[0], 0x21, rows[i].name + ": " + sent)
-                compare(simKeyboard.activeProfile(), current)
-            }
-        }
-
-        function test_allResetAndAllSaveProtectAndSignalInOrder() {
-            var down = child("downItem")
-            var order = []
-            var names = ["btnTotalResetClicked", "btnTotalLedApplyClicked", "btnTotalBlgApplyClicked", "btnTotalKeyApplyClicked"]
-            var handlers = names.map(function (n) {
-                var h = function () { order.push(n + (ui_View.enabled ? "" : " protected")) }
-                down[n].connect(h)
-                return h
-            })
-            mouseClick(child("btnAllReset"))
-            compare(scene.protectInterval, 800)
-            mouseClick(child("btnAllSave"))
-            compare(scene.protectInterval, 2000)
-            for (var i = 0; i < names.length; ++i)
-                down[names[i]].disconnect(handlers[i])
-            compare(order, ["btnTotalResetClicked protected", "btnTotalLedApplyClicked protected",
-                            "btnTotalBlgApplyClicked protected", "btnTotalKeyApplyClicked protected"])
-            tryVerify(function () { return ui_View.enabled }, 4000)
-        }
-
-        // A write that a timer issues while "ALL SAVE" waits for the link
-        // lands after its last command, not between two of its pages.
-        function test_allSaveIsOneOperationOnTheWire() {
-            var sentDuring = false
-            var timer = Qt.createQmlObject("import QtQuick; Timer { interval: 0 }", test)
-            timer.triggered.connect(function () {
-                sentDuring = !ui_View.enabled   // still under the save's protection
-                ui_View.ui_04H_SetButtonSensitivity(3)
-            })
-            simKeyboard.clearTraffic()
-            timer.start()
-            mouseClick(child("btnAllSave"))
-            tryVerify(function () { return simKeyboard.commands().indexOf(0x04) >= 0 }, 3000)
-            timer.destroy()
-            verify(sentDuring, "the timer did not fire while the save ran")
-            var sent = simKeyboard.commands()
-            compare(sent.indexOf(0x04), sent.length - 1, "wire: " + sent)
-            verify(sent.indexOf(0x0D) >= 0 && sent.indexOf(0x30) >= 0, "wire: " + sent)
-            tryVerify(function () { return ui_View.enabled }, 4000)
-        }
-
-        function test_skinAndLanguageReachTheMenus() {
-            var fn = child("_Menu_Func")
-            scene.translateStrings("000000")
-            compare(fn.labels[3], "SENSOR")              // string 86 of the built-in table
-            child("_Page_Globalsetting").skin_No = 2
-            scene.setSkin()
-            compare(fn.iconSkin, 2)
-            child("_Page_Globalsetting").skin_No = 1
-            scene.setSkin()
-        }
-
-        function test_z_closeShrinksThenClosesWindow() {
-            testWindow.show()
-            scene.close()
-            tryCompare(scene, "height", 0, 3000)
-            tryCompare(testWindow, "visible", false, 3000)
-        }
-
-        Component {
-            id: signalSpy
-            SignalSpy { }
-        }
+    Component {
+        id: signalSpy
+        SignalSpy { }
     }
 }

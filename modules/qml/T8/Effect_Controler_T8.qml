@@ -8,6 +8,8 @@ Item {
     id: _Effect_Controler_T8
 
     property Model_Color_T8 keyModel: null
+    // The key-name tables, from the page that owns them.
+    property var keyCodeString: null
     readonly property int count: engine.count
     readonly property int loopIndex: engine.loopIndex
     readonly property int effectIndex: engine.effect

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // One key of the lighting picture: its cap. Its legend is drawn, in the
 // preview's colour, by the picture's legend layer, and its per-tick values
@@ -25,6 +26,6 @@ Item {
     Image {
         id: cap
         source: _Key_Color.keyType > 0
-                ? "file:modules/img/skin" + mainIten.skin_No + "/model_kb/k" + _Key_Color.keyType + "-0.png" : ""
+                ? "file:modules/img/skin" + Look.skinNo + "/model_kb/k" + _Key_Color.keyType + "-0.png" : ""
     }
 }

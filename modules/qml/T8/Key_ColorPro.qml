@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // A lighting key that can be painted: the selection frame shows while the key
 // is selected or under the pointer or the dragged rectangle.
@@ -11,6 +12,6 @@ Key_Color {
     Image {
         visible: _Key_ColorPro.isSelect || _Key_ColorPro.isFrame
         source: _Key_ColorPro.keyType > 0
-                ? "file:modules/img/skin" + mainIten.skin_No + "/model_kb/k" + _Key_ColorPro.keyType + "-1.png" : ""
+                ? "file:modules/img/skin" + Look.skinNo + "/model_kb/k" + _Key_ColorPro.keyType + "-1.png" : ""
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // One key of the key assignment picture: its cap, its name and the selection
 // frame. Pointer handling is reported to the picture (`board`), which owns
@@ -31,7 +32,7 @@ Item {
     Image {
         id: cap
         source: _Key_KeyDefine.keyType > 0
-                ? "file:modules/img/skin" + skin_No + "/model_kb/k" + _Key_KeyDefine.keyType + "-0.png" : ""
+                ? "file:modules/img/skin" + Look.skinNo + "/model_kb/k" + _Key_KeyDefine.keyType + "-0.png" : ""
         smooth: false
         opacity: _Key_KeyDefine.enabled ? 1.0 : 0.45
     }
@@ -44,19 +45,19 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: _Key_KeyDefine.name
-        font.family: globalSetting_fontFamily
+        font.family: Look.fontFamily
         font.pixelSize: 9
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 6
-        color: !_Key_KeyDefine.enabled ? globalSetting_color_disable
-             : (_Key_KeyDefine.isDefault ? globalSetting_color_enable : globalSetting_color)
+        color: !_Key_KeyDefine.enabled ? Look.textColorDisable
+             : (_Key_KeyDefine.isDefault ? Look.textColorEnable : Look.textColor)
     }
 
     Image {
         id: frame
         objectName: "frame"
         source: _Key_KeyDefine.keyType > 0
-                ? "file:modules/img/skin" + skin_No + "/model_kb/k" + _Key_KeyDefine.keyType + "-1.png" : ""
+                ? "file:modules/img/skin" + Look.skinNo + "/model_kb/k" + _Key_KeyDefine.keyType + "-1.png" : ""
         smooth: false
         opacity: (_Key_KeyDefine.isHover || _Key_KeyDefine.isSelect) ? 1.0 : (_Key_KeyDefine.isDefault ? 0.0 : 0.5)
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // The model scene: the page container with the four pages, the function and
 // profile menus, the key-name tables, page and profile switching.
@@ -14,12 +15,10 @@ Item {
     // The settings panel lies over everything but the top bar.
     property bool isCovered: false
 
+    // Key events from the keyboard hook, relayed by the root.
     signal msg_KB(bool isDown, int usbCode)
-
-    Connections {
-        target: mainIten
-        function onMsg_KB(isDown, usbCode) { _Main_T8.msg_KB(isDown, usbCode) }
-    }
+    // A page starts an operation on the keyboard; the root guards the scene.
+    signal protectRequested(int interval)
 
     // ---- called by the root scene ----
 
@@ -161,7 +160,7 @@ Item {
                 readonly property var panels: ["fnKeydefineBackground", "fnMacroBackground",
                                                "fnColorBackground", "fnCommonBackground"]
                 source: _Main_T8.curID >= 0 && _Main_T8.curID < panels.length
-                        ? mainIten.skinPath + "list_center/" + panels[_Main_T8.curID] + ".png" : ""
+                        ? Look.skinPath + "list_center/" + panels[_Main_T8.curID] + ".png" : ""
                 smooth: false
             }
 
@@ -169,16 +168,24 @@ Item {
                 id: _Page_Keydefine
                 objectName: "_Page_Keydefine"
                 visible: _Main_T8.curID === 0
+                keyCodeString: keyCodeString
+                keyEvents: _Main_T8
+                onProtectRequested: function (interval) { _Main_T8.protectRequested(interval) }
             }
             Page_Macro {
                 id: _Page_Macro
                 objectName: "_Page_Macro"
                 visible: _Main_T8.curID === 1
+                keyCodeString: keyCodeString
+                keyEvents: _Main_T8
             }
             Page_Color {
                 id: _Page_Color
                 objectName: "_Page_Color"
                 visible: _Main_T8.curID === 2
+                keyCodeString: keyCodeString
+                keyEvents: _Main_T8
+                onProtectRequested: function (interval) { _Main_T8.protectRequested(interval) }
             }
             Page_BackLighting {
                 id: _Page_BackLighting
@@ -190,13 +197,13 @@ Item {
         NumberAnimation {
             id: slideIn
             target: pageContainer; property: "contentX"; from: -1518; to: 0
-            duration: mainIten.animation_speed * 0.5; easing.type: Easing.OutCubic
+            duration: Look.animationSpeed * 0.5; easing.type: Easing.OutCubic
         }
         SequentialAnimation {
             id: slideOut
             NumberAnimation {
                 target: pageContainer; property: "contentX"; from: 0; to: -1518
-                duration: mainIten.animation_speed * 0.5; easing.type: Easing.InCubic
+                duration: Look.animationSpeed * 0.5; easing.type: Easing.InCubic
             }
             ScriptAction { script: pageContainer.finishSlideOut() }
         }
@@ -241,11 +248,11 @@ Item {
         ParallelAnimation {
             NumberAnimation {
                 target: _Menu_Prof; property: "x"; to: 1000 - _Menu_Prof.width - 8
-                duration: mainIten.animation_speed; easing.type: Easing.OutElastic
+                duration: Look.animationSpeed; easing.type: Easing.OutElastic
             }
             NumberAnimation {
                 target: _Menu_Func; property: "x"; to: 8
-                duration: mainIten.animation_speed; easing.type: Easing.OutElastic
+                duration: Look.animationSpeed; easing.type: Easing.OutElastic
             }
         }
         ScriptAction { script: _Main_T8.showFirstPage() }

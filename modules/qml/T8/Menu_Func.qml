@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import "../basic/BuiltinStrings.js" as Strings
+import ".."
 
 // The function menu: one entry per page. Clicking the current entry closes
 // its page; clicking another opens that one.
@@ -11,19 +12,18 @@ Item {
     property int currentIndex: 0
     // Icons follow the skin chosen at the last setSkin().
     property int iconSkin: 1
-    // Labels before any translation, then the table's entries 74, 75, 76, 86.
-    property var labels: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"]
+    // The table's entries 74, 75, 76, 86, as of the last translation.
+    property var labels: [Texts.text(74), Texts.text(75), Texts.text(76), Texts.text(86)]
     readonly property var icons: ["fnKeydefine", "fnMacro", "fnColor", "fnColor"]
 
     signal indexChanged_btn(int currentIndex)
 
     function setSkin() {
-        iconSkin = mainIten.skin_No
+        iconSkin = Look.skinNo
     }
 
     function translateStrings() {
-        var list = mainIten.globalSetting_stringList
-        labels = [Strings.text(list, 74), Strings.text(list, 75), Strings.text(list, 76), Strings.text(list, 86)]
+        labels = [Texts.text(74), Texts.text(75), Texts.text(76), Texts.text(86)]
     }
 
     function select(index) {
@@ -39,21 +39,22 @@ Item {
             model: 4
             delegate: Item {
                 id: entry
+                required property int index
                 objectName: "fnEntry" + index
                 width: 150
                 height: 37
                 readonly property bool isCurrent: _Menu_Func.currentIndex === index
 
                 Image {
-                    source: mainIten.skinPath + "list_fn/listFnBtn_" + (area.containsMouse ? "1" : "0") + ".png"
+                    source: Look.skinPath + "list_fn/listFnBtn_" + (area.containsMouse ? "1" : "0") + ".png"
                 }
                 Image {
                     id: icon
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
                     // The backlighting entry keeps the first skin's colour icon.
-                    source: "file:modules/img/skin" + (index === 3 ? 1 : _Menu_Func.iconSkin) + "/list_fn/"
-                            + _Menu_Func.icons[index] + (entry.isCurrent ? "_1.png" : "_0.png")
+                    source: "file:modules/img/skin" + (entry.index === 3 ? 1 : _Menu_Func.iconSkin) + "/list_fn/"
+                            + _Menu_Func.icons[entry.index] + (entry.isCurrent ? "_1.png" : "_0.png")
                 }
                 Text {
                     anchors.left: icon.right
@@ -61,22 +62,22 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    text: _Menu_Func.labels[index]
+                    text: _Menu_Func.labels[entry.index]
                     elide: Text.ElideRight
                     // Long labels shrink a little before they are cut.
                     fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: mainIten.globalSetting_size - 1
-                    font.family: mainIten.globalSetting_fontFamily
-                    font.pixelSize: mainIten.globalSetting_size + 1
+                    minimumPixelSize: Look.textSize - 1
+                    font.family: Look.fontFamily
+                    font.pixelSize: Look.textSize + 1
                     font.bold: true
-                    color: entry.isCurrent || area.containsMouse ? mainIten.globalSetting_color
-                                                                 : mainIten.globalSetting_color_enable
+                    color: entry.isCurrent || area.containsMouse ? Look.textColor
+                                                                 : Look.textColorEnable
                 }
                 MouseArea {
                     id: area
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: _Menu_Func.select(index)
+                    onClicked: _Menu_Func.select(entry.index)
                 }
             }
         }

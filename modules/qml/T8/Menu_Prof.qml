@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import "../basic/BuiltinStrings.js" as Strings
+import ".."
 
 // The profile menu: one entry per on-board profile, and a context menu to
 // load, save or reset a profile.
@@ -10,7 +11,8 @@ Item {
 
     property int currentIndex: 0
     property int contextEntry: -1
-    property var contextLabels: ["LOAD", "SAVE", "RESET", "CANCEL"]
+    // The table's entries 84, 85, 77, 78, as of the last translation.
+    property var contextLabels: [Texts.text(84), Texts.text(85), Texts.text(77), Texts.text(78)]
 
     signal indexChanged_btn(int currentIndex)
 
@@ -21,9 +23,8 @@ Item {
     }
 
     function translateStrings() {
-        var list = mainIten.globalSetting_stringList
         contextColumn.widestLabel = 0
-        contextLabels = [Strings.text(list, 84), Strings.text(list, 85), Strings.text(list, 77), Strings.text(list, 78)]
+        contextLabels = [Texts.text(84), Texts.text(85), Texts.text(77), Texts.text(78)]
     }
 
     function entryClicked(index) {
@@ -74,7 +75,7 @@ Item {
 
     Image {
         id: panel
-        source: mainIten.skinPath + "list_pf/listPfContainer.png"
+        source: Look.skinPath + "list_pf/listPfContainer.png"
     }
 
     Column {
@@ -85,22 +86,24 @@ Item {
             model: profiles
             delegate: Item {
                 id: entry
+                required property int index
+                required property int number
                 objectName: "profileEntry" + index
                 width: 49
                 height: 26
                 readonly property bool isCurrent: _Menu_Prof.currentIndex === index
 
                 Image {
-                    source: mainIten.skinPath + "list_pf/profileFW_" + (entry.isCurrent || area.containsMouse ? "1" : "0") + ".png"
+                    source: Look.skinPath + "list_pf/profileFW_" + (entry.isCurrent || area.containsMouse ? "1" : "0") + ".png"
                 }
                 Text {
                     anchors.centerIn: parent
-                    text: "P" + (number < 10 ? "0" : "") + number
+                    text: "P" + (entry.number < 10 ? "0" : "") + entry.number
                     font.family: "Arial"
                     font.bold: true
-                    font.pixelSize: mainIten.globalSetting_size + 1
-                    color: entry.isCurrent || area.containsMouse ? mainIten.globalSetting_color
-                                                                 : mainIten.globalSetting_color_enable
+                    font.pixelSize: Look.textSize + 1
+                    color: entry.isCurrent || area.containsMouse ? Look.textColor
+                                                                 : Look.textColorEnable
                 }
                 MouseArea {
                     id: area
@@ -109,9 +112,9 @@ Item {
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: function (mouse) {
                         if (mouse.button === Qt.RightButton)
-                            _Menu_Prof.openContextMenu(index, mouse.x, mouse.y)
+                            _Menu_Prof.openContextMenu(entry.index, mouse.x, mouse.y)
                         else
-                            _Menu_Prof.entryClicked(index)
+                            _Menu_Prof.entryClicked(entry.index)
                     }
                 }
             }
@@ -130,7 +133,7 @@ Item {
         // Dark enough that the labels stay readable over the entries below.
         color: "#D8000000"
         border.width: 1
-        border.color: Qt.rgba(mainIten.globalSetting_color.r, mainIten.globalSetting_color.g, mainIten.globalSetting_color.b, 0.35)
+        border.color: Qt.rgba(Look.textColor.r, Look.textColor.g, Look.textColor.b, 0.35)
 
         function hide() { visible = false }
 
@@ -140,23 +143,25 @@ Item {
             Repeater {
                 model: 4
                 delegate: Item {
+                    id: contextItem
+                    required property int index
                     objectName: "contextEntry" + index
                     width: contextMenu.width
                     height: 20
                     Text {
                         anchors.centerIn: parent
                         onImplicitWidthChanged: contextColumn.widestLabel = Math.max(contextColumn.widestLabel, implicitWidth)
-                        text: _Menu_Prof.contextLabels[index]
-                        font.family: mainIten.globalSetting_fontFamily
-                        font.pixelSize: mainIten.globalSetting_size - 1
+                        text: _Menu_Prof.contextLabels[contextItem.index]
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize - 1
                         font.bold: true
-                        color: itemArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+                        color: itemArea.containsMouse ? Look.textColor : Look.textColorEnable
                     }
                     MouseArea {
                         id: itemArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: _Menu_Prof.contextAction(index)
+                        onClicked: _Menu_Prof.contextAction(contextItem.index)
                     }
                 }
             }
@@ -166,13 +171,13 @@ Item {
     NumberAnimation {
         id: fadeIn
         target: contextMenu; property: "opacity"; from: 0; to: 1
-        duration: mainIten.animation_speed * 1.5; easing.type: Easing.OutExpo
+        duration: Look.animationSpeed * 1.5; easing.type: Easing.OutExpo
     }
     SequentialAnimation {
         id: fadeOut
         NumberAnimation {
             target: contextMenu; property: "opacity"; from: 1; to: 0
-            duration: mainIten.animation_speed; easing.type: Easing.OutExpo
+            duration: Look.animationSpeed; easing.type: Easing.OutExpo
         }
         ScriptAction { script: contextMenu.hide() }
     }

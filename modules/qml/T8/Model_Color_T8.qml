@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 import Korvan.Preview
 
 // The colour page's keyboard picture: one Key_ColorPro per key of the
@@ -141,7 +142,7 @@ Item {
         id: legends
         objectName: "legends"
         anchors.fill: parent
-        fontFamily: mainIten.globalSetting_fontFamily
+        fontFamily: Look.fontFamily
     }
 
     Rectangle {

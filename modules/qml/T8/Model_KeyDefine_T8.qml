@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // The keyboard picture of the key assignment page, built from the hardware
 // definition: one key item per key, `getKey` by matrix slot (placeholders for
@@ -141,11 +143,11 @@ Item {
         opacity: overTarget ? 0.5 : 0.9
 
         Image {
-            source: dragCopy.source ? "file:modules/img/skin" + skin_No + "/model_kb/k" + dragCopy.source.keyType + "-0.png" : ""
+            source: dragCopy.source ? "file:modules/img/skin" + Look.skinNo + "/model_kb/k" + dragCopy.source.keyType + "-0.png" : ""
             smooth: false
         }
         Image {
-            source: dragCopy.source ? "file:modules/img/skin" + skin_No + "/model_kb/k" + dragCopy.source.keyType + "-1.png" : ""
+            source: dragCopy.source ? "file:modules/img/skin" + Look.skinNo + "/model_kb/k" + dragCopy.source.keyType + "-1.png" : ""
             smooth: false
         }
         Text {
@@ -155,11 +157,11 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: dragCopy.source ? dragCopy.source.name : ""
-            font.family: globalSetting_fontFamily
+            font.family: Look.fontFamily
             font.pixelSize: 9
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 6
-            color: globalSetting_color
+            color: Look.textColor
         }
     }
 }

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 import "../common"
 
 // Backlighting page (page 3): the second lighting group, packed into the
@@ -20,20 +22,12 @@ Item {
 
     // ---- texts ----
 
-    readonly property var builtInStrings: ({ 2: "LOOP", 3: "SPEED", 4: "BRIGHTNESS", 5: "DIRECTION",
-                                             87: "LED POWER ON", 88: "TWINKLING", 89: "GLIDING",
-                                             90: "FINGER MOVING", 91: "VERTICAL FLIPPING", 92: "YO-YO" })
-    function str(n) {
-        var list = mainIten.globalSetting_stringList
-        var s = (list && n < list.length) ? list[n] : undefined
-        return (s === undefined || s === null || String(s) === "") ? builtInStrings[n] : String(s)
-    }
     property int labelRevision: 0
     // The effect entries read "0" to "3" until the first translation.
     property var effectLabels: ["0", "1", "2", "3"]
 
     function translateStrings() {
-        effectLabels = [str(88), str(89), str(90), str(91)]
+        effectLabels = [Texts.text(88), Texts.text(89), Texts.text(90), Texts.text(91)]
         labelRevision++
     }
 
@@ -92,20 +86,20 @@ Item {
     // ---- scene ----
 
     component Label: Text {
-        color: mainIten.globalSetting_color
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size + 3
+        color: Look.textColor
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize + 3
         font.bold: true
     }
     component Line: Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
     }
 
     Column {
         x: 60
         y: 60
         spacing: 8
-        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(87) } }
+        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(87) } }
         Line { }
         Item { width: 1; height: 4 }
         Repeater {
@@ -125,7 +119,7 @@ Item {
         x: 304
         y: 60
         spacing: 8
-        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(3) } }
+        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(3) } }
         Line { }
         Slider {
             id: speedSlider
@@ -135,7 +129,7 @@ Item {
             currentIndex: 4
         }
         Item { width: 1; height: 24 }
-        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(4) } }
+        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(4) } }
         Line { }
         Slider {
             id: brightSlider
@@ -149,7 +143,7 @@ Item {
         x: 540
         y: 60
         spacing: 8
-        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(92) } }
+        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(92) } }
         Line { }
         Item {
             width: 151
@@ -170,7 +164,7 @@ Item {
                             width: 15
                             height: 3
                             visible: _Page_BackLighting.colorChoice === swatch.index
-                            color: mainIten.globalSetting_color
+                            color: Look.textColor
                         }
                         Rectangle {
                             y: 6
@@ -180,7 +174,7 @@ Item {
                                            _Page_BackLighting.colors[3 * swatch.index + 1] / 255,
                                            _Page_BackLighting.colors[3 * swatch.index + 2] / 255, 1)
                             border.width: swatchArea.containsMouse ? 1 : 0
-                            border.color: mainIten.globalSetting_color
+                            border.color: Look.textColor
                         }
                         MouseArea {
                             id: swatchArea
@@ -194,7 +188,7 @@ Item {
             Checkbox {
                 objectName: "loopCheck"
                 y: 30
-                chkStr: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(2) }
+                chkStr: { void _Page_BackLighting.labelRevision; return Texts.text(2) }
                 isSelect: _Page_BackLighting.colorChoice === 7
                 onClicked: {
                     _Page_BackLighting.colorChoice = 7
@@ -203,7 +197,7 @@ Item {
             }
         }
         Item { width: 1; height: 6 }
-        Label { text: { void _Page_BackLighting.labelRevision; return _Page_BackLighting.str(5) } }
+        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(5) } }
         Line { }
         SteeringWheel {
             id: wheel
@@ -216,15 +210,15 @@ Item {
     Image {
         x: 656
         y: 392
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/fram_2btn.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
         Button_2state {
             objectName: "resetButton"
             x: 16
             y: 9
             width: 22
             height: 22
-            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_0.png"
-            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/reset_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/reset_1.png"
             onClicked: _Page_BackLighting.pageReset()
         }
         Button_2state {
@@ -233,8 +227,8 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_0.png"
-            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
             onClicked: _Page_BackLighting.pageApply()
         }
     }

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 import "../common"
 
 // Colour page (page 2): the effect of the key lights with its brightness,
@@ -22,6 +24,12 @@ Item {
     property int _G: 255
     property int _B: 255
     property int paintOption: 1         // 1 static, 2 breathing, 3 neon
+    // The key-name tables, from the page that owns them.
+    property var keyCodeString: null
+    // What relays the keyboard hook's msg_KB(isDown, usbCode).
+    property var keyEvents: null
+    // The scene stays locked this long while the keyboard works.
+    signal protectRequested(int interval)
 
     readonly property bool isPicture: effectIndex >= 0x33 && effectIndex <= 0x37
     readonly property bool isEffect: effectIndex >= 0x00 && effectIndex <= 0x0B
@@ -40,26 +48,13 @@ Item {
 
     // ---- texts ----
 
-    readonly property var builtInStrings: ({
-        1: "OPTIONS", 2: "LOOP", 3: "SPEED", 4: "BRIGHTNESS", 5: "DIRECTION", 6: "PAINTING", 7: "EFFECTS",
-        8: "USER DEFINE 1", 9: "USER DEFINE 2", 10: "USER DEFINE 3", 11: "USER DEFINE 4", 12: "USER DEFINE 5",
-        13: "STATIC", 14: "BREATHING", 15: "WAVE", 16: "INDUCTION DARKEN", 17: "MARQUEE", 18: "RIPPLE",
-        19: "INDUCTION BRIGHTEN", 20: "NEON", 21: "MARQUEE COLORFUL", 22: "RAINING", 23: "MARQUEE CIRCLE",
-        24: "SPOTLIGHT"
-    })
-    function str(n) {
-        var list = mainIten.globalSetting_stringList
-        var s = (list && n < list.length) ? list[n] : undefined
-        return (s === undefined || s === null || String(s) === "") ? builtInStrings[n] : String(s)
-    }
-
     function translateStrings() {
-        firstModel.setProperty(0, "textX", str(6))
-        firstModel.setProperty(1, "textX", str(7))
+        firstModel.setProperty(0, "textX", Texts.text(6))
+        firstModel.setProperty(1, "textX", Texts.text(7))
         for (var i = 0; i < 5; ++i)
-            pictureModel.setProperty(i, "textX", str(8 + i))
+            pictureModel.setProperty(i, "textX", Texts.text(8 + i))
         for (var e = 0; e < 12; ++e)
-            effectModel.setProperty(e, "textX", str(13 + e))
+            effectModel.setProperty(e, "textX", Texts.text(13 + e))
         labelRevision++
     }
     property int labelRevision: 0
@@ -108,7 +103,7 @@ Item {
         commitFields()
         ui_View.ui_30H_SetColor(colors)
         if (shortenProtection === true)
-            mainIten.setProtectUI(100)
+            _Page_Color.protectRequested(100)
 
         var record = storedRecord()
         var chosen = applyUsable
@@ -273,7 +268,7 @@ Item {
     // ---- scene ----
 
     Connections {
-        target: main_T8
+        target: _Page_Color.keyEvents
         ignoreUnknownSignals: true
         function onMsg_KB(isDown, usbCode) { effectControler.detectKeyboard(isDown, usbCode) }
     }
@@ -281,6 +276,7 @@ Item {
     Effect_Controler_T8 {
         id: effectControler
         keyModel: model_Color
+        keyCodeString: _Page_Color.keyCodeString
     }
 
     // A click on the bare page ends an edit of the R, G, B fields.
@@ -366,13 +362,13 @@ Item {
     // ---- colour table ----
 
     component Label: Text {
-        color: mainIten.globalSetting_color
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size + 1
+        color: Look.textColor
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize + 1
         font.bold: true
     }
     component Line: Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
     }
 
     component Field: Item {
@@ -384,14 +380,14 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: fieldItem.label
-            color: mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
+            color: Look.textColorEnable
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
             font.bold: true
         }
         Image {
             x: 22
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_inputValue.png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/draw_inputValue.png"
         }
         TextInput {
             id: input
@@ -404,11 +400,11 @@ Item {
             maximumLength: 3
             validator: IntValidator { bottom: 0; top: 255 }
             selectByMouse: true
-            color: activeFocus ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-            selectionColor: mainIten.globalSetting_color
+            color: activeFocus ? Look.textColor : Look.textColorEnable
+            selectionColor: Look.textColor
             selectedTextColor: "#000000"
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
             Keys.onReturnPressed: _Page_Color.forceActiveFocus()
             Keys.onEnterPressed: _Page_Color.forceActiveFocus()
             onActiveFocusChanged: if (!activeFocus) _Page_Color.setPalette(2,
@@ -441,7 +437,7 @@ Item {
                         width: 15
                         height: 3
                         visible: _Page_Color.colorChoice === swatch.index
-                        color: mainIten.globalSetting_color
+                        color: Look.textColor
                     }
                     Rectangle {
                         y: 6
@@ -450,7 +446,7 @@ Item {
                         color: Qt.rgba(_Page_Color.colors[3 * swatch.index] / 255, _Page_Color.colors[3 * swatch.index + 1] / 255,
                                        _Page_Color.colors[3 * swatch.index + 2] / 255, 1)
                         border.width: swatchArea.containsMouse ? 1 : 0
-                        border.color: mainIten.globalSetting_color
+                        border.color: Look.textColor
                     }
                     MouseArea {
                         id: swatchArea
@@ -465,7 +461,7 @@ Item {
             id: loopCheck
             objectName: "loopCheck"
             y: 40
-            chkStr: { void _Page_Color.labelRevision; return _Page_Color.str(2) }
+            chkStr: { void _Page_Color.labelRevision; return Texts.text(2) }
             isSelect: _Page_Color.isLoop
             onClicked: {
                 _Page_Color.chooseColor(7)
@@ -486,7 +482,7 @@ Item {
         enabled: _Page_Color.colorUsable
         opacity: enabled ? 1.0 : 0.2
 
-        Image { source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_palette.png" }
+        Image { source: "file:modules/img/skin" + Look.skinNo + "/common/draw_palette.png" }
 
         Rectangle {
             id: spectrum
@@ -523,7 +519,7 @@ Item {
             id: marker
             x: spectrum.x - 5
             y: spectrum.y + spectrum.height + 2
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_paletteIndex.png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/draw_paletteIndex.png"
         }
         Rectangle {
             objectName: "previewBar"
@@ -539,8 +535,8 @@ Item {
             width: spectrum.width
             horizontalAlignment: Text.AlignHCenter
             text: "#" + ((1 << 24) + (_Page_Color._R << 16) + (_Page_Color._G << 8) + _Page_Color._B).toString(16).slice(1).toUpperCase()
-            color: mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
+            color: Look.textColorEnable
+            font.family: Look.fontFamily
             font.pixelSize: 10
         }
 
@@ -563,7 +559,7 @@ Item {
         x: 426
         y: 310
         spacing: 4
-        Label { text: { void _Page_Color.labelRevision; return _Page_Color.str(3) } }
+        Label { text: { void _Page_Color.labelRevision; return Texts.text(3) } }
         Line { }
         Slider {
             id: speedSlider
@@ -575,7 +571,7 @@ Item {
         }
         Item { width: 1; height: 8 }
         Label {
-            text: { void _Page_Color.labelRevision; return _Page_Color.str(4) }
+            text: { void _Page_Color.labelRevision; return Texts.text(4) }
             opacity: brightSlider.opacity
         }
         Line { }
@@ -596,10 +592,10 @@ Item {
         x: 590
         y: 310
         spacing: 4
-        Label { text: { void _Page_Color.labelRevision; return _Page_Color.str(5) } }
+        Label { text: { void _Page_Color.labelRevision; return Texts.text(5) } }
         Image {
             width: 140
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
         }
         Item {
             width: 150
@@ -625,7 +621,7 @@ Item {
                         required property var modelData
                         objectName: "paintOption" + modelData.option
                         index: modelData.option
-                        chkStr: { void _Page_Color.labelRevision; return _Page_Color.str(modelData.label) }
+                        chkStr: { void _Page_Color.labelRevision; return Texts.text(modelData.label) }
                         isSelect: _Page_Color.paintOption === modelData.option
                         onClicked: function (option) { _Page_Color.paintOption = option }
                     }
@@ -639,7 +635,7 @@ Item {
     Image {
         x: 656
         y: 392
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/fram_2btn.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
         Button_2state {
             id: resetButton
             objectName: "resetButton"
@@ -647,11 +643,11 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_0.png"
-            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/reset_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/reset_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/reset_1.png"
             enabled: _Page_Color.applyUsable
             onClicked: {
-                mainIten.setProtectUI(800)
+                _Page_Color.protectRequested(800)
                 _Page_Color.reset()
             }
         }
@@ -662,11 +658,11 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_0.png"
-            source1: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
             enabled: _Page_Color.applyUsable
             onClicked: {
-                mainIten.setProtectUI(1600)
+                _Page_Color.protectRequested(1600)
                 _Page_Color.apply(true)
             }
         }

@@ -1,6 +1,6 @@
 import QtQuick
+import ".."
 import "../common"
-import "../basic/BuiltinStrings.js" as Strings
 
 // Key assignment page (page 0): gives any key another standard key, a media
 // function, a macro or a combination, and switches gaming mode. Key codes
@@ -13,21 +13,23 @@ Item {
     property bool isGameMode: false
     // First-level menu: 0 keyboard, 1 media, 2 macro, 3 combination, -1 none.
     property int menuIndex: -1
+    // The key-name tables, from the page that owns them.
+    property var keyCodeString: null
+    // What relays the keyboard hook's msg_KB(isDown, usbCode).
+    property var keyEvents: null
+    // The scene stays locked this long while the keyboard works.
+    signal protectRequested(int interval)
 
     onIsGameModeChanged: gameMode.isSelect = isGameMode
 
     readonly property var mediaCodes: [0x30B5, 0x30B6, 0x30B7, 0x30CD, 0x30E2, 0x30E9, 0x30EA, 0x3183, 0x318A,
                                        0x3192, 0x3194, 0x3221, 0x3223, 0x3224, 0x3225, 0x3226, 0x3227, 0x322A]
-    readonly property var mediaTexts: ["NEXT TRACK", "PREVIOUS TRACK", "STOP", "PLAY / PAUSE", "MUTE", "VOLUME UP",
-                                       "VOLUME DOWN", "MEDIA SELECT", "MAIL", "CALCULATOR", "MY COMPUTER",
-                                       "WWW SEARCH", "WWW HOME", "WWW BACK", "WWW FORWARD", "WWW STOP",
-                                       "WWW REFRESH", "WWW FAVORITES"]
-    readonly property var kindTexts: ["KEYBOARD", "MEDIA", "MACRO"]
-
-    // Entry n of the string table, or the built-in English text.
-    function str(n) {
-        return Strings.text(globalSetting_stringList, n)
-    }
+    // The table's names of the media functions (56 to 73) and of the kinds.
+    readonly property var mediaTexts: [Texts.text(56), Texts.text(57), Texts.text(58), Texts.text(59),
+        Texts.text(60), Texts.text(61), Texts.text(62), Texts.text(63), Texts.text(64), Texts.text(65),
+        Texts.text(66), Texts.text(67), Texts.text(68), Texts.text(69), Texts.text(70), Texts.text(71),
+        Texts.text(72), Texts.text(73)]
+    readonly property var kindTexts: [Texts.text(46), Texts.text(48), Texts.text(50)]
 
     function fill(model, texts) {
         model.clear()
@@ -62,7 +64,7 @@ Item {
         keyInput.setKeycodeUSB(-1)
         mediaList.setCurIndex(-1)
         macroList.setCurIndex(-1)
-        comboBox.keyname = "【 " + str(49) + " 】"
+        comboBox.keyname = "【 " + Texts.text(49) + " 】"
     }
 
     function setMenu(index) {
@@ -92,9 +94,9 @@ Item {
 
     function translateStrings() {
         for (var k = 0; k < kindTexts.length && k < kindList.mdItems.count; ++k)
-            kindList.mdItems.setProperty(k, "textX", str(46 + 2 * k))
+            kindList.mdItems.setProperty(k, "textX", Texts.text(46 + 2 * k))
         for (var m = 0; m < mediaTexts.length && m < mediaList.mdItems.count; ++m)
-            mediaList.mdItems.setProperty(m, "textX", str(56 + m))
+            mediaList.mdItems.setProperty(m, "textX", Texts.text(56 + m))
     }
 
     // Rebuilds the macro entries; the chosen entry stays chosen by its name.
@@ -195,7 +197,7 @@ Item {
 
     function applyButton() {
         playOnce.cancelInput()
-        mainIten.setProtectUI(800)
+        _Page_Keydefine.protectRequested(800)
         if (menuIndex === 2)
             chooseMacro(macroList.getCurIndex())
         apply()
@@ -248,11 +250,11 @@ Item {
         Text {
             x: 0
             y: -18
-            text: _Page_Keydefine.str(1)
-            font.family: globalSetting_fontFamily
-            font.pixelSize: globalSetting_size - 1
+            text: Texts.text(1)
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize - 1
             font.bold: true
-            color: globalSetting_color_enable
+            color: Look.textColorEnable
         }
 
         KeyInput {
@@ -261,6 +263,7 @@ Item {
             x: 167
             visible: _Page_Keydefine.menuIndex === 0
             isIn: _Model.isOverTarget
+            keyCodeString: _Page_Keydefine.keyCodeString
             onClearKey: _Page_Keydefine.setSelectedCode(0)
         }
 
@@ -272,7 +275,7 @@ Item {
             visible: _Page_Keydefine.menuIndex === 2
             isSelect: true
             isMacroMode: true
-            chkStr: isTw ? "按下按鍵後巨集播放指定次數" : "Macro runs one-time after pressing the button"
+            chkStr: Texts.isTw ? "按下按鍵後巨集播放指定次數" : "Macro runs one-time after pressing the button"
             onClicked: { isSelect = true; playLoop.isSelect = false }
         }
 
@@ -283,7 +286,7 @@ Item {
             y: 54
             visible: _Page_Keydefine.menuIndex === 2
             isSelect: false
-            chkStr: isTw ? "巨集迴圈播放直至按鍵鬆開" : "Macro runs endless loop until button is released"
+            chkStr: Texts.isTw ? "巨集迴圈播放直至按鍵鬆開" : "Macro runs endless loop until button is released"
             onClicked: { isSelect = true; playOnce.isSelect = false }
         }
 
@@ -292,6 +295,8 @@ Item {
             objectName: "comboBox"
             x: 167
             visible: _Page_Keydefine.menuIndex === 3
+            keyCodeString: _Page_Keydefine.keyCodeString
+            keyEvents: _Page_Keydefine.keyEvents
             onClearKey: {
                 if (keycodeUSB0 !== 0)
                     _Page_Keydefine.setSelectedCode(keycodeUSB0)
@@ -346,7 +351,7 @@ Item {
         opacity: enabled ? 1.0 : 0.2
 
         Image {
-            source: "file:modules/img/skin" + skin_No + "/common/fram_2btn.png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
             smooth: false
         }
         Button_2state {
@@ -356,8 +361,8 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: "file:modules/img/skin" + skin_No + "/common/reset_0.png"
-            source1: "file:modules/img/skin" + skin_No + "/common/reset_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/reset_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/reset_1.png"
             onClicked: _Page_Keydefine.resetKey()
         }
         Button_2state {
@@ -367,8 +372,8 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: "file:modules/img/skin" + skin_No + "/common/apply_0.png"
-            source1: "file:modules/img/skin" + skin_No + "/common/apply_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
             onClicked: _Page_Keydefine.applyButton()
         }
         Text {
@@ -376,11 +381,11 @@ Item {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             visible: resetButton.mouse.containsMouse || applyButton.mouse.containsMouse
-            text: resetButton.mouse.containsMouse ? _Page_Keydefine.str(77) : _Page_Keydefine.str(107)
-            font.family: globalSetting_fontFamily
-            font.pixelSize: globalSetting_size
+            text: resetButton.mouse.containsMouse ? Texts.text(77) : Texts.text(107)
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
             font.bold: true
-            color: globalSetting_color
+            color: Look.textColor
         }
     }
 
@@ -389,7 +394,7 @@ Item {
         objectName: "gameMode"
         x: 23
         y: 442 - 22 - height
-        chkStr: _Page_Keydefine.str(79)
+        chkStr: Texts.text(79)
         onClicked: function (select) {
             _Page_Keydefine.isGameMode = select
             ui_View.ui_02H_SetKeyboardMode(select ? 1 : 0)

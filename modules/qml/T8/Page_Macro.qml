@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 import "../common"
-import "../basic/BuiltinStrings.js" as Strings
 
 // Macro page (page 1): the macro files on the left, the steps of the selected
 // file on the right, the edit column between them and the step inserters
@@ -16,6 +17,10 @@ Item {
     property int delayValue: 1000
     // The file entry being renamed in place.
     property int renamingIndex: -1
+    // The key-name tables, from the page that owns them.
+    property var keyCodeString: null
+    // What relays the keyboard hook's msg_KB(isDown, usbCode).
+    property var keyEvents: null
 
     readonly property int fileIndex: fileList.lvItems.currentIndex
     readonly property bool hasFile: fileIndex >= 0 && fileIndex < fileList.mdItems.count
@@ -26,11 +31,6 @@ Item {
     readonly property string cmdUp: "      [Up]"
     readonly property string cmdDelay: "   [Delay]"
     readonly property var mouseTexts: ["LEFT", "RIGHT", "MIDDLE", "BACKWARD", "FORWARD"]
-
-    // Entry n of the string table, or the built-in English text.
-    function str(n) {
-        return Strings.text(globalSetting_stringList, n)
-    }
 
     function selectedName() {
         return hasFile ? String(fileList.mdItems.get(fileIndex).textX) : ""
@@ -45,7 +45,7 @@ Item {
 
     function translateStrings() {
         for (var i = 0; i < 5 && i < mouseList.mdItems.count; ++i)
-            mouseList.mdItems.setProperty(i, "textX", "MOUSE【 " + str(51 + i) + " 】")
+            mouseList.mdItems.setProperty(i, "textX", "MOUSE【 " + Texts.text(51 + i) + " 】")
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -262,7 +262,7 @@ Item {
     // ---- scene ----
 
     Connections {
-        target: main_T8
+        target: _Page_Macro.keyEvents
         function onMsg_KB(isDown, usbCode) { _Page_Macro.detectKeyboard(isDown, usbCode) }
     }
 
@@ -270,11 +270,11 @@ Item {
     Text {
         x: fileFrame.x
         y: fileFrame.y - 26
-        text: _Page_Macro.str(44)
-        font.family: globalSetting_fontFamily
-        font.pixelSize: globalSetting_size
+        text: Texts.text(44)
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
         font.bold: true
-        color: globalSetting_color
+        color: Look.textColor
     }
     Image {
         id: fileFrame
@@ -282,7 +282,7 @@ Item {
         y: 66
         width: 151
         height: 200
-        source: "file:modules/img/skin" + skin_No + "/common/filelist_BASE.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/filelist_BASE.png"
         smooth: false
     }
     FileList {
@@ -321,8 +321,8 @@ Item {
                 width: 22
                 height: 22
                 enabled: index === 2 ? (_Page_Macro.scrapbook !== "" && _Page_Macro.hasFile) : _Page_Macro.hasStep
-                source0: "file:modules/img/skin" + skin_No + "/common/" + modelData.icon + "_0.png"
-                source1: "file:modules/img/skin" + skin_No + "/common/" + modelData.icon + "_1.png"
+                source0: "file:modules/img/skin" + Look.skinNo + "/common/" + modelData.icon + "_0.png"
+                source1: "file:modules/img/skin" + Look.skinNo + "/common/" + modelData.icon + "_1.png"
                 onClicked: {
                     if (index === 0) _Page_Macro.deleteStep()
                     else if (index === 1) _Page_Macro.cutStep()
@@ -334,11 +334,11 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     visible: editButton.mouse.containsMouse && editButton.enabled
-                    text: _Page_Macro.str(editButton.modelData.label)
-                    font.family: globalSetting_fontFamily
-                    font.pixelSize: globalSetting_size
+                    text: Texts.text(editButton.modelData.label)
+                    font.family: Look.fontFamily
+                    font.pixelSize: Look.textSize
                     font.bold: true
-                    color: globalSetting_color
+                    color: Look.textColor
                 }
             }
         }
@@ -354,11 +354,11 @@ Item {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: _Page_Macro.str(45)
-            font.family: globalSetting_fontFamily
-            font.pixelSize: globalSetting_size
+            text: Texts.text(45)
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
             font.bold: true
-            color: globalSetting_color
+            color: Look.textColor
         }
         Rectangle {
             id: recordDot
@@ -386,8 +386,8 @@ Item {
             width: 22
             height: 22
             enabled: _Page_Macro.hasFile && !_Page_Macro.isRecordStart
-            source0: "file:modules/img/skin" + skin_No + "/common/record_0.png"
-            source1: "file:modules/img/skin" + skin_No + "/common/record_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/record_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/record_1.png"
             onClicked: _Page_Macro.startRecord()
         }
         Button_2state {
@@ -398,8 +398,8 @@ Item {
             width: 22
             height: 22
             enabled: _Page_Macro.isRecordStart
-            source0: "file:modules/img/skin" + skin_No + "/common/stop_0.png"
-            source1: "file:modules/img/skin" + skin_No + "/common/stop_1.png"
+            source0: "file:modules/img/skin" + Look.skinNo + "/common/stop_0.png"
+            source1: "file:modules/img/skin" + Look.skinNo + "/common/stop_1.png"
             onClicked: _Page_Macro.stopRecord()
         }
     }
@@ -410,7 +410,7 @@ Item {
         width: 759 - 40 - x
         height: 200
         color: "transparent"
-        border.color: globalSetting_color_enable
+        border.color: Look.textColorEnable
         opacity: 0.35
     }
     FileList {
@@ -448,8 +448,8 @@ Item {
                 width: 22
                 height: 22
                 enabled: _Page_Macro.hasFile && mouseList.defaultIndex >= 0 && mouseList.defaultIndex < 5
-                source0: "file:modules/img/skin" + skin_No + "/common/add_0.png"
-                source1: "file:modules/img/skin" + skin_No + "/common/add_1.png"
+                source0: "file:modules/img/skin" + Look.skinNo + "/common/add_0.png"
+                source1: "file:modules/img/skin" + Look.skinNo + "/common/add_1.png"
                 onClicked: _Page_Macro.addMouse()
             }
         }
@@ -458,6 +458,7 @@ Item {
             KeyInput_2 {
                 id: keyCapture
                 objectName: "keyCapture"
+                keyCodeString: _Page_Macro.keyCodeString
                 enabled: _Page_Macro.hasFile
                 opacity: enabled ? 1.0 : 0.3
             }
@@ -466,8 +467,8 @@ Item {
                 width: 22
                 height: 22
                 enabled: _Page_Macro.hasFile && keyCapture.tmpKeycodeUSB > 0
-                source0: "file:modules/img/skin" + skin_No + "/common/add_0.png"
-                source1: "file:modules/img/skin" + skin_No + "/common/add_1.png"
+                source0: "file:modules/img/skin" + Look.skinNo + "/common/add_0.png"
+                source1: "file:modules/img/skin" + Look.skinNo + "/common/add_1.png"
                 onClicked: _Page_Macro.addKey()
             }
         }
@@ -478,7 +479,7 @@ Item {
                 width: 151
                 height: 23
                 color: "#FF000000"
-                border.color: (delayField.activeFocus || delayArea.containsMouse) ? globalSetting_color : globalSetting_color_enable
+                border.color: (delayField.activeFocus || delayArea.containsMouse) ? Look.textColor : Look.textColorEnable
                 enabled: _Page_Macro.hasFile
                 opacity: enabled ? 1.0 : 0.3
 
@@ -494,10 +495,10 @@ Item {
                     Text {
                         height: parent.height
                         verticalAlignment: Text.AlignVCenter
-                        text: isTw ? "延時【 " : "DELAY【 "
-                        font.family: globalSetting_fontFamily
-                        font.pixelSize: globalSetting_size
-                        color: delayField.activeFocus ? globalSetting_color : globalSetting_color_enable
+                        text: Texts.isTw ? "延時【 " : "DELAY【 "
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize
+                        color: delayField.activeFocus ? Look.textColor : Look.textColorEnable
                     }
                     TextInput {
                         id: delayField
@@ -508,10 +509,10 @@ Item {
                         maximumLength: 5
                         validator: IntValidator { bottom: 0; top: 65535 }
                         selectByMouse: true
-                        font.family: globalSetting_fontFamily
-                        font.pixelSize: globalSetting_size
-                        color: globalSetting_color
-                        selectionColor: globalSetting_color
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize
+                        color: Look.textColor
+                        selectionColor: Look.textColor
                         selectedTextColor: "#000000"
                         onAccepted: { _Page_Macro.commitDelay(); focus = false }
                     }
@@ -519,9 +520,9 @@ Item {
                         height: parent.height
                         verticalAlignment: Text.AlignVCenter
                         text: " 】ms"
-                        font.family: globalSetting_fontFamily
-                        font.pixelSize: globalSetting_size
-                        color: delayField.activeFocus ? globalSetting_color : globalSetting_color_enable
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize
+                        color: delayField.activeFocus ? Look.textColor : Look.textColorEnable
                     }
                 }
             }
@@ -530,8 +531,8 @@ Item {
                 width: 22
                 height: 22
                 enabled: _Page_Macro.hasFile
-                source0: "file:modules/img/skin" + skin_No + "/common/add_0.png"
-                source1: "file:modules/img/skin" + skin_No + "/common/add_1.png"
+                source0: "file:modules/img/skin" + Look.skinNo + "/common/add_0.png"
+                source1: "file:modules/img/skin" + Look.skinNo + "/common/add_1.png"
                 onClicked: _Page_Macro.addDelay()
             }
         }
@@ -552,7 +553,7 @@ Item {
         visible: false
         opacity: 0
         color: "#E00A0C10"
-        border.color: globalSetting_color_enable
+        border.color: Look.textColorEnable
         radius: 2
 
         function open() {
@@ -571,10 +572,10 @@ Item {
             fadeOut.restart()
         }
 
-        NumberAnimation { id: fadeIn; target: contextMenu; property: "opacity"; from: 0; to: 1; duration: animation_speed * 1.5; easing.type: Easing.OutExpo }
+        NumberAnimation { id: fadeIn; target: contextMenu; property: "opacity"; from: 0; to: 1; duration: Look.animationSpeed * 1.5; easing.type: Easing.OutExpo }
         SequentialAnimation {
             id: fadeOut
-            NumberAnimation { target: contextMenu; property: "opacity"; to: 0; duration: animation_speed; easing.type: Easing.OutExpo }
+            NumberAnimation { target: contextMenu; property: "opacity"; to: 0; duration: Look.animationSpeed; easing.type: Easing.OutExpo }
             ScriptAction { script: contextMenu.hide() }
         }
 
@@ -585,6 +586,7 @@ Item {
                 model: [{ label: 84 }, { label: 85 },
                         { label: 112 }, { label: 78 }]
                 delegate: Item {
+                    id: menuEntry
                     required property var modelData
                     required property int index
                     objectName: "macroMenuEntry" + index
@@ -592,21 +594,21 @@ Item {
                     height: 20
                     Rectangle {
                         anchors.fill: parent
-                        color: globalSetting_color
+                        color: Look.textColor
                         opacity: entryArea.containsMouse ? 0.12 : 0
                     }
                     Text {
                         anchors.centerIn: parent
-                        text: _Page_Macro.str(modelData.label)
-                        font.family: globalSetting_fontFamily
-                        font.pixelSize: globalSetting_size - 2
-                        color: entryArea.containsMouse ? globalSetting_color : globalSetting_color_enable
+                        text: Texts.text(menuEntry.modelData.label)
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize - 2
+                        color: entryArea.containsMouse ? Look.textColor : Look.textColorEnable
                     }
                     MouseArea {
                         id: entryArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: _Page_Macro.menuAction(index)
+                        onClicked: _Page_Macro.menuAction(menuEntry.index)
                     }
                 }
             }

@@ -125,12 +125,3 @@ var table = [
 function strings() {
     return table.slice()
 }
-
-// Entry n of a string table; an entry a pack lacks (beyond its total, or
-// empty) falls back on English rather than leaving a blank label.
-function text(list, n) {
-    var s = list && n < list.length ? list[n] : undefined
-    if (s !== undefined && s !== null && String(s) !== "")
-        return String(s)
-    return n >= 0 && n < table.length ? table[n] : ""
-}

@@ -1,13 +1,14 @@
 import QtQuick
+import ".."
 
 // "LOADING ......", pulsing while the view is protected.
 Text {
     id: _BusyIndicator
     text: "LOADING ......"
     font.bold: true
-    font.family: mainIten.globalSetting_fontFamily
-    font.pixelSize: mainIten.globalSetting_size
-    color: mainIten.globalSetting_color
+    font.family: Look.fontFamily
+    font.pixelSize: Look.textSize
+    color: Look.textColor
     style: Text.Outline
     styleColor: "#C0000000"
 

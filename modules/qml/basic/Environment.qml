@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // The window's background: the user's picture, or the skin's main background
 // while no page is open and its page background otherwise, under the frame.
@@ -7,14 +8,17 @@ Item {
     width: 1000
     height: 600
 
+    // No page is open: the skin's main background shows.
+    property bool isMainBackground: false
+
     Image {
         anchors.fill: parent
-        source: mainIten.isCustomBackground ? mainIten.sourceCustomBackground
-              : mainIten.skinPath + (mainIten.isMainBackground ? "background_main.png" : "background.png")
-        fillMode: mainIten.isCustomBackground ? Image.PreserveAspectCrop : Image.Stretch
-        asynchronous: mainIten.isCustomBackground
+        source: Look.isCustomBackground ? Look.backgroundUrl
+              : Look.skinPath + (_Environment.isMainBackground ? "background_main.png" : "background.png")
+        fillMode: Look.isCustomBackground ? Image.PreserveAspectCrop : Image.Stretch
+        asynchronous: Look.isCustomBackground
     }
     Image {
-        source: mainIten.skinPath + "frame/frameBackground.png"
+        source: Look.skinPath + "frame/frameBackground.png"
     }
 }

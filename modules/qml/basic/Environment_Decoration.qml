@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // The two side ornaments of the frame.
 Item {
@@ -8,12 +9,12 @@ Item {
     enabled: false
 
     Image {
-        source: mainIten.skinPath + "frame/decoration1.png"
+        source: Look.skinPath + "frame/decoration1.png"
         x: 78 - width / 2
         y: 93 - height / 2
     }
     Image {
-        source: mainIten.skinPath + "frame/decoration2.png"
+        source: Look.skinPath + "frame/decoration2.png"
         x: 923 - width / 2
         y: 93 - height / 2
     }

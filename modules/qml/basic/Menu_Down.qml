@@ -1,6 +1,6 @@
 import QtQuick
+import ".."
 import "../common"
-import "BuiltinStrings.js" as Strings
 
 // Bottom bar: "ALL RESET" and "ALL SAVE" over every page.
 Item {
@@ -12,19 +12,21 @@ Item {
     signal btnTotalKeyApplyClicked
     signal btnTotalLedApplyClicked
     signal btnTotalBlgApplyClicked
+    // The scene stays locked this long while the keyboard works.
+    signal protectRequested(int interval)
 
-    // Its pictures follow skin_No; kept for the root's skin change.
+    // Its pictures follow Look.skinNo; kept for the root's skin change.
     function setSkin() { }
 
     function totalReset() {
-        mainIten.setProtectUI(800)
+        protectRequested(800)
         btnTotalResetClicked()
     }
 
     // Colour page, then backlighting, then keys, with nothing else between
     // them on the wire.
     function totalSave() {
-        mainIten.setProtectUI(2000)
+        protectRequested(2000)
         ui_View.runAsOneOperation(function () {
             btnTotalLedApplyClicked()
             btnTotalBlgApplyClicked()
@@ -33,7 +35,7 @@ Item {
     }
 
     Image {
-        source: mainIten.skinPath + "list_dn/listDnContainer.png"
+        source: Look.skinPath + "list_dn/listDnContainer.png"
     }
 
     Row {
@@ -46,9 +48,10 @@ Item {
             model: [{ name: "btnAllReset", label: 113 }, { name: "btnAllSave", label: 114 }]
             delegate: Button_2state {
                 id: totalButton
+                required property var modelData
                 objectName: modelData.name
-                source0: mainIten.skinPath + "list_fn/listFnBtn_0.png"
-                source1: mainIten.skinPath + "list_fn/listFnBtn_1.png"
+                source0: Look.skinPath + "list_fn/listFnBtn_0.png"
+                source1: Look.skinPath + "list_fn/listFnBtn_1.png"
                 onClicked: modelData.label === 113 ? _Menu_Down.totalReset() : _Menu_Down.totalSave()
                 Text {
                     anchors.fill: parent
@@ -59,12 +62,12 @@ Item {
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 8
                     elide: Text.ElideRight
-                    text: Strings.text(mainIten.globalSetting_stringList, modelData.label)
-                    font.family: mainIten.globalSetting_fontFamily
-                    font.pixelSize: mainIten.globalSetting_size + 1
+                    text: Texts.text(totalButton.modelData.label)
+                    font.family: Look.fontFamily
+                    font.pixelSize: Look.textSize + 1
                     font.bold: true
-                    color: totalButton.mouse.containsMouse ? mainIten.globalSetting_color
-                                                           : mainIten.globalSetting_color_enable
+                    color: totalButton.mouse.containsMouse ? Look.textColor
+                                                           : Look.textColorEnable
                 }
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 import "../common"
 
 // Top bar: settings on the left, minimize and close on the right.
@@ -12,7 +13,7 @@ Item {
     signal btnClicked(int btnIndex)
 
     Image {
-        source: mainIten.skinPath + "list_up/listUpContainer.png"
+        source: Look.skinPath + "list_up/listUpContainer.png"
     }
 
     Image {
@@ -20,7 +21,7 @@ Item {
         objectName: "btnSetting"
         x: 14
         anchors.verticalCenter: parent.verticalCenter
-        source: mainIten.skinPath + "list_up/applicationSetting_"
+        source: Look.skinPath + "list_up/applicationSetting_"
                 + (settingArea.containsMouse || _Menu_Up.isGlobalSettingSelect ? "1" : "0") + ".png"
         MouseArea {
             id: settingArea
@@ -41,14 +42,14 @@ Item {
 
         Button_2state {
             objectName: "btnMinimize"
-            source0: mainIten.skinPath + "list_up/applicationMinimize_0.png"
-            source1: mainIten.skinPath + "list_up/applicationMinimize_1.png"
+            source0: Look.skinPath + "list_up/applicationMinimize_0.png"
+            source1: Look.skinPath + "list_up/applicationMinimize_1.png"
             onClicked: _Menu_Up.btnClicked(1)
         }
         Button_2state {
             objectName: "btnClose"
-            source0: mainIten.skinPath + "list_up/applicationClose_0.png"
-            source1: mainIten.skinPath + "list_up/applicationClose_1.png"
+            source0: Look.skinPath + "list_up/applicationClose_0.png"
+            source1: Look.skinPath + "list_up/applicationClose_1.png"
             onClicked: _Menu_Up.btnClicked(2)
         }
     }

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 import "../common"
 import "BuiltinStrings.js" as Builtin
 
@@ -35,12 +37,29 @@ Item {
     property bool isSkinShow: true
     property alias swatches: swatchModel
 
-    readonly property string skinDir: "file:modules/img/skin" + skin_No + "/"
     readonly property int labelX: 24
     readonly property int controlX: 160
     readonly property int rowHeight: 23
 
-    function str(n) { return Builtin.text(_StringList, n) }
+    // The skin was set (chosen, or read from the settings file).
+    signal skinChosen()
+    // A language's table is in force; the other parts take its texts.
+    signal languageChosen(string code)
+    // Apply kept the settings; the panel closes.
+    signal closeRequested()
+
+    // The page owns the values; the whole scene reads them from Look and Texts.
+    Binding { target: Look; property: "skinNo"; value: _Page_Globalsetting.skin_No }
+    Binding { target: Look; property: "textSize"; value: _Page_Globalsetting._Size }
+    Binding { target: Look; property: "textColor"; value: _Page_Globalsetting._Color }
+    Binding { target: Look; property: "textColorEnable"; value: _Page_Globalsetting._ColorEnable }
+    Binding { target: Look; property: "textColorDisable"; value: _Page_Globalsetting._ColorDisable }
+    Binding { target: Look; property: "textBrightness"; value: _Page_Globalsetting._Brightness }
+    Binding { target: Look; property: "fontFamily"; value: _Page_Globalsetting._FontFamily }
+    Binding { target: Look; property: "animationSpeed"; value: _Page_Globalsetting._AnimationSpeed }
+    Binding { target: Look; property: "isCustomBackground"; value: _Page_Globalsetting.isCustomBackground }
+    Binding { target: Look; property: "backgroundUrl"; value: _Page_Globalsetting._BackgroundUrl }
+    Binding { target: Texts; property: "strings"; value: _Page_Globalsetting._StringList }
 
     // ---- values as the settings file gives them back (text) ----
 
@@ -141,7 +160,7 @@ Item {
 
     function chooseSkin(index) {
         skin_No = index + 1
-        mainIten.setSkin()
+        skinChosen()
     }
 
     function chooseSound(index) {
@@ -201,7 +220,7 @@ Item {
             // skin
             skin_No = Math.max(1, toInt(list[1], skin_No))
             skinList.setCurIndex(skin_No - 1)
-            mainIten.setSkin()
+            skinChosen()
             // sound
             var sound = toInt(list[2], -1)
             if (sound === 0)
@@ -257,19 +276,19 @@ Item {
             return
         var code = languageList.mdItems.get(uiIndex).code
         languageList.setCurIndex(uiIndex)
-        mainIten.isTw = code === "025208"
+        Texts.isTw = code === "025208"
         _StringList = ui_View.getGlobalStrings(code)
-        mainIten.translateStrings(code)
+        languageChosen(code)
         _FontFamily = _StringList[0]
     }
 
     function translateStrings() {
-        skinList.mdItems.setProperty(0, "textX", str(39))
-        skinList.mdItems.setProperty(1, "textX", str(40))
-        soundList.mdItems.setProperty(0, "textX", str(31))
-        soundList.mdItems.setProperty(1, "textX", str(32))
-        animationList.mdItems.setProperty(0, "textX", str(31))
-        animationList.mdItems.setProperty(1, "textX", str(32))
+        skinList.mdItems.setProperty(0, "textX", Texts.text(39))
+        skinList.mdItems.setProperty(1, "textX", Texts.text(40))
+        soundList.mdItems.setProperty(0, "textX", Texts.text(31))
+        soundList.mdItems.setProperty(1, "textX", Texts.text(32))
+        animationList.mdItems.setProperty(0, "textX", Texts.text(31))
+        animationList.mdItems.setProperty(1, "textX", Texts.text(32))
     }
 
     function resetApconfig() {
@@ -294,7 +313,7 @@ Item {
         list[30] = brightnessIndex
         list[31] = _Url
         ui_View.saveApConfig(list)
-        upItem.isGlobalSettingSelect = false
+        closeRequested()
     }
 
     Component.onCompleted: {
@@ -321,7 +340,7 @@ Item {
 
     Image {
         id: background
-        source: skinDir + "list_center/globalsettingBackground.png"
+        source: Look.skinPath + "list_center/globalsettingBackground.png"
     }
     Rectangle {
         // Until the skin's picture is there.
@@ -329,23 +348,23 @@ Item {
         anchors.fill: parent
         radius: 6
         color: "#F0101318"
-        border.color: Qt.rgba(_ColorEnable.r, _ColorEnable.g, _ColorEnable.b, 0.35)
+        border.color: Qt.rgba(Look.textColorEnable.r, Look.textColorEnable.g, Look.textColorEnable.b, 0.35)
     }
 
     // The picture's header band carries the panel's name.
     Text {
         objectName: "title"
-        x: labelX
-        width: parent.width - 2 * labelX
+        x: _Page_Globalsetting.labelX
+        width: parent.width - 2 * _Page_Globalsetting.labelX
         height: 40
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: str(1)
-        font.family: _FontFamily
-        font.pixelSize: _Size + 2
+        text: Texts.text(1)
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize + 2
         font.bold: true
         font.letterSpacing: 1
-        color: _Color
+        color: Look.textColor
     }
 
     // A press on the page's free space ends field editing and still drags the window.
@@ -357,28 +376,33 @@ Item {
         }
     }
 
-    // The label column: one text per control, in the global font, size and idle colour.
-    Repeater {
-        model: [
-            { n: 26, y: 48, name: "skinLabel" }, { n: 27, y: 80, name: "soundLabel" },
-            { n: 28, y: 112, name: "animationLabel" }, { n: 29, y: 144, name: "languageLabel" },
-            { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
-            { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
-        ]
-        delegate: Text {
-            required property var modelData
-            objectName: modelData.name
-            visible: modelData.n !== 26 || isSkinShow
-            x: labelX
-            y: modelData.y
-            width: controlX - labelX - 8
-            height: rowHeight
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            text: str(modelData.n)
-            font.family: _FontFamily
-            font.pixelSize: _Size
-            color: _ColorEnable
+    // The label column: one text per control, in the global font, size and
+    // idle colour; each label is one row high.
+    Item {
+        x: _Page_Globalsetting.labelX
+        width: _Page_Globalsetting.controlX - _Page_Globalsetting.labelX - 8
+        height: _Page_Globalsetting.rowHeight
+        Repeater {
+            model: [
+                { n: 26, y: 48, name: "skinLabel" }, { n: 27, y: 80, name: "soundLabel" },
+                { n: 28, y: 112, name: "animationLabel" }, { n: 29, y: 144, name: "languageLabel" },
+                { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
+                { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
+            ]
+            delegate: Text {
+                required property var modelData
+                objectName: modelData.name
+                visible: modelData.n !== 26 || _Page_Globalsetting.isSkinShow
+                y: modelData.y
+                width: parent.width
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: Texts.text(modelData.n)
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
+                color: Look.textColorEnable
+            }
         }
     }
 
@@ -387,10 +411,10 @@ Item {
     DropdownList {
         id: skinList
         objectName: "skinList"
-        x: controlX
-        y: isSkinShow ? 48 : 37
-        visible: isSkinShow
-        onListOpened: closeListsBut(skinList)
+        x: _Page_Globalsetting.controlX
+        y: _Page_Globalsetting.isSkinShow ? 48 : 37
+        visible: _Page_Globalsetting.isSkinShow
+        onListOpened: _Page_Globalsetting.closeListsBut(skinList)
         mdItems: ListModel {
             ListElement { textX: "SKIN 1" }
             ListElement { textX: "SKIN 2" }
@@ -401,9 +425,9 @@ Item {
     DropdownList {
         id: soundList
         objectName: "soundList"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 80
-        onListOpened: closeListsBut(soundList)
+        onListOpened: _Page_Globalsetting.closeListsBut(soundList)
         mdItems: ListModel {
             ListElement { textX: "ON" }
             ListElement { textX: "OFF" }
@@ -414,9 +438,9 @@ Item {
     DropdownList {
         id: animationList
         objectName: "animationList"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 112
-        onListOpened: closeListsBut(animationList)
+        onListOpened: _Page_Globalsetting.closeListsBut(animationList)
         mdItems: ListModel {
             ListElement { textX: "ON" }
             ListElement { textX: "OFF" }
@@ -427,9 +451,9 @@ Item {
     DropdownList {
         id: languageList
         objectName: "languageList"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 144
-        onListOpened: closeListsBut(languageList)
+        onListOpened: _Page_Globalsetting.closeListsBut(languageList)
         mdItems: ListModel { }
         onListElementClicked: function (index) { setLanguage(index) }
     }
@@ -437,23 +461,23 @@ Item {
     Item {
         id: backgroundBox
         objectName: "backgroundBox"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 176
         width: 151
-        height: rowHeight
-        property string text: "【 " + str(isCustomBackground ? 31 : 32) + " 】"
+        height: _Page_Globalsetting.rowHeight
+        property string text: "【 " + Texts.text(_Page_Globalsetting.isCustomBackground ? 31 : 32) + " 】"
         Image {
             anchors.fill: parent
-            source: skinDir + "common/btnFrame.png"
+            source: Look.skinPath + "common/btnFrame.png"
         }
         Text {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: backgroundBox.text
-            font.family: _FontFamily
-            font.pixelSize: _Size
-            color: backgroundArea.containsMouse || isCustomBackground ? _Color : _ColorEnable
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
+            color: backgroundArea.containsMouse || _Page_Globalsetting.isCustomBackground ? Look.textColor : Look.textColorEnable
         }
         MouseArea {
             id: backgroundArea
@@ -461,8 +485,8 @@ Item {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: {
-                dropFieldFocus()
-                toggleBackground()
+                _Page_Globalsetting.dropFieldFocus()
+                _Page_Globalsetting.toggleBackground()
             }
         }
     }
@@ -475,7 +499,7 @@ Item {
         y: 216
         width: 308
         height: 152
-        readonly property color line: Qt.rgba(_ColorEnable.r, _ColorEnable.g, _ColorEnable.b, 0.45)
+        readonly property color line: Qt.rgba(Look.textColorEnable.r, Look.textColorEnable.g, Look.textColorEnable.b, 0.45)
 
         Text {
             id: frameTitle
@@ -484,11 +508,11 @@ Item {
             anchors.verticalCenter: parent.top
             leftPadding: 4
             rightPadding: 4
-            text: str(33)
-            font.family: _FontFamily
-            font.pixelSize: _Size
+            text: Texts.text(33)
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
             font.bold: true
-            color: _Color
+            color: Look.textColor
         }
         // The top edge leaves room for the title.
         Rectangle { x: 0; y: 0; width: frameTitle.x; height: 1; color: textFrame.line }
@@ -507,24 +531,24 @@ Item {
     Checkbox {
         id: sizeNormal
         objectName: "sizeNormal"
-        x: controlX
-        y: 228 + (rowHeight - height) / 2
-        chkStr: str(37)
-        onClicked: setSizeIndex(0)
+        x: _Page_Globalsetting.controlX
+        y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
+        chkStr: Texts.text(37)
+        onClicked: _Page_Globalsetting.setSizeIndex(0)
     }
     Checkbox {
         id: sizeLarger
         objectName: "sizeLarger"
-        x: controlX + 84
-        y: 228 + (rowHeight - height) / 2
-        chkStr: str(38)
-        onClicked: setSizeIndex(1)
+        x: _Page_Globalsetting.controlX + 84
+        y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
+        chkStr: Texts.text(38)
+        onClicked: _Page_Globalsetting.setSizeIndex(1)
     }
 
     // Seven swatches, 15 x 15, 6 apart: as wide as the slider below.
     Row {
         id: swatchRow
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 260
         spacing: 6
         Repeater {
@@ -540,11 +564,11 @@ Item {
                 height: 23
                 Rectangle {
                     objectName: "swatchBar"
-                    visible: swatch.index === colorIndex
+                    visible: swatch.index === _Page_Globalsetting.colorIndex
                     y: 1
                     width: 15
                     height: 3
-                    color: _Color
+                    color: Look.textColor
                 }
                 Rectangle {
                     x: -1
@@ -553,7 +577,7 @@ Item {
                     height: 17
                     color: "transparent"
                     border.width: 1
-                    border.color: _ColorEnable
+                    border.color: Look.textColorEnable
                     visible: swatchArea.containsMouse
                 }
                 Rectangle {
@@ -568,8 +592,8 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
-                        dropFieldFocus()
-                        selectSwatch(swatch.index)
+                        _Page_Globalsetting.dropFieldFocus()
+                        _Page_Globalsetting.selectSwatch(swatch.index)
                     }
                 }
             }
@@ -588,7 +612,7 @@ Item {
     Rectangle {
         id: spectrum
         objectName: "spectrum"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 290
         width: 96
         height: 12
@@ -621,50 +645,50 @@ Item {
         y: spectrum.y - 1
         width: 37
         height: spectrum.height + 2
-        color: _Color
+        color: Look.textColor
         border.color: textFrame.line
     }
 
     function field(i) { return [fieldR, fieldG, fieldB][i].input }
 
     Row {
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 310
         spacing: 6
         ColorField {
             id: fieldR
             objectName: "fieldR"
             label: "R"
-            textColor: _Color
-            idleColor: _ColorEnable
+            textColor: Look.textColor
+            idleColor: Look.textColorEnable
             lineColor: textFrame.line
-            fontFamily: _FontFamily
-            fontSize: _Size
-            onFocusLost: commitFields()
+            fontFamily: Look.fontFamily
+            fontSize: Look.textSize
+            onFocusLost: _Page_Globalsetting.commitFields()
             onEnterPressed: _Page_Globalsetting.forceActiveFocus()
         }
         ColorField {
             id: fieldG
             objectName: "fieldG"
             label: "G"
-            textColor: _Color
-            idleColor: _ColorEnable
+            textColor: Look.textColor
+            idleColor: Look.textColorEnable
             lineColor: textFrame.line
-            fontFamily: _FontFamily
-            fontSize: _Size
-            onFocusLost: commitFields()
+            fontFamily: Look.fontFamily
+            fontSize: Look.textSize
+            onFocusLost: _Page_Globalsetting.commitFields()
             onEnterPressed: _Page_Globalsetting.forceActiveFocus()
         }
         ColorField {
             id: fieldB
             objectName: "fieldB"
             label: "B"
-            textColor: _Color
-            idleColor: _ColorEnable
+            textColor: Look.textColor
+            idleColor: Look.textColorEnable
             lineColor: textFrame.line
-            fontFamily: _FontFamily
-            fontSize: _Size
-            onFocusLost: commitFields()
+            fontFamily: Look.fontFamily
+            fontSize: Look.textSize
+            onFocusLost: _Page_Globalsetting.commitFields()
             onEnterPressed: _Page_Globalsetting.forceActiveFocus()
         }
     }
@@ -672,7 +696,7 @@ Item {
     Slider {
         id: brightnessSlider
         objectName: "brightnessSlider"
-        x: controlX
+        x: _Page_Globalsetting.controlX
         y: 339
         onSliderClicked: function (index) {
             dropFieldFocus()
@@ -686,7 +710,7 @@ Item {
         objectName: "autostartBox"
         x: 16
         y: 384
-        chkStr: str(115)
+        chkStr: Texts.text(115)
         Component.onCompleted: isSelect = ui_View.getAutostart()
         onClicked: function (select) {
             dropFieldFocus()
@@ -701,11 +725,11 @@ Item {
         anchors.right: buttonFrame.left
         anchors.rightMargin: 8
         anchors.verticalCenter: buttonFrame.verticalCenter
-        text: resetButton.mouse.containsMouse ? str(77) : applyButton.mouse.containsMouse ? str(107) : ""
-        font.family: _FontFamily
-        font.pixelSize: _Size
+        text: resetButton.mouse.containsMouse ? Texts.text(77) : applyButton.mouse.containsMouse ? Texts.text(107) : ""
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
         font.bold: true
-        color: _Color
+        color: Look.textColor
     }
     Image {
         id: buttonFrame
@@ -713,7 +737,7 @@ Item {
         y: 376
         width: 90
         height: 40
-        source: skinDir + "common/fram_2btn.png"
+        source: Look.skinPath + "common/fram_2btn.png"
         Button_2state {
             id: resetButton
             objectName: "btnReset"
@@ -721,9 +745,9 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: skinDir + "common/reset_0.png"
-            source1: skinDir + "common/reset_1.png"
-            onClicked: resetApconfig()
+            source0: Look.skinPath + "common/reset_0.png"
+            source1: Look.skinPath + "common/reset_1.png"
+            onClicked: _Page_Globalsetting.resetApconfig()
         }
         Button_2state {
             id: applyButton
@@ -732,9 +756,9 @@ Item {
             y: 9
             width: 22
             height: 22
-            source0: skinDir + "common/apply_0.png"
-            source1: skinDir + "common/apply_1.png"
-            onClicked: apply()
+            source0: Look.skinPath + "common/apply_0.png"
+            source1: Look.skinPath + "common/apply_1.png"
+            onClicked: _Page_Globalsetting.apply()
         }
     }
 }

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // Eight value cells in two rows of four; a cell's "▼" menu sets its value.
 Item {
@@ -22,7 +24,7 @@ Item {
     height: 52
 
     Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnGroup_8_BASE.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/btnGroup_8_BASE.png"
     }
 
     Repeater {

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // One value cell of ButtonGroupPro_8: the value (clickable when above 0, "×"
 // otherwise) and a "▼" that opens a three-column menu of up to 18 values.
@@ -25,7 +27,7 @@ Item {
 
     Image {
         anchors.fill: parent
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnGroup2_FILLER_"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/btnGroup2_FILLER_"
                 + ((_ButtonGroupPro_8_Menu.isCurrent || valueArea.containsMouse) ? 1 : 0) + ".png"
     }
     Text {
@@ -38,9 +40,9 @@ Item {
         elide: Text.ElideRight
         text: _ButtonGroupPro_8_Menu.cellValue > 0 ? String(_ButtonGroupPro_8_Menu.cellValue) : "×"
         color: (_ButtonGroupPro_8_Menu.isCurrent || valueArea.containsMouse)
-               ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size
+               ? Look.textColor : Look.textColorEnable
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
     }
     MouseArea {
         id: valueArea
@@ -61,8 +63,8 @@ Item {
             anchors.centerIn: parent
             text: "▼"
             color: (arrowArea.containsMouse || _ButtonGroupPro_8_Menu.isMenuOpen)
-                   ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
+                   ? Look.textColor : Look.textColorEnable
+            font.family: Look.fontFamily
             font.pixelSize: 8
         }
         MouseArea {
@@ -83,7 +85,7 @@ Item {
         radius: 2
         color: "#F0101318"
         border.width: 1
-        border.color: mainIten.globalSetting_color_enable
+        border.color: Look.textColorEnable
 
         Grid {
             id: grid
@@ -100,17 +102,17 @@ Item {
                     width: 40
                     height: 18
                     radius: 2
-                    color: choiceArea.containsMouse ? Qt.rgba(mainIten.globalSetting_color.r, mainIten.globalSetting_color.g,
-                                                              mainIten.globalSetting_color.b, 0.18) : "transparent"
+                    color: choiceArea.containsMouse ? Qt.rgba(Look.textColor.r, Look.textColor.g,
+                                                              Look.textColor.b, 0.18) : "transparent"
                     Text {
                         anchors.fill: parent
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         text: String(choice.modelData)
                         color: (choiceArea.containsMouse || Number(choice.modelData) === _ButtonGroupPro_8_Menu.cellValue)
-                               ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-                        font.family: mainIten.globalSetting_fontFamily
-                        font.pixelSize: mainIten.globalSetting_size
+                               ? Look.textColor : Look.textColorEnable
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize
                     }
                     MouseArea {
                         id: choiceArea

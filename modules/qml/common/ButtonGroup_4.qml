@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // Four choice buttons in one frame, labelled by valueForIndex; one current.
 Item {
@@ -16,7 +18,7 @@ Item {
     height: 26
 
     Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnGroup_4_BASE.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/btnGroup_4_BASE.png"
     }
 
     Repeater {
@@ -32,7 +34,7 @@ Item {
 
             Image {
                 anchors.fill: parent
-                source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnGroup_FILLER_" + (cell.lit ? 1 : 0) + ".png"
+                source: "file:modules/img/skin" + Look.skinNo + "/common/btnGroup_FILLER_" + (cell.lit ? 1 : 0) + ".png"
             }
             Text {
                 anchors.fill: parent
@@ -44,9 +46,9 @@ Item {
                     var v = _ButtonGroup_4.valueForIndex
                     return (v && cell.index < v.length && v[cell.index] !== undefined) ? String(v[cell.index]) : ""
                 }
-                color: cell.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-                font.family: mainIten.globalSetting_fontFamily
-                font.pixelSize: mainIten.globalSetting_size
+                color: cell.lit ? Look.textColor : Look.textColorEnable
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
             }
             MouseArea {
                 id: cellArea

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Check item: picture and bold label; in macro mode a run-count field follows
 // the label. The count is committed raised to at least 1.
@@ -48,16 +49,16 @@ Item {
                 width: 14
                 height: 14
                 anchors.verticalCenter: parent.verticalCenter
-                source: "file:modules/img/skin" + mainIten.skin_No + "/common/checkbox_" + (_Checkbox.isSelect ? 1 : 0) + ".png"
+                source: "file:modules/img/skin" + Look.skinNo + "/common/checkbox_" + (_Checkbox.isSelect ? 1 : 0) + ".png"
             }
             Text {
                 id: label
                 x: check.width + 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: _Checkbox.chkStr
-                color: mainIten.globalSetting_color
-                font.family: mainIten.globalSetting_fontFamily
-                font.pixelSize: mainIten.globalSetting_size
+                color: Look.textColor
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
                 font.bold: true
             }
             MouseArea {
@@ -78,10 +79,10 @@ Item {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: mainIten.isTw ? "---播放【 " : "---RUN【 "
-                color: mainIten.globalSetting_color_enable
-                font.family: mainIten.globalSetting_fontFamily
-                font.pixelSize: mainIten.globalSetting_size
+                text: Texts.isTw ? "---播放【 " : "---RUN【 "
+                color: Look.textColorEnable
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
             }
             Item {
                 width: Math.max(runField.contentWidth, 38) + 4
@@ -101,11 +102,11 @@ Item {
                     inputMethodHints: Qt.ImhDigitsOnly
                     selectByMouse: true
                     clip: true
-                    color: mainIten.globalSetting_color
-                    selectionColor: mainIten.globalSetting_color
+                    color: Look.textColor
+                    selectionColor: Look.textColor
                     selectedTextColor: "#000000"
-                    font.family: mainIten.globalSetting_fontFamily
-                    font.pixelSize: mainIten.globalSetting_size
+                    font.family: Look.fontFamily
+                    font.pixelSize: Look.textSize
                     font.bold: true
                     Keys.onReturnPressed: focus = false
                     Keys.onEnterPressed: focus = false
@@ -118,16 +119,16 @@ Item {
                     anchors.bottomMargin: 2
                     width: parent.width
                     height: 1
-                    color: runField.activeFocus ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+                    color: runField.activeFocus ? Look.textColor : Look.textColorEnable
                     opacity: runField.activeFocus ? 1.0 : 0.5
                 }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: mainIten.isTw ? " 】次" : " 】TIMES"
-                color: mainIten.globalSetting_color_enable
-                font.family: mainIten.globalSetting_fontFamily
-                font.pixelSize: mainIten.globalSetting_size
+                text: Texts.isTw ? " 】次" : " 】TIMES"
+                color: Look.textColorEnable
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Combination box of the key page: a click on the box captures up to three
 // key-downs from the keyboard hook; the apply picture ends the capture.
@@ -11,6 +12,10 @@ Item {
     property int keycodeUSB0: 0
     property int keycodeUSB1: 0
     property int keycodeUSB2: 0
+    // The key-name tables, from the page that owns them.
+    property var keyCodeString: null
+    // What relays the keyboard hook's msg_KB(isDown, usbCode).
+    property var keyEvents: null
 
     signal clearKey
 
@@ -26,14 +31,7 @@ Item {
         }
     }
 
-    // Table entry n, or its built-in text while the table lacks it.
-    function tableText(n, builtIn) {
-        var list = mainIten.globalSetting_stringList
-        var s = (list && n < list.length) ? list[n] : undefined
-        return (s === undefined || s === null || String(s) === "") ? builtIn : String(s)
-    }
-
-    function captureText() { return "【 " + tableText(49, "COMBO KEY") + " 】" }
+    function captureText() { return "【 " + Texts.text(49) + " 】" }
 
     function startCapture() {
         isIn = true
@@ -61,7 +59,7 @@ Item {
     }
 
     Connections {
-        target: mainIten
+        target: _ComboBox.keyEvents
         function onMsg_KB(isDown, usbCode) {
             if (isDown)
                 _ComboBox.takeKey(usbCode)
@@ -83,7 +81,7 @@ Item {
             radius: 2
             color: "#E0101318"
             border.width: 1
-            border.color: box.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+            border.color: box.lit ? Look.textColor : Look.textColorEnable
         }
         Text {
             objectName: "shownText"
@@ -94,9 +92,9 @@ Item {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideMiddle
             text: _ComboBox.keyname
-            color: box.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
+            color: box.lit ? Look.textColor : Look.textColorEnable
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
         }
         MouseArea {
             id: boxArea
@@ -116,7 +114,7 @@ Item {
 
         Image {
             anchors.fill: parent
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/apply_" + (applyArea.containsMouse ? 1 : 0) + ".png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/apply_" + (applyArea.containsMouse ? 1 : 0) + ".png"
         }
         MouseArea {
             id: applyArea

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // Drop-down list: a header with the current entry and a list of entries that
 // slides down under it. A slide in progress is completed before the next one.
@@ -40,15 +42,8 @@ Item {
         }
     }
 
-    // Table entry n, or its built-in text while the table lacks it.
-    function tableText(n, builtIn) {
-        var list = mainIten.globalSetting_stringList
-        var s = (list && n < list.length) ? list[n] : undefined
-        return (s === undefined || s === null || String(s) === "") ? builtIn : String(s)
-    }
-
     readonly property int entryPitch: 22            // entries overlap by 1 pixel
-    readonly property real slideDuration: mainIten.animation_speed * (0.1 + 0.05 * mdItems.count)
+    readonly property real slideDuration: Look.animationSpeed * (0.1 + 0.05 * mdItems.count)
     property real openness: 0                       // 0 closed, 1 open
     property int revision: 0                        // bumps on any model change
 
@@ -120,7 +115,7 @@ Item {
 
                     Image {
                         anchors.fill: parent
-                        source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnFrame.png"
+                        source: "file:modules/img/skin" + Look.skinNo + "/common/btnFrame.png"
                     }
                     Text {
                         anchors.fill: parent
@@ -131,9 +126,9 @@ Item {
                         elide: Text.ElideRight
                         text: entry.textX
                         color: (entryArea.containsMouse || entry.index === _DropdownList.defaultIndex)
-                               ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-                        font.family: mainIten.globalSetting_fontFamily
-                        font.pixelSize: mainIten.globalSetting_size
+                               ? Look.textColor : Look.textColorEnable
+                        font.family: Look.fontFamily
+                        font.pixelSize: Look.textSize
                     }
                     MouseArea {
                         id: entryArea
@@ -158,7 +153,7 @@ Item {
 
         Image {
             anchors.fill: parent
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnFileListFrame.png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
         Text {
             objectName: "headerText"
@@ -173,19 +168,19 @@ Item {
                 var i = _DropdownList.defaultIndex
                 if (i >= 0 && i < _DropdownList.mdItems.count)
                     return String(_DropdownList.mdItems.get(i).textX)
-                return "【 " + _DropdownList.tableText(1, "OPTIONS") + " 】"
+                return "【 " + Texts.text(1) + " 】"
             }
-            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
+            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
         }
         Text {
             anchors.right: parent.right
             anchors.rightMargin: 7
             anchors.verticalCenter: parent.verticalCenter
             text: "▼"
-            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
+            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
+            font.family: Look.fontFamily
             font.pixelSize: 8
         }
         MouseArea {

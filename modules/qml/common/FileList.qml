@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // Flickable list of 20-pixel entries (textX centred, textR right-aligned),
 // one current entry or none, with an own scroll bar and in-place renaming.
@@ -75,8 +77,8 @@ Item {
         color: "#E0101318"
         radius: 2
         border.width: 1
-        border.color: Qt.rgba(mainIten.globalSetting_color_enable.r, mainIten.globalSetting_color_enable.g,
-                              mainIten.globalSetting_color_enable.b, 0.35)
+        border.color: Qt.rgba(Look.textColorEnable.r, Look.textColorEnable.g,
+                              Look.textColorEnable.b, 0.35)
     }
 
     ListView {
@@ -109,8 +111,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 visible: entry.index === listView.currentIndex
-                color: Qt.rgba(mainIten.globalSetting_color.r, mainIten.globalSetting_color.g,
-                               mainIten.globalSetting_color.b, 0.14)
+                color: Qt.rgba(Look.textColor.r, Look.textColor.g,
+                               Look.textColor.b, 0.14)
             }
             Text {
                 anchors.fill: parent
@@ -123,9 +125,9 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
                 text: entry.textX
-                color: entry.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-                font.family: mainIten.globalSetting_fontFamily
-                font.pixelSize: mainIten.globalSetting_size
+                color: entry.lit ? Look.textColor : Look.textColorEnable
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
             }
             Text {
                 id: rightText
@@ -133,9 +135,9 @@ Item {
                 anchors.rightMargin: scrollBar.visible ? 9 : 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.textR.trim()
-                color: entry.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-                font.family: mainIten.globalSetting_fontFamily
-                font.pixelSize: mainIten.globalSetting_size
+                color: entry.lit ? Look.textColor : Look.textColorEnable
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
             }
             Rectangle {                             // separator below every entry but the last
                 visible: entry.index < listView.count - 1
@@ -143,7 +145,7 @@ Item {
                 x: 4
                 width: parent.width - 8
                 height: 1
-                color: mainIten.globalSetting_color_enable
+                color: Look.textColorEnable
                 opacity: 0.18
             }
             MouseArea {
@@ -173,7 +175,7 @@ Item {
             height: _FileList.entryHeight
             color: "#FF05070A"
             border.width: 1
-            border.color: mainIten.globalSetting_color
+            border.color: Look.textColor
             radius: 2
 
             TextInput {
@@ -189,11 +191,11 @@ Item {
                 // A file name: no path separators or characters Windows refuses.
                 validator: RegularExpressionValidator { regularExpression: /[^\\\/:*?"<>|\x00-\x1f]*/ }
                 selectByMouse: true
-                color: mainIten.globalSetting_color
-                selectionColor: mainIten.globalSetting_color
+                color: Look.textColor
+                selectionColor: Look.textColor
                 selectedTextColor: "#000000"
-                font.family: mainIten.globalSetting_fontFamily
-                font.pixelSize: mainIten.globalSetting_size
+                font.family: Look.fontFamily
+                font.pixelSize: Look.textSize
                 Keys.onReturnPressed: _FileList.stopEditFileName()
                 Keys.onEnterPressed: _FileList.stopEditFileName()
                 Keys.onEscapePressed: _FileList.dropEdit()
@@ -215,7 +217,7 @@ Item {
         height: Math.max(12, listView.visibleArea.heightRatio * track)
         radius: 2
         opacity: 0.5
-        color: (barArea.containsMouse || barArea.pressed) ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+        color: (barArea.containsMouse || barArea.pressed) ? Look.textColor : Look.textColorEnable
 
         MouseArea {
             id: barArea

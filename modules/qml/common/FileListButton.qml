@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Drop-down header over a file list that slides down under it. The page may
 // refill the entries on requestToUpdateList, which comes before each opening
@@ -43,13 +44,6 @@ Item {
         }
     }
 
-    // Table entry n, or its built-in text while the table lacks it.
-    function tableText(n, builtIn) {
-        var list = mainIten.globalSetting_stringList
-        var s = (list && n < list.length) ? list[n] : undefined
-        return (s === undefined || s === null || String(s) === "") ? builtIn : String(s)
-    }
-
     property real openness: 0                       // 0 closed, 1 open
     property int revision: 0                        // bumps on any model change
 
@@ -72,7 +66,7 @@ Item {
         target: _FileListButton
         property: "openness"
         to: 1
-        duration: mainIten.animation_speed * 0.5
+        duration: Look.animationSpeed * 0.5
         easing.type: Easing.OutQuad
         onRunningChanged: if (!running) _FileListButton.isSelect = true
     }
@@ -82,7 +76,7 @@ Item {
         target: _FileListButton
         property: "openness"
         to: 0
-        duration: mainIten.animation_speed * 0.5
+        duration: Look.animationSpeed * 0.5
         easing.type: Easing.OutQuad
         onRunningChanged: {
             if (running)
@@ -111,7 +105,7 @@ Item {
 
             Image {
                 id: base
-                source: "file:modules/img/skin" + mainIten.skin_No + "/common/filelist_BASE.png"
+                source: "file:modules/img/skin" + Look.skinNo + "/common/filelist_BASE.png"
             }
             FileList {
                 id: fileList
@@ -134,7 +128,7 @@ Item {
 
         Image {
             anchors.fill: parent
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/btnFileListFrame.png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
         Text {
             objectName: "headerText"
@@ -149,19 +143,19 @@ Item {
                 var i = fileList.lvItems.currentIndex
                 if (i >= 0 && i < _FileListButton.mdItems.count)
                     return String(_FileListButton.mdItems.get(i).textX)
-                return "【 " + _FileListButton.tableText(1, "OPTIONS") + " 】"
+                return "【 " + Texts.text(1) + " 】"
             }
-            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
-            font.pixelSize: mainIten.globalSetting_size
+            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
         }
         Text {
             anchors.right: parent.right
             anchors.rightMargin: 7
             anchors.verticalCenter: parent.verticalCenter
             text: "▼"
-            color: headerArea.containsMouse ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-            font.family: mainIten.globalSetting_fontFamily
+            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
+            font.family: Look.fontFamily
             font.pixelSize: 8
         }
         MouseArea {

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Keyboard box of the key page: shows the assigned key's name; a click
 // clears it (the hover shows the clear mark). The page sets isIn while a
@@ -11,6 +12,8 @@ Item {
     property string keynameDefault: "【 KEYS 】"
     property string keycancel: "╳"
     property bool isIn: false
+    // The key-name tables, from the page that owns them.
+    property var keyCodeString: null
 
     signal clearKey
 
@@ -35,7 +38,7 @@ Item {
         radius: 2
         color: "#E0101318"
         border.width: 1
-        border.color: _KeyInput.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+        border.color: _KeyInput.lit ? Look.textColor : Look.textColorEnable
     }
     Text {
         objectName: "shownText"
@@ -47,7 +50,7 @@ Item {
         elide: Text.ElideRight
         text: area.containsMouse ? _KeyInput.keycancel
                                  : (_KeyInput.keycodeUSB === -1 ? _KeyInput.keynameDefault : _KeyInput.keyname)
-        color: _KeyInput.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+        color: _KeyInput.lit ? Look.textColor : Look.textColorEnable
         font.family: "Arial"
         font.pixelSize: 10
     }

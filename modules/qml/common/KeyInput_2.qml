@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Key capture box of the macro page: a click empties it and toggles
 // capturing; while capturing the next key event, down or up, is taken.
@@ -8,9 +9,11 @@ Item {
     property bool isSelect: false
     property int tmpKeycodeUSB: 0
     property string tmpKeyString: ""
+    // The key-name tables, from the page that owns them.
+    property var keyCodeString: null
     property string text: tmpKeycodeUSB === 0
-                          ? (mainIten.isTw ? "按鍵【 輸入按鍵 】" : "KEY【 PRESS ANY 】")
-                          : (mainIten.isTw ? "按鍵【 " : "KEY 【 ") + tmpKeyString + " 】"
+                          ? (Texts.isTw ? "按鍵【 輸入按鍵 】" : "KEY【 PRESS ANY 】")
+                          : (Texts.isTw ? "按鍵【 " : "KEY 【 ") + tmpKeyString + " 】"
 
     signal inputComplete(int usbCode)
 
@@ -44,7 +47,7 @@ Item {
         radius: 2
         color: "#E0101318"
         border.width: 1
-        border.color: _KeyInput_2.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
+        border.color: _KeyInput_2.lit ? Look.textColor : Look.textColorEnable
     }
     Text {
         objectName: "shownText"
@@ -55,9 +58,9 @@ Item {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         text: _KeyInput_2.text
-        color: _KeyInput_2.lit ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size
+        color: _KeyInput_2.lit ? Look.textColor : Look.textColorEnable
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
     }
     MouseArea {
         id: area

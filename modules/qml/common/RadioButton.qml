@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Check item of a one-of-many choice: a click does not toggle it, it only
 // reports its index; the owner selects.
@@ -20,16 +21,16 @@ Item {
         width: 14
         height: 14
         anchors.verticalCenter: parent.verticalCenter
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/checkbox_" + (_RadioButton.isSelect ? 1 : 0) + ".png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/checkbox_" + (_RadioButton.isSelect ? 1 : 0) + ".png"
     }
     Text {
         id: label
         x: check.width + 6
         anchors.verticalCenter: parent.verticalCenter
         text: _RadioButton.chkStr
-        color: mainIten.globalSetting_color
-        font.family: mainIten.globalSetting_fontFamily
-        font.pixelSize: mainIten.globalSetting_size
+        color: Look.textColor
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
         font.bold: true
     }
     MouseArea {

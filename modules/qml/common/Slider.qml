@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // Segment slider. The index is taken on release, one step per 20 pixels of
 // the 141-pixel area; the four-segment (light speed) variant stops at 4.
@@ -30,7 +32,7 @@ Item {
     height: 21
 
     Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/"
                 + (_Slider.isLight_Speed ? "slider_LgSp.png" : "slider_BASE.png")
     }
 
@@ -45,7 +47,7 @@ Item {
             y: 3
             width: _Slider.segmentWidth
             height: 15
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/slider_FILLER_" + (lit ? 1 : 0) + ".png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/slider_FILLER_" + (lit ? 1 : 0) + ".png"
         }
     }
 

@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // Eleven-segment slider: the released segment becomes current.
 Item {
@@ -20,7 +22,7 @@ Item {
     height: 21
 
     Image {
-        source: "file:modules/img/skin" + mainIten.skin_No + "/common/slider_11_BASE.png"
+        source: "file:modules/img/skin" + Look.skinNo + "/common/slider_11_BASE.png"
     }
 
     Repeater {
@@ -33,7 +35,7 @@ Item {
             y: 3
             width: 26
             height: 15
-            source: "file:modules/img/skin" + mainIten.skin_No + "/common/slider_11_FILLER_" + (lit ? 1 : 0) + ".png"
+            source: "file:modules/img/skin" + Look.skinNo + "/common/slider_11_FILLER_" + (lit ? 1 : 0) + ".png"
         }
     }
 

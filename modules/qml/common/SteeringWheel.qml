@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // Direction cross: the right cell (index 1) and the left cell (index 2) are
 // the choices; the centre, upper and lower cells only complete the cross.
@@ -39,7 +41,7 @@ Item {
 
             Image {
                 anchors.fill: parent
-                source: "file:modules/img/skin" + mainIten.skin_No + "/common/slider_FILLER_" + (cell.lit ? 1 : 0) + ".png"
+                source: "file:modules/img/skin" + Look.skinNo + "/common/slider_FILLER_" + (cell.lit ? 1 : 0) + ".png"
             }
             Text {
                 anchors.fill: parent
@@ -48,8 +50,8 @@ Item {
                 text: cell.modelData.glyph
                 // On an unlit cell the arrow takes the idle colour: the default
                 // black would vanish on the dark segment.
-                color: cell.lit ? _SteeringWheel.textColor : mainIten.globalSetting_color_enable
-                font.family: mainIten.globalSetting_fontFamily
+                color: cell.lit ? _SteeringWheel.textColor : Look.textColorEnable
+                font.family: Look.fontFamily
                 font.pixelSize: _SteeringWheel.textSize
             }
             MouseArea {

@@ -1,0 +1,22 @@
+pragma Singleton
+import QtQuick
+import "basic/BuiltinStrings.js" as Builtin
+
+// The texts of the language in force, by the fixed numbers language packs use.
+QtObject {
+    // Entry 0 is the font family; the settings page sets the table.
+    property var strings: Builtin.strings()
+    // Traditional Chinese: a few controls carry their own texts for it.
+    property bool isTw: false
+
+    // Entry n; an entry the table lacks (beyond its end, or empty) falls back
+    // on English rather than leaving a blank label.
+    function text(n) {
+        var list = strings
+        var s = list && n < list.length ? list[n] : undefined
+        if (s !== undefined && s !== null && String(s) !== "")
+            return String(s)
+        var english = Builtin.table
+        return n >= 0 && n < english.length ? english[n] : ""
+    }
+}
