@@ -117,8 +117,9 @@ bool myQQuickView::confirmAllReset()
     const QString name = profileName(profiles->currentIndex());
     return dialogs->confirm(this, statusText("confirmAllResetTitle", "Reset all pages of %1?")
                                       .replace(QLatin1String("%1"), name),
-                            statusText("confirmAllResetText", "The keys and the lighting of %1 go back to "
-                                                              "the factory settings. Ctrl+Z takes it back.")
+                            statusText("confirmAllResetText", "The pages show the factory settings of the keys "
+                                                              "and the lighting of %1; they reach the keyboard "
+                                                              "when applied, and Ctrl+Z then takes them back.")
                                 .replace(QLatin1String("%1"), name),
                             statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel"));
 }

@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QQuickItem>
+#include <QShortcut>
 
 namespace {
 const char kTrayMenuStyle[] =
@@ -67,6 +68,15 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     setupTray(modulesRoot);
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
     connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
+    // Ctrl+Z takes back the newest change, unless the keys are the user's to
+    // record or to assign; a text field that takes Ctrl+Z itself keeps it.
+    auto *undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, [this] {
+        QQuickItem *scene = view()->rootObject();
+        if (scene && scene->property("capturingKeys").toBool())
+            return;
+        view()->undoLastChange();
+    });
     resultTimer.setSingleShot(true);
     resultTimer.setInterval(kApplyResultMs);
     connect(&resultTimer, &QTimer::timeout, this, [this] {

@@ -28,6 +28,10 @@ Item {
     readonly property bool isTw: Texts.isTw
     // Set by the native side after every device scan; empty while connected.
     property string keyboardStatusText: ""
+    // Set by the native side for a few seconds after each apply: where it went.
+    property string applyResultText: ""
+    // A macro records or a key is captured for assignment: keys are the user's.
+    readonly property bool capturingKeys: main_T8.capturingKeys
 
     // Where every skin picture lives, relative to the working directory.
     readonly property string skinPath: Look.skinPath
@@ -135,7 +139,10 @@ Item {
         enabled: !upItem.isGlobalSettingSelect
         opacity: upItem.isGlobalSettingSelect ? 0.2 : 1.0
         onProtectRequested: function (interval) { mainIten.setProtectUI(interval) }
-        onBtnTotalResetClicked: main_T8.totalReset()
+        onBtnTotalResetClicked: {
+            if (ui_View.confirmAllReset())
+                main_T8.totalReset()
+        }
         onBtnTotalLedApplyClicked: main_T8.totalLedApply()
         onBtnTotalBlgApplyClicked: main_T8.totalBlgApply()
         onBtnTotalKeyApplyClicked: main_T8.totalKeyApply()
@@ -304,7 +311,7 @@ Item {
         width: 570
         visible: text !== ""
         opacity: downItem.opacity
-        text: mainIten.keyboardStatusText
+        text: mainIten.applyResultText !== "" ? mainIten.applyResultText : mainIten.keyboardStatusText
         wrapMode: Text.Wrap
         maximumLineCount: 3
         elide: Text.ElideRight

@@ -87,6 +87,19 @@ Item {
 
     // ---- profile switching ----
 
+    // A change taken back: the pages show the profile as it is again.
+    Connections {
+        target: ui_View
+        function onProfileRestored(profile) {
+            if (profile !== _Menu_Prof.currentIndex)
+                return
+            _Page_Keydefine.initUI()
+            _Page_Color.initUI()
+            _Page_BackLighting.initUI()
+            _Page_Color.playEffect(_Page_Color.visible)
+        }
+    }
+
     function switchProfile(index) {
         ui_View.ui_21H_SetCurrentProfile(index)
         _Page_Keydefine.initUI()
@@ -213,6 +226,8 @@ Item {
     // re-reads the colour table.
     readonly property bool colorShown: curID === 2
     readonly property bool backLightingShown: curID === 3
+    // A macro records, or the key page waits for a key to assign.
+    readonly property bool capturingKeys: _Page_Macro.isRecordStart || _Page_Keydefine.keyCaptureActive
     onColorShownChanged: _Page_Color.playEffect(colorShown)
     onBackLightingShownChanged: if (backLightingShown) _Page_BackLighting.syncColor()
 

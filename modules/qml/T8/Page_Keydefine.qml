@@ -11,6 +11,8 @@ Item {
     height: 442
 
     property bool isGameMode: false
+    // The key field waits for a key press to assign.
+    readonly property bool keyCaptureActive: keyInput.isIn
     // First-level menu: 0 keyboard, 1 media, 2 macro, 3 combination, -1 none.
     property int menuIndex: -1
     // The key-name tables, from the page that owns them.

@@ -162,7 +162,8 @@ void TestViewStores::cancelledDialogsChangeNothing()
              (QStringList{"Replace P02?", "P02 is replaced by chosen.pf. Ctrl+Z takes it back.",
                           "Reset P02?", "P02 goes back to the factory settings. Ctrl+Z takes it back.",
                           "Reset all pages of P01?",
-                          "The keys and the lighting of P01 go back to the factory settings. Ctrl+Z takes it back."}));
+                          "The pages show the factory settings of the keys and the lighting of P01; they reach the "
+                          "keyboard when applied, and Ctrl+Z then takes them back."}));
     QVERIFY(!view.canUndo());
 }
 
