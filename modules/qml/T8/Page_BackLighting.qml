@@ -1,8 +1,9 @@
 import QtQuick
+import Korvan.Formats
 import "../common"
 
-// Backlighting page (page 3): the second lighting group, packed into the
-// record's bytes bl0 (effect, brightness) and bl1 (speed, colour, direction).
+// Backlighting page (page 3): the second lighting group of the lighting
+// record (its bytes bl0 and bl1); the key lights' part is the colour page's.
 Item {
     id: _Page_BackLighting
     width: 759
@@ -41,9 +42,8 @@ Item {
 
     function initUI() {
         syncColor()
-        var record = ui_View.ui_88H_GetLEDType()
-        if (record && record.length >= 7)
-            takeRecord(record, true)
+        if (record.read(ui_View.ui_88H_GetLEDType()))
+            takeRecord(true)
     }
 
     function syncColor() {
@@ -57,36 +57,32 @@ Item {
     }
 
     function pageReset() {
-        var record = ui_View.loadDefaultProfile("color/ledType")
-        if (record && record.length >= 7)
-            takeRecord(record, false)
+        if (record.read(ui_View.loadDefaultProfile("color/ledType")))
+            takeRecord(false)
     }
 
+    // Without a stored record the colour page's part is the default one.
     function pageApply() {
-        var e = effect, l = brightSlider.currentIndex, s = speedSlider.currentIndex
-        var k = colorChoice, d = wheel.currentIndex - 1
-        var bl0 = (e & 0x1F) + ((l * 32) & 0xE0)
-        var bl1 = ((8 - s) & 0x07) + ((k * 8) & 0x38) + ((d * 64) & 0xC0)
-        var record = ui_View.ui_88H_GetLEDType()
-        // Without a stored record the colour page's part is the default one.
-        if (!record || record.length < 5)
-            record = ui_View.loadDefaultProfile("color/ledType")
-        if (!record || record.length < 5)
-            return
-        ui_View.ui_08H_SetLEDType(Number(record[0]), Number(record[1]), Number(record[2]),
-                                  Number(record[3]), Number(record[4]), bl0, bl1)
+        if (!record.read(ui_View.ui_88H_GetLEDType()) && !record.hasKeyPart)
+            record.read(ui_View.loadDefaultProfile("color/ledType"))
+        record.writeBackPart(effect, brightSlider.currentIndex, speedSlider.currentIndex, colorChoice,
+                             wheel.currentIndex - 1)
     }
 
-    // bl0 and bl1 of a record into the controls; the keyboard's speed bits
-    // beyond the slider's four segments load as its last one.
-    function takeRecord(record, limitSpeed) {
-        var bl0 = Number(record[5]), bl1 = Number(record[6])
-        effect = bl0 & 0x1F
-        brightSlider.setCurIndex((bl0 >> 5) & 0x07)
-        var w = (8 - (bl1 & 0x07)) % 8
+    // The record's second group into the controls; the keyboard's speed
+    // steps beyond the slider's four segments load as its last one.
+    function takeRecord(limitSpeed) {
+        effect = record.backEffect
+        brightSlider.setCurIndex(record.backBrightness)
+        var w = record.backSpeed
         speedSlider.setCurIndex(limitSpeed && w > 4 ? 4 : w)
-        colorChoice = (bl1 >> 3) & 0x07
-        wheel.setCurIndex(((bl1 >> 6) & 0x01) + 1)
+        colorChoice = record.backColour
+        wheel.setCurIndex(record.backDirection + 1)
+    }
+
+    LightingRecord {
+        id: record
+        target: ui_View
     }
 
     // ---- scene ----

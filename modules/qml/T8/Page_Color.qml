@@ -1,4 +1,5 @@
 import QtQuick
+import Korvan.Formats
 import "../common"
 
 // Colour page (page 2): the effect of the key lights with its brightness,
@@ -79,19 +80,19 @@ Item {
             if (picture && picture.length > 0)
                 effectControler.setPic(i + 1, picture)
         }
-        var record = ui_View.ui_88H_GetLEDType()
-        if (record && record.length >= 5) {
-            var type = Number(record[0])
+        ledRecord.read(ui_View.ui_88H_GetLEDType())
+        if (ledRecord.hasKeyPart) {
+            var type = ledRecord.type
             if (type >= 0x33 && type <= 0x37)
                 chooseFirst(0, type - 0x33)
             else if (type >= 0x00 && type <= 0x0C)
                 chooseFirst(1, type)
             else
                 chooseFirst(-1, -1)
-            var brightness = Number(record[1])
+            var brightness = ledRecord.brightness
             if (brightness <= 63)
                 brightSlider.setCurIndex(Math.round(brightness * 4 / 60))
-            takeSpeedDirectionColor(record)
+            takeSpeedDirectionColor()
         }
         syncPreview()
     }
@@ -110,10 +111,10 @@ Item {
         if (shortenProtection === true)
             mainIten.setProtectUI(100)
 
-        var record = storedRecord()
+        readStoredRecord()
         var chosen = applyUsable
         // With no effect chosen the keyboard keeps the type it has.
-        var type = chosen ? effectIndex : (record.length >= 7 ? Number(record[0]) : -1)
+        var type = chosen ? effectIndex : (ledRecord.complete ? ledRecord.type : -1)
         var speed = 5 - speedSlider.currentIndex
         var brightness = Math.round(brightSlider.currentIndex * 60 / 4)
         var direction = Math.max(wheel.currentIndex - 1, 0) % 2
@@ -123,9 +124,8 @@ Item {
             else
                 ui_View.ui_12H_SetUserPicture(i, 255, effectControler.getPic(i + 1))
         }
-        if (type >= 0 && record.length >= 7)
-            ui_View.ui_08H_SetLEDType(type, brightness, speed, direction, colorChoice,
-                                      Number(record[5]), Number(record[6]))
+        if (type >= 0)
+            ledRecord.writeKeyPart(type, brightness, speed, direction, colorChoice)
         playEffect(visible)
     }
 
@@ -139,15 +139,15 @@ Item {
             zeros.push(0)
         for (var i = 1; i <= 5; ++i)
             effectControler.setPic(i, zeros)
-        var record = ui_View.loadDefaultProfile("color/ledType")
-        if (record && record.length >= 5) {
-            var type = Number(record[0])
+        ledRecord.read(ui_View.loadDefaultProfile("color/ledType"))
+        if (ledRecord.hasKeyPart) {
+            var type = ledRecord.type
             if (type >= 0x00 && type <= 0x0B)
                 chooseFirst(1, type)
             else if (type >= 0x33 && type <= 0x37)
                 chooseFirst(0, type - 0x33)
-            brightSlider.setCurIndex(Math.round(Number(record[1]) * 4 / 60))
-            takeSpeedDirectionColor(record)
+            brightSlider.setCurIndex(Math.round(ledRecord.brightness * 4 / 60))
+            takeSpeedDirectionColor()
         }
         playEffect(visible)
     }
@@ -155,12 +155,15 @@ Item {
     // ---- helpers ----
 
     // The lighting record the keyboard last reported; the default record when
-    // the profile holds none, so the other page's bytes are never made up.
-    function storedRecord() {
-        var record = ui_View.ui_88H_GetLEDType()
-        if (!record || record.length < 7)
-            record = ui_View.loadDefaultProfile("color/ledType")
-        return (record && record.length >= 7) ? record : []
+    // the profile holds none whole, so the other page's bytes are never made up.
+    function readStoredRecord() {
+        if (!ledRecord.read(ui_View.ui_88H_GetLEDType()))
+            ledRecord.read(ui_View.loadDefaultProfile("color/ledType"))
+    }
+
+    LightingRecord {
+        id: ledRecord
+        target: ui_View
     }
 
     function takeColors(colours) {
@@ -170,11 +173,11 @@ Item {
         colors = c
     }
 
-    function takeSpeedDirectionColor(record) {
-        var speed = Number(record[2])
+    function takeSpeedDirectionColor() {
+        var speed = ledRecord.speed
         speedSlider.setCurIndex(speed >= 4 ? 1 : (speed === 3 ? 2 : (speed === 2 ? 3 : (speed === 1 ? 4 : 1))))
-        wheel.setCurIndex((Number(record[3]) % 2) + 1)
-        colorChoice = Number(record[4])
+        wheel.setCurIndex((ledRecord.direction % 2) + 1)
+        colorChoice = ledRecord.colour
         if (colorChoice >= 0 && colorChoice < 7)
             setPalette(3, colors[3 * colorChoice], colors[3 * colorChoice + 1], colors[3 * colorChoice + 2])
     }

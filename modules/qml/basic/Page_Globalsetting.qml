@@ -1,4 +1,5 @@
 import QtQuick
+import Korvan.Formats
 import "../common"
 import "BuiltinStrings.js" as Builtin
 
@@ -42,7 +43,7 @@ Item {
 
     function str(n) { return Builtin.text(_StringList, n) }
 
-    // ---- values as the settings file gives them back (text) ----
+    // ---- values typed into the fields ----
 
     function toInt(v, fallback) {
         var n = parseInt(v, 10)
@@ -50,9 +51,6 @@ Item {
     }
     function toByte(v, fallback) {
         return Math.max(0, Math.min(255, toInt(v, fallback)))
-    }
-    function toBool(v) {
-        return v === true || v === 1 || v === "true" || v === "1"
     }
 
     // ---- text colour ----
@@ -195,51 +193,60 @@ Item {
 
     // ---- designed entry points ----
 
+    // The panel's values under the settings list's names.
+    function currentSettings() {
+        var swatchBytes = []
+        for (var i = 0; i < 7; ++i) {
+            var s = swatchModel.get(i)
+            swatchBytes[3 * i] = s.clrR
+            swatchBytes[3 * i + 1] = s.clrG
+            swatchBytes[3 * i + 2] = s.clrB
+        }
+        return { skin: skin_No, sound: soundList.getCurIndex(), animation: animationList.getCurIndex(),
+                 language: languageList.getCurIndex(), customBackground: isCustomBackground,
+                 backgroundUrl: _BackgroundUrl, sizeIndex: sizeIndex, swatches: swatchBytes,
+                 swatchIndex: colorIndex, brightness: brightnessIndex, url: _Url }
+    }
+
     function initUI() {
-        var list = ui_View.loadApConfig()
-        if (list.length > 0) {
+        var settings = SettingsList.decode(ui_View.loadApConfig(), currentSettings())
+        if (settings.skin !== undefined) {
             // skin
-            skin_No = Math.max(1, toInt(list[1], skin_No))
+            skin_No = settings.skin
             skinList.setCurIndex(skin_No - 1)
             mainIten.setSkin()
             // sound
-            var sound = toInt(list[2], -1)
+            var sound = settings.sound
             if (sound === 0)
                 ui_View.setEnableAudio(true)
             else if (sound === 1)
                 ui_View.setEnableAudio(false)
             soundList.setCurIndex(sound)
             // animations
-            var anim = toInt(list[3], -1)
+            var anim = settings.animation
             chooseAnimation(anim)
             animationList.setCurIndex(anim)
             // language
             initLanguage()
-            var lang = toInt(list[4], -1)
+            var lang = settings.language
             languageList.setCurIndex(lang)
             setLanguage(lang)
             // background: a switched-on box without a picture would show nothing
-            _BackgroundUrl = list[6] === undefined ? "" : String(list[6])
-            isCustomBackground = toBool(list[5]) && _BackgroundUrl !== ""
+            _BackgroundUrl = settings.backgroundUrl
+            isCustomBackground = settings.customBackground
             // text size
-            setSizeIndex(toInt(list[7], sizeIndex))
+            setSizeIndex(settings.sizeIndex)
             // swatches
-            for (var i = 0; i < 7; ++i) {
-                var s = swatchModel.get(i)
-                swatchModel.set(i, {
-                    clrR: toByte(list[8 + 3 * i], s.clrR),
-                    clrG: toByte(list[9 + 3 * i], s.clrG),
-                    clrB: toByte(list[10 + 3 * i], s.clrB)
-                })
-            }
-            selectSwatch(Math.max(0, Math.min(6, toInt(list[29], colorIndex))))
+            var bytes = settings.swatches
+            for (var i = 0; i < 7; ++i)
+                swatchModel.set(i, { clrR: bytes[3 * i], clrG: bytes[3 * i + 1], clrB: bytes[3 * i + 2] })
+            selectSwatch(settings.swatchIndex)
             // brightness
-            var level = Math.max(0, Math.min(7, toInt(list[30], brightnessIndex)))
+            var level = settings.brightness
             setBrightness(level)
             brightnessSlider.setCurIndex(level)
             // web address, kept for the file only
-            if (list[31] !== undefined)
-                _Url = String(list[31])
+            _Url = settings.url
         }
         isSkinShow = ui_View.getIsSkinShow()
     }
@@ -282,18 +289,7 @@ Item {
 
     function apply() {
         dropFieldFocus()
-        var list = [1, skin_No, soundList.getCurIndex(), animationList.getCurIndex(),
-                    languageList.getCurIndex(), isCustomBackground, _BackgroundUrl, sizeIndex]
-        for (var i = 0; i < 7; ++i) {
-            var s = swatchModel.get(i)
-            list[8 + 3 * i] = s.clrR
-            list[9 + 3 * i] = s.clrG
-            list[10 + 3 * i] = s.clrB
-        }
-        list[29] = colorIndex
-        list[30] = brightnessIndex
-        list[31] = _Url
-        ui_View.saveApConfig(list)
+        ui_View.saveApConfig(SettingsList.encode(currentSettings()))
         upItem.isGlobalSettingSelect = false
     }
 
