@@ -19,29 +19,8 @@ Item {
     }
     function getCurIndex() { return fileList.lvItems.currentIndex }
 
-    function showList() {
-        if (closeSlide.running) {
-            closeSlide.complete()
-            showList()
-        } else if (openSlide.running) {
-            openSlide.complete()
-        } else {
-            listFrame.visible = true
-            listOpened()
-            openSlide.start()
-        }
-    }
-
-    function closeList() {
-        if (openSlide.running) {
-            openSlide.complete()
-            closeList()
-        } else if (closeSlide.running) {
-            closeSlide.complete()
-        } else {
-            closeSlide.start()
-        }
-    }
+    function showList() { slide.show() }
+    function closeList() { slide.close() }
 
     // Table entry n, or its built-in text while the table lacks it.
     function tableText(n, builtIn) {
@@ -50,12 +29,12 @@ Item {
         return (s === undefined || s === null || String(s) === "") ? builtIn : String(s)
     }
 
-    property real openness: 0                       // 0 closed, 1 open
+    property alias openness: slide.openness         // 0 closed, 1 open
     property int revision: 0                        // bumps on any model change
 
     width: 151
     height: 23
-    z: (isSelect || openSlide.running || closeSlide.running) ? 10 : 0
+    z: (isSelect || slide.moving) ? 10 : 0
 
     Connections {
         target: _FileListButton.mdItems
@@ -66,28 +45,13 @@ Item {
         function onModelReset() { ++_FileListButton.revision }
     }
 
-    NumberAnimation {
-        id: openSlide
-        objectName: "openSlide"
-        target: _FileListButton
-        property: "openness"
-        to: 1
+    ListSlide {
+        id: slide
+        frame: listFrame
         duration: mainIten.animation_speed * 0.5
-        easing.type: Easing.OutQuad
-        onRunningChanged: if (!running) _FileListButton.isSelect = true
-    }
-    NumberAnimation {
-        id: closeSlide
-        objectName: "closeSlide"
-        target: _FileListButton
-        property: "openness"
-        to: 0
-        duration: mainIten.animation_speed * 0.5
-        easing.type: Easing.OutQuad
-        onRunningChanged: {
-            if (running)
-                return
-            listFrame.visible = false
+        onStarted: _FileListButton.listOpened()
+        onOpened: _FileListButton.isSelect = true
+        onClosed: {
             _FileListButton.isSelect = false
             _FileListButton.listClosed()
         }
@@ -170,7 +134,7 @@ Item {
             hoverEnabled: true
             onClicked: {
                 // A list on its way open counts as open: the click closes it.
-                if (openSlide.running || (_FileListButton.isSelect && !closeSlide.running)) {
+                if (slide.opening || (_FileListButton.isSelect && !slide.closing)) {
                     _FileListButton.closeList()
                 } else {
                     _FileListButton.requestToUpdateList()
