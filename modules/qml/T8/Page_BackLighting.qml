@@ -87,11 +87,10 @@ Item {
 
     // ---- scene ----
 
-    component Label: Text {
+    component Label: SectionLabel {
         color: mainIten.globalSetting_color
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: mainIten.globalSetting_size + 3
-        font.bold: true
     }
     component Line: Image {
         source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
@@ -152,40 +151,11 @@ Item {
             height: 52
             enabled: _Page_BackLighting.colorUsable
             opacity: enabled ? 1.0 : 0.2
-            Row {
-                spacing: 7
-                Repeater {
-                    model: 7
-                    delegate: Item {
-                        id: swatch
-                        required property int index
-                        objectName: "swatch" + index
-                        width: 15
-                        height: 22
-                        Rectangle {
-                            width: 15
-                            height: 3
-                            visible: _Page_BackLighting.colorChoice === swatch.index
-                            color: mainIten.globalSetting_color
-                        }
-                        Rectangle {
-                            y: 6
-                            width: 15
-                            height: 15
-                            color: Qt.rgba(_Page_BackLighting.colors[3 * swatch.index] / 255,
-                                           _Page_BackLighting.colors[3 * swatch.index + 1] / 255,
-                                           _Page_BackLighting.colors[3 * swatch.index + 2] / 255, 1)
-                            border.width: swatchArea.containsMouse ? 1 : 0
-                            border.color: mainIten.globalSetting_color
-                        }
-                        MouseArea {
-                            id: swatchArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: _Page_BackLighting.colorChoice = swatch.index
-                        }
-                    }
-                }
+            SwatchRow {
+                colors: _Page_BackLighting.colors
+                current: _Page_BackLighting.colorChoice
+                accent: mainIten.globalSetting_color
+                onSwatchClicked: function (index) { _Page_BackLighting.colorChoice = index }
             }
             Checkbox {
                 objectName: "loopCheck"

@@ -231,22 +231,7 @@ Item {
             _Page_Color.forceActiveFocus()      // focus loss commits
     }
 
-    function spectrumColor(p) {
-        var rate = p / 95 / 0.125
-        var level = Math.floor(rate)
-        var k = Math.round((rate - level) * 255)
-        switch (level) {
-        case 0: return [k, 0, 0]
-        case 1: return [255, k, 0]
-        case 2: return [255 - k, 255, 0]
-        case 3: return [0, 255, k]
-        case 4: return [0, 255 - k, 255]
-        case 5: return [k, 0, 255]
-        case 6: return [255, k, 255]
-        case 7: return [255 - k, 255 - k, 255 - k]
-        default: return [0, 0, 0]
-        }
-    }
+    function spectrumColor(p) { return spectrum.colorAt(p) }
 
     function chooseColor(index) {
         colorChoice = index
@@ -368,11 +353,10 @@ Item {
 
     // ---- colour table ----
 
-    component Label: Text {
+    component Label: SectionLabel {
         color: mainIten.globalSetting_color
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: mainIten.globalSetting_size + 1
-        font.bold: true
     }
     component Line: Image {
         source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_line.png"
@@ -427,42 +411,13 @@ Item {
         enabled: _Page_Color.colorUsable
         opacity: enabled ? 1.0 : 0.2
 
-        Row {
+        SwatchRow {
             id: swatches
             y: 8
-            spacing: 7
-            Repeater {
-                model: 7
-                delegate: Item {
-                    id: swatch
-                    required property int index
-                    objectName: "swatch" + index
-                    width: 15
-                    height: 22
-                    Rectangle {
-                        y: 0
-                        width: 15
-                        height: 3
-                        visible: _Page_Color.colorChoice === swatch.index
-                        color: mainIten.globalSetting_color
-                    }
-                    Rectangle {
-                        y: 6
-                        width: 15
-                        height: 15
-                        color: Qt.rgba(_Page_Color.colors[3 * swatch.index] / 255, _Page_Color.colors[3 * swatch.index + 1] / 255,
-                                       _Page_Color.colors[3 * swatch.index + 2] / 255, 1)
-                        border.width: swatchArea.containsMouse ? 1 : 0
-                        border.color: mainIten.globalSetting_color
-                    }
-                    MouseArea {
-                        id: swatchArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: _Page_Color.chooseColor(swatch.index)
-                    }
-                }
-            }
+            colors: _Page_Color.colors
+            current: _Page_Color.colorChoice
+            accent: mainIten.globalSetting_color
+            onSwatchClicked: function (index) { _Page_Color.chooseColor(index) }
         }
         Checkbox {
             id: loopCheck
@@ -491,35 +446,17 @@ Item {
 
         Image { source: "file:modules/img/skin" + mainIten.skin_No + "/common/draw_palette.png" }
 
-        Rectangle {
+        SpectrumPicker {
             id: spectrum
             objectName: "spectrum"
             x: 14
             y: 18
-            width: 96
             height: 22
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: "#000000" }
-                GradientStop { position: 0.125; color: "#FF0000" }
-                GradientStop { position: 0.25; color: "#FFFF00" }
-                GradientStop { position: 0.375; color: "#00FF00" }
-                GradientStop { position: 0.5; color: "#00FFFF" }
-                GradientStop { position: 0.625; color: "#0000FF" }
-                GradientStop { position: 0.75; color: "#FF00FF" }
-                GradientStop { position: 0.875; color: "#FFFFFF" }
-                GradientStop { position: 1.0; color: "#000000" }
-            }
-            MouseArea {
-                anchors.fill: parent
-                function pick(mx) {
-                    var p = Math.max(0, Math.min(95, Math.floor(mx)))
-                    marker.x = spectrum.x + p - 5
-                    var c = _Page_Color.spectrumColor(p)
-                    _Page_Color.setPalette(1, c[0], c[1], c[2])
-                }
-                onPressed: function (mouse) { _Page_Color.forceActiveFocus(); pick(mouse.x) }
-                onPositionChanged: function (mouse) { if (pressed) pick(mouse.x) }
+            pickWhileDragging: true
+            onPressed: _Page_Color.forceActiveFocus()
+            onPicked: function (r, g, b, position) {
+                marker.x = spectrum.x + position - 5
+                _Page_Color.setPalette(1, r, g, b)
             }
         }
         Image {

@@ -55,27 +55,29 @@ Item {
 
     // ---- text colour ----
 
+    // The swatches as R, G, B bytes; swatchRevision bumps when one changes.
+    property int swatchRevision: 0
+    function swatchBytes() {
+        var bytes = []
+        for (var i = 0; i < 7; ++i) {
+            var s = swatchModel.get(i)
+            bytes[3 * i] = s.clrR
+            bytes[3 * i + 1] = s.clrG
+            bytes[3 * i + 2] = s.clrB
+        }
+        return bytes
+    }
+    Connections {
+        target: swatchModel
+        function onDataChanged() { ++_Page_Globalsetting.swatchRevision }
+    }
+
     function updateColor() {
         _Color = Qt.rgba(_R / 255, _G / 255, _B / 255, _Brightness / 255)
     }
 
     // Spectrum strip: position p (0..95) to a colour along its gradient stops.
-    function spectrumColor(p) {
-        var rate = p / 95 / 0.125
-        var level = Math.floor(rate)
-        var k = Math.round((rate - level) * 255)
-        switch (level) {
-        case 0: return [k, 0, 0]
-        case 1: return [255, k, 0]
-        case 2: return [255 - k, 255, 0]
-        case 3: return [0, 255, k]
-        case 4: return [0, 255 - k, 255]
-        case 5: return [k, 0, 255]
-        case 6: return [255, k, 255]
-        case 7: return [255 - k, 255 - k, 255 - k]
-        default: return [0, 0, 0]
-        }
-    }
+    function spectrumColor(p) { return spectrum.colorAt(p) }
 
     function showFields(r, g, b) {
         field(0).text = String(r)
@@ -195,16 +197,9 @@ Item {
 
     // The panel's values under the settings list's names.
     function currentSettings() {
-        var swatchBytes = []
-        for (var i = 0; i < 7; ++i) {
-            var s = swatchModel.get(i)
-            swatchBytes[3 * i] = s.clrR
-            swatchBytes[3 * i + 1] = s.clrG
-            swatchBytes[3 * i + 2] = s.clrB
-        }
         return { skin: skin_No, sound: soundList.getCurIndex(), animation: animationList.getCurIndex(),
                  language: languageList.getCurIndex(), customBackground: isCustomBackground,
-                 backgroundUrl: _BackgroundUrl, sizeIndex: sizeIndex, swatches: swatchBytes,
+                 backgroundUrl: _BackgroundUrl, sizeIndex: sizeIndex, swatches: swatchBytes(),
                  swatchIndex: colorIndex, brightness: brightnessIndex, url: _Url }
     }
 
@@ -518,57 +513,23 @@ Item {
     }
 
     // Seven swatches, 15 x 15, 6 apart: as wide as the slider below.
-    Row {
+    SwatchRow {
         id: swatchRow
         x: controlX
         y: 260
         spacing: 6
-        Repeater {
-            model: swatchModel
-            delegate: Item {
-                id: swatch
-                objectName: "swatch" + index
-                required property int index
-                required property int clrR
-                required property int clrG
-                required property int clrB
-                width: 15
-                height: 23
-                Rectangle {
-                    objectName: "swatchBar"
-                    visible: swatch.index === colorIndex
-                    y: 1
-                    width: 15
-                    height: 3
-                    color: _Color
-                }
-                Rectangle {
-                    x: -1
-                    y: 6
-                    width: 17
-                    height: 17
-                    color: "transparent"
-                    border.width: 1
-                    border.color: _ColorEnable
-                    visible: swatchArea.containsMouse
-                }
-                Rectangle {
-                    y: 7
-                    width: 15
-                    height: 15
-                    color: Qt.rgba(swatch.clrR / 255, swatch.clrG / 255, swatch.clrB / 255, 1)
-                }
-                MouseArea {
-                    id: swatchArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        dropFieldFocus()
-                        selectSwatch(swatch.index)
-                    }
-                }
-            }
+        cellHeight: 23
+        barY: 1
+        swatchY: 7
+        hoverFrame: true
+        colors: { void swatchRevision; return swatchBytes() }
+        current: colorIndex
+        accent: _Color
+        frameColor: _ColorEnable
+        cursorShape: Qt.PointingHandCursor
+        onSwatchClicked: function (index) {
+            dropFieldFocus()
+            selectSwatch(index)
         }
     }
 
@@ -581,34 +542,15 @@ Item {
         color: "transparent"
         border.color: textFrame.line
     }
-    Rectangle {
+    SpectrumPicker {
         id: spectrum
         objectName: "spectrum"
         x: controlX
         y: 290
-        width: 96
         height: 12
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "#000000" }
-            GradientStop { position: 0.125; color: "#FF0000" }
-            GradientStop { position: 0.25; color: "#FFFF00" }
-            GradientStop { position: 0.375; color: "#00FF00" }
-            GradientStop { position: 0.5; color: "#00FFFF" }
-            GradientStop { position: 0.625; color: "#0000FF" }
-            GradientStop { position: 0.75; color: "#FF00FF" }
-            GradientStop { position: 0.875; color: "#FFFFFF" }
-            GradientStop { position: 1.0; color: "#000000" }
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.CrossCursor
-            onPressed: function (mouse) {
-                dropFieldFocus()
-                var c = spectrumColor(Math.max(0, Math.min(95, Math.floor(mouse.x))))
-                setColor(1, c[0], c[1], c[2])
-            }
-        }
+        cursorShape: Qt.CrossCursor
+        onPressed: dropFieldFocus()
+        onPicked: function (r, g, b) { setColor(1, r, g, b) }
     }
     // The colour now set, beside the strip.
     Rectangle {
