@@ -22,6 +22,7 @@ public:
     Q_INVOKABLE static int kind(int code) { return (code >> 12) & 0xF; }
     Q_INVOKABLE static int usage(int code) { return code & 0xFF; }
     Q_INVOKABLE static int macroMode(int code) { return (code >> 8) & 0xF; }
+    Q_INVOKABLE static int macroSlot(int code) { return code & 0xFF; }
     Q_INVOKABLE static int word(int code) { return code & 0xFFFF; }
     // A standard key: nothing above the usage byte.
     Q_INVOKABLE static bool isStandard(int code) { return (code & ~0xFF) == 0; }

@@ -129,7 +129,7 @@ Item {
             var found = -1, runs = 0
             for (var i = 0; i < macroList.mdItems.count; ++i) {
                 var config = ui_View.loadMacroIniConfig(macroList.mdItems.get(i).textX)
-                if (config.length > 0 && (Number(config[0]) & 0xFF) === KeyCode.usage(code) && Number(config[0]) >= 0) {
+                if (config.length > 0 && (Number(config[0]) & 0xFF) === KeyCode.macroSlot(code) && Number(config[0]) >= 0) {
                     found = i
                     runs = config.length > 1 ? Number(config[1]) : 1
                 }

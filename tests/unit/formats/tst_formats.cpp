@@ -164,8 +164,9 @@ void TestFormats::keyCodeFields()
     QCOMPARE(macro, 0x4205);
     QCOMPARE(KeyCode::kind(macro), int(KeyCode::Macro));
     QCOMPARE(KeyCode::macroMode(macro), 2);
-    QCOMPARE(KeyCode::usage(macro), 5);
+    QCOMPARE(KeyCode::macroSlot(macro), 5);
     QCOMPARE(KeyCode::kind(0x30E2), int(KeyCode::Media));
+    QCOMPARE(KeyCode::usage(0x30E2), 0xE2);
     QVERIFY(KeyCode::isStandard(0x2C));
     QVERIFY(!KeyCode::isStandard(0x30E2));
     QCOMPARE(KeyCode::word(0x14205), 0x4205);
