@@ -59,7 +59,7 @@ Rectangle {
             _SpectrumPicker.pickAt(mouse.x)
         }
         onPositionChanged: function (mouse) {
-            if (pressed && _SpectrumPicker.pickWhileDragging)
+            if (area.pressed && _SpectrumPicker.pickWhileDragging)
                 _SpectrumPicker.pickAt(mouse.x)
         }
     }
