@@ -1,7 +1,8 @@
-// Fuzz target: the hardware definition and the key-code table, and the
-// key-name map built from them.
+// Fuzz target: the hardware definition and the key-code table, the key-name
+// map built from them, and the hardware list as the scene reads it.
 #include "FuzzTree.h"
 #include "HardwareDefinition.h"
+#include "HardwareList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -14,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QVariantList layout = readHwDefinition(tree.root, header.layoutType);
     const int entries = layout.value(0).toInt();
     if (layout.size() < 2 || entries < 0 || entries > kMaxKeyEntries || layout.size() != 2 + 6 * entries)
+        std::abort();
+    const QList<HardwareList::Key> keys = HardwareList::parseKeys(layout);
+    const int slotCount = HardwareList::parseSlotCount(layout);
+    if (keys.size() > entries || slotCount < 0 || slotCount > HardwareList::kMaxSlots)
         std::abort();
     const QVariantList names = readUsbStr(tree.root);
     const QVariantList codes = readUsbCode(tree.root);

@@ -2,6 +2,7 @@
 // user pictures, key assignments and combination keys, and the default profile.
 #include "DeviceBytes.h"
 #include "FuzzTree.h"
+#include "LightingRecord.h"
 #include "ProfileStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -11,6 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tree.write("setting/pD.bin", data, size);
     ProfileStore store(tree.root, 1);
     if (store.ledType().size() > kLedTypeValues)
+        std::abort();
+    // The lighting pages' reading of the record: whole, key part, or nothing.
+    LightingRecord record;
+    record.read(store.ledType());
+    const int held = int(record.bytes().size());
+    if ((held != 0 && held != LightingRecord::kKeyPartSize && held != LightingRecord::kSize)
+        || record.backEffect() > 31 || record.backSpeed() > 7 || record.backColour() > 7)
         std::abort();
     const QVariantList palette = store.palette();
     if (palette.size() > kPaletteValues)

@@ -1,4 +1,5 @@
 import QtQuick
+import Korvan.Formats
 
 // Key-name tables shared by the key, macro and lighting pages: names and HID
 // usage codes both ways, matrix slots and their default codes both ways, and
@@ -27,12 +28,10 @@ QtObject {
         if (!hw || hw.length === 0)
             return
         var m2c = {}, c2m = {}
-        var keys = Math.min(Number(hw[0]), Math.floor((hw.length - 2) / 6))
-        for (var k = 0; k < keys; ++k) {
-            var matrix = Number(hw[6 * k + 2 + 4])
-            var word = Number(hw[6 * k + 2 + 5])
-            m2c[matrix] = word
-            c2m[word] = matrix
+        var keys = HardwareList.keys(hw)
+        for (var k = 0; k < keys.length; ++k) {
+            m2c[keys[k].matrix] = keys[k].code
+            c2m[keys[k].code] = keys[k].matrix
         }
         matrixToCode = m2c
         codeToMatrix = c2m

@@ -1,5 +1,6 @@
 import QtQuick
 import ".."
+import Korvan.Formats
 import Korvan.Preview
 
 // The colour page's keyboard picture: one Key_ColorPro per key of the
@@ -24,38 +25,33 @@ Item {
     signal painted(var matrices)    // the selected keys' slots after a release
 
     function build(hw) {
-        var records = []
-        if (hw && hw.length >= 2) {
-            var n = Math.min(Number(hw[0]), Math.floor((hw.length - 2) / 6), 256)
-            for (var i = 0; i < n; ++i) {
-                var b = 2 + 6 * i
-                records.push({ x: Number(hw[b]), y: Number(hw[b + 1]), keyType: Number(hw[b + 2]),
-                               name: String(hw[b + 3]), matrix: Number(hw[b + 4]) })
-            }
-        }
-        keyRecords = records
-        var slots = Math.max(128, hw && hw.length >= 2 ? Number(hw[1]) : 0)
+        keyRecords = HardwareList.keys(hw, 256)
+        indexKeys(Math.max(128, HardwareList.slotCount(hw)))
+    }
+
+    // The key items by slot and by centre, once the repeater made them.
+    function indexKeys(slots) {
         var bySlot = []
         for (var m = 0; m < slots; ++m)
-            bySlot.push({ matrix: -1 })
+            bySlot[bySlot.length] = { matrix: -1 }
         var items = []
-        for (var j = 0; j < keyRepeater.count; ++j)
-            items.push(keyRepeater.itemAt(j))
-        keyItems = items
         var xs = [], ys = []
-        for (var k = 0; k < items.length; ++k) {
-            var key = items[k]
+        for (var k = 0; k < keyRepeater.count; ++k) {
+            var key = keyRepeater.itemAt(k) as Key_ColorPro
+            items[items.length] = key
             if (key.matrix >= 0 && key.matrix < slots)
                 bySlot[key.matrix] = key
-            xs.push((key.x + Math.floor(key.width / 2)) * 256 + k)
-            ys.push((key.y + Math.floor(key.height / 2)) * 256 + k)
+            xs[xs.length] = (key.x + Math.floor(key.width / 2)) * 256 + k
+            ys[ys.length] = (key.y + Math.floor(key.height / 2)) * 256 + k
         }
-        var ascending = function (a, b) { return a - b }
-        xs.sort(ascending)
-        ys.sort(ascending)
+        keyItems = items
         getKey = bySlot
-        posX = xs
-        posY = ys
+        posX = ascending(xs)
+        posY = ascending(ys)
+    }
+
+    function ascending(values) {
+        return values.sort(function (a, b) { return a - b })
     }
 
     function keyAt(k) { return keyItems[k] }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
+import Korvan.Formats
 
 // The keyboard picture of the key assignment page, built from the hardware
 // definition: one key item per key, `getKey` by matrix slot (placeholders for
@@ -26,25 +27,23 @@ Item {
     width: 730
     height: 232
 
-    // hw: [keys, slots, then x, y, shape, name, slot, default code per key].
+    // hw: the hardware list as the view gives it (HardwareList reads it).
     function build(hw) {
-        var records = []
-        var keys = hw && hw.length >= 2 ? Math.min(Number(hw[0]), Math.floor((hw.length - 2) / 6)) : 0
-        for (var k = 0; k < keys; ++k) {
-            var b = 2 + 6 * k
-            records.push({ x: Number(hw[b]), y: Number(hw[b + 1]), keyType: Number(hw[b + 2]),
-                           name: String(hw[b + 3]), matrix: Number(hw[b + 4]), code: Number(hw[b + 5]) })
-        }
-        slotCount = hw && hw.length >= 2 ? Math.max(0, Number(hw[1])) : 0
+        slotCount = HardwareList.slotCount(hw)
         cancelDrag()
+        place(HardwareList.keys(hw))
+    }
+
+    // The key items from their records, then the table by slot and the size.
+    function place(records) {
         keyRepeater.model = records
 
         var table = []
         for (var i = 0; i < slotCount; ++i)
-            table.push({ matrix: -1, keyCode: 0, keyCode_Default: 0 })
+            table[table.length] = { matrix: -1, keyCode: 0, keyCode_Default: 0 }
         var right = 0, bottom = 0
         for (var j = 0; j < keyRepeater.count; ++j) {
-            var item = keyRepeater.itemAt(j)
+            var item = keyRepeater.itemAt(j) as Key_KeyDefine
             if (item.matrix >= 0 && item.matrix < slotCount)
                 table[item.matrix] = item
             right = Math.max(right, item.x + item.width)

@@ -1,10 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
+import Korvan.Formats
 import "../common"
 
-// Backlighting page (page 3): the second lighting group, packed into the
-// record's bytes bl0 (effect, brightness) and bl1 (speed, colour, direction).
+// Backlighting page (page 3): the second lighting group of the lighting
+// record (its bytes bl0 and bl1); the key lights' part is the colour page's.
 Item {
     id: _Page_BackLighting
     width: 759
@@ -35,9 +36,8 @@ Item {
 
     function initUI() {
         syncColor()
-        var record = ui_View.ui_88H_GetLEDType()
-        if (record && record.length >= 7)
-            takeRecord(record, true)
+        if (record.read(ui_View.ui_88H_GetLEDType()))
+            takeRecord(true)
     }
 
     function syncColor() {
@@ -51,45 +51,40 @@ Item {
     }
 
     function pageReset() {
-        var record = ui_View.loadDefaultProfile("color/ledType")
-        if (record && record.length >= 7)
-            takeRecord(record, false)
+        if (record.read(ui_View.loadDefaultProfile("color/ledType")))
+            takeRecord(false)
     }
 
+    // Without a stored record the colour page's part is the default one.
     function pageApply() {
-        var e = effect, l = brightSlider.currentIndex, s = speedSlider.currentIndex
-        var k = colorChoice, d = wheel.currentIndex - 1
-        var bl0 = (e & 0x1F) + ((l * 32) & 0xE0)
-        var bl1 = ((8 - s) & 0x07) + ((k * 8) & 0x38) + ((d * 64) & 0xC0)
-        var record = ui_View.ui_88H_GetLEDType()
-        // Without a stored record the colour page's part is the default one.
-        if (!record || record.length < 5)
-            record = ui_View.loadDefaultProfile("color/ledType")
-        if (!record || record.length < 5)
-            return
-        ui_View.ui_08H_SetLEDType(Number(record[0]), Number(record[1]), Number(record[2]),
-                                  Number(record[3]), Number(record[4]), bl0, bl1)
+        if (!record.read(ui_View.ui_88H_GetLEDType()) && !record.hasKeyPart)
+            record.read(ui_View.loadDefaultProfile("color/ledType"))
+        record.writeBackPart(effect, brightSlider.currentIndex, speedSlider.currentIndex, colorChoice,
+                             wheel.currentIndex - 1)
     }
 
-    // bl0 and bl1 of a record into the controls; the keyboard's speed bits
-    // beyond the slider's four segments load as its last one.
-    function takeRecord(record, limitSpeed) {
-        var bl0 = Number(record[5]), bl1 = Number(record[6])
-        effect = bl0 & 0x1F
-        brightSlider.setCurIndex((bl0 >> 5) & 0x07)
-        var w = (8 - (bl1 & 0x07)) % 8
+    // The record's second group into the controls; the keyboard's speed
+    // steps beyond the slider's four segments load as its last one.
+    function takeRecord(limitSpeed) {
+        effect = record.backEffect
+        brightSlider.setCurIndex(record.backBrightness)
+        var w = record.backSpeed
         speedSlider.setCurIndex(limitSpeed && w > 4 ? 4 : w)
-        colorChoice = (bl1 >> 3) & 0x07
-        wheel.setCurIndex(((bl1 >> 6) & 0x01) + 1)
+        colorChoice = record.backColour
+        wheel.setCurIndex(record.backDirection + 1)
+    }
+
+    LightingRecord {
+        id: record
+        target: ui_View
     }
 
     // ---- scene ----
 
-    component Label: Text {
+    component Label: SectionLabel {
         color: Look.textColor
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 3
-        font.bold: true
     }
     component Line: Image {
         source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
@@ -150,40 +145,11 @@ Item {
             height: 52
             enabled: _Page_BackLighting.colorUsable
             opacity: enabled ? 1.0 : 0.2
-            Row {
-                spacing: 7
-                Repeater {
-                    model: 7
-                    delegate: Item {
-                        id: swatch
-                        required property int index
-                        objectName: "swatch" + index
-                        width: 15
-                        height: 22
-                        Rectangle {
-                            width: 15
-                            height: 3
-                            visible: _Page_BackLighting.colorChoice === swatch.index
-                            color: Look.textColor
-                        }
-                        Rectangle {
-                            y: 6
-                            width: 15
-                            height: 15
-                            color: Qt.rgba(_Page_BackLighting.colors[3 * swatch.index] / 255,
-                                           _Page_BackLighting.colors[3 * swatch.index + 1] / 255,
-                                           _Page_BackLighting.colors[3 * swatch.index + 2] / 255, 1)
-                            border.width: swatchArea.containsMouse ? 1 : 0
-                            border.color: Look.textColor
-                        }
-                        MouseArea {
-                            id: swatchArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: _Page_BackLighting.colorChoice = swatch.index
-                        }
-                    }
-                }
+            SwatchRow {
+                colors: _Page_BackLighting.colors
+                current: _Page_BackLighting.colorChoice
+                accent: Look.textColor
+                onSwatchClicked: function (index) { _Page_BackLighting.colorChoice = index }
             }
             Checkbox {
                 objectName: "loopCheck"

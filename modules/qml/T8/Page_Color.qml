@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
+import Korvan.Formats
 import "../common"
 
 // Colour page (page 2): the effect of the key lights with its brightness,
@@ -74,19 +75,19 @@ Item {
             if (picture && picture.length > 0)
                 effectControler.setPic(i + 1, picture)
         }
-        var record = ui_View.ui_88H_GetLEDType()
-        if (record && record.length >= 5) {
-            var type = Number(record[0])
+        ledRecord.read(ui_View.ui_88H_GetLEDType())
+        if (ledRecord.hasKeyPart) {
+            var type = ledRecord.type
             if (type >= 0x33 && type <= 0x37)
                 chooseFirst(0, type - 0x33)
             else if (type >= 0x00 && type <= 0x0C)
                 chooseFirst(1, type)
             else
                 chooseFirst(-1, -1)
-            var brightness = Number(record[1])
+            var brightness = ledRecord.brightness
             if (brightness <= 63)
                 brightSlider.setCurIndex(Math.round(brightness * 4 / 60))
-            takeSpeedDirectionColor(record)
+            takeSpeedDirectionColor()
         }
         syncPreview()
     }
@@ -105,10 +106,10 @@ Item {
         if (shortenProtection === true)
             _Page_Color.protectRequested(100)
 
-        var record = storedRecord()
+        readStoredRecord()
         var chosen = applyUsable
         // With no effect chosen the keyboard keeps the type it has.
-        var type = chosen ? effectIndex : (record.length >= 7 ? Number(record[0]) : -1)
+        var type = chosen ? effectIndex : (ledRecord.complete ? ledRecord.type : -1)
         var speed = 5 - speedSlider.currentIndex
         var brightness = Math.round(brightSlider.currentIndex * 60 / 4)
         var direction = Math.max(wheel.currentIndex - 1, 0) % 2
@@ -118,9 +119,8 @@ Item {
             else
                 ui_View.ui_12H_SetUserPicture(i, 255, effectControler.getPic(i + 1))
         }
-        if (type >= 0 && record.length >= 7)
-            ui_View.ui_08H_SetLEDType(type, brightness, speed, direction, colorChoice,
-                                      Number(record[5]), Number(record[6]))
+        if (type >= 0)
+            ledRecord.writeKeyPart(type, brightness, speed, direction, colorChoice)
         playEffect(visible)
     }
 
@@ -134,15 +134,15 @@ Item {
             zeros.push(0)
         for (var i = 1; i <= 5; ++i)
             effectControler.setPic(i, zeros)
-        var record = ui_View.loadDefaultProfile("color/ledType")
-        if (record && record.length >= 5) {
-            var type = Number(record[0])
+        ledRecord.read(ui_View.loadDefaultProfile("color/ledType"))
+        if (ledRecord.hasKeyPart) {
+            var type = ledRecord.type
             if (type >= 0x00 && type <= 0x0B)
                 chooseFirst(1, type)
             else if (type >= 0x33 && type <= 0x37)
                 chooseFirst(0, type - 0x33)
-            brightSlider.setCurIndex(Math.round(Number(record[1]) * 4 / 60))
-            takeSpeedDirectionColor(record)
+            brightSlider.setCurIndex(Math.round(ledRecord.brightness * 4 / 60))
+            takeSpeedDirectionColor()
         }
         playEffect(visible)
     }
@@ -150,12 +150,15 @@ Item {
     // ---- helpers ----
 
     // The lighting record the keyboard last reported; the default record when
-    // the profile holds none, so the other page's bytes are never made up.
-    function storedRecord() {
-        var record = ui_View.ui_88H_GetLEDType()
-        if (!record || record.length < 7)
-            record = ui_View.loadDefaultProfile("color/ledType")
-        return (record && record.length >= 7) ? record : []
+    // the profile holds none whole, so the other page's bytes are never made up.
+    function readStoredRecord() {
+        if (!ledRecord.read(ui_View.ui_88H_GetLEDType()))
+            ledRecord.read(ui_View.loadDefaultProfile("color/ledType"))
+    }
+
+    LightingRecord {
+        id: ledRecord
+        target: ui_View
     }
 
     function takeColors(colours) {
@@ -165,11 +168,11 @@ Item {
         colors = c
     }
 
-    function takeSpeedDirectionColor(record) {
-        var speed = Number(record[2])
+    function takeSpeedDirectionColor() {
+        var speed = ledRecord.speed
         speedSlider.setCurIndex(speed >= 4 ? 1 : (speed === 3 ? 2 : (speed === 2 ? 3 : (speed === 1 ? 4 : 1))))
-        wheel.setCurIndex((Number(record[3]) % 2) + 1)
-        colorChoice = Number(record[4])
+        wheel.setCurIndex((ledRecord.direction % 2) + 1)
+        colorChoice = ledRecord.colour
         if (colorChoice >= 0 && colorChoice < 7)
             setPalette(3, colors[3 * colorChoice], colors[3 * colorChoice + 1], colors[3 * colorChoice + 2])
     }
@@ -223,22 +226,7 @@ Item {
             _Page_Color.forceActiveFocus()      // focus loss commits
     }
 
-    function spectrumColor(p) {
-        var rate = p / 95 / 0.125
-        var level = Math.floor(rate)
-        var k = Math.round((rate - level) * 255)
-        switch (level) {
-        case 0: return [k, 0, 0]
-        case 1: return [255, k, 0]
-        case 2: return [255 - k, 255, 0]
-        case 3: return [0, 255, k]
-        case 4: return [0, 255 - k, 255]
-        case 5: return [k, 0, 255]
-        case 6: return [255, k, 255]
-        case 7: return [255 - k, 255 - k, 255 - k]
-        default: return [0, 0, 0]
-        }
-    }
+    function spectrumColor(p) { return spectrum.colorAt(p) }
 
     function chooseColor(index) {
         colorChoice = index
@@ -361,11 +349,10 @@ Item {
 
     // ---- colour table ----
 
-    component Label: Text {
+    component Label: SectionLabel {
         color: Look.textColor
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 1
-        font.bold: true
     }
     component Line: Image {
         source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
@@ -420,42 +407,13 @@ Item {
         enabled: _Page_Color.colorUsable
         opacity: enabled ? 1.0 : 0.2
 
-        Row {
+        SwatchRow {
             id: swatches
             y: 8
-            spacing: 7
-            Repeater {
-                model: 7
-                delegate: Item {
-                    id: swatch
-                    required property int index
-                    objectName: "swatch" + index
-                    width: 15
-                    height: 22
-                    Rectangle {
-                        y: 0
-                        width: 15
-                        height: 3
-                        visible: _Page_Color.colorChoice === swatch.index
-                        color: Look.textColor
-                    }
-                    Rectangle {
-                        y: 6
-                        width: 15
-                        height: 15
-                        color: Qt.rgba(_Page_Color.colors[3 * swatch.index] / 255, _Page_Color.colors[3 * swatch.index + 1] / 255,
-                                       _Page_Color.colors[3 * swatch.index + 2] / 255, 1)
-                        border.width: swatchArea.containsMouse ? 1 : 0
-                        border.color: Look.textColor
-                    }
-                    MouseArea {
-                        id: swatchArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: _Page_Color.chooseColor(swatch.index)
-                    }
-                }
-            }
+            colors: _Page_Color.colors
+            current: _Page_Color.colorChoice
+            accent: Look.textColor
+            onSwatchClicked: function (index) { _Page_Color.chooseColor(index) }
         }
         Checkbox {
             id: loopCheck
@@ -484,35 +442,17 @@ Item {
 
         Image { source: "file:modules/img/skin" + Look.skinNo + "/common/draw_palette.png" }
 
-        Rectangle {
+        SpectrumPicker {
             id: spectrum
             objectName: "spectrum"
             x: 14
             y: 18
-            width: 96
             height: 22
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: "#000000" }
-                GradientStop { position: 0.125; color: "#FF0000" }
-                GradientStop { position: 0.25; color: "#FFFF00" }
-                GradientStop { position: 0.375; color: "#00FF00" }
-                GradientStop { position: 0.5; color: "#00FFFF" }
-                GradientStop { position: 0.625; color: "#0000FF" }
-                GradientStop { position: 0.75; color: "#FF00FF" }
-                GradientStop { position: 0.875; color: "#FFFFFF" }
-                GradientStop { position: 1.0; color: "#000000" }
-            }
-            MouseArea {
-                anchors.fill: parent
-                function pick(mx) {
-                    var p = Math.max(0, Math.min(95, Math.floor(mx)))
-                    marker.x = spectrum.x + p - 5
-                    var c = _Page_Color.spectrumColor(p)
-                    _Page_Color.setPalette(1, c[0], c[1], c[2])
-                }
-                onPressed: function (mouse) { _Page_Color.forceActiveFocus(); pick(mouse.x) }
-                onPositionChanged: function (mouse) { if (pressed) pick(mouse.x) }
+            pickWhileDragging: true
+            onPressed: _Page_Color.forceActiveFocus()
+            onPicked: function (r, g, b, position) {
+                marker.x = spectrum.x + position - 5
+                _Page_Color.setPalette(1, r, g, b)
             }
         }
         Image {

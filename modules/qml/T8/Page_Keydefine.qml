@@ -1,5 +1,6 @@
 import QtQuick
 import ".."
+import Korvan.Formats
 import "../common"
 
 // Key assignment page (page 0): gives any key another standard key, a media
@@ -53,7 +54,7 @@ Item {
     function setSelectedCode(code) {
         var key = selectedKey()
         if (key)
-            key.keyCode = code & 0xFFFF
+            key.keyCode = KeyCode.word(code)
     }
 
     function closeLists() {
@@ -85,10 +86,7 @@ Item {
             var key = _Model.getKey[i]
             if (!_Model.isKey(key))
                 continue
-            var b = ui_View.getKeydefine(i)
-            var b0 = b && b.length > 0 ? Number(b[0]) : 0
-            var b1 = b && b.length > 1 ? Number(b[1]) : 0
-            key.keyCode = (b0 & 0xFF) + ((b1 * 256) & 0xFF00)
+            key.keyCode = KeyCode.fromPair(ui_View.getKeydefine(i))
         }
         keyCodeToUI(selectedCode(), _Model.curKeyMatrix)
         isGameMode = Number(ui_View.ui_82H_GetKeyboardMode()) !== 0
@@ -116,32 +114,33 @@ Item {
     function keyCodeToUI(code, matrix) {
         code = Number(code)
         clearSecondLevel()
-        var kind = (code >> 12) & 0xF
-        if (kind === 0x0) {
+        var kind = KeyCode.kind(code)
+        if (kind === KeyCode.Standard) {
             var combo = Number(ui_View.getCurrentKeyMatrix(matrix))
             if (combo > 0) {
-                comboBox.setKeycodeUSB(code & 0xFF, combo & 0xFF, (combo >> 8) & 0xFF)
+                var partners = KeyCode.comboPartners(combo)
+                comboBox.setKeycodeUSB(KeyCode.usage(code), partners[0], partners[1])
                 setMenu(3)
             } else {
-                keyInput.setKeycodeUSB(code & 0xFF)
+                keyInput.setKeycodeUSB(KeyCode.usage(code))
                 setMenu(0)
             }
-        } else if (kind === 0x3) {
+        } else if (kind === KeyCode.Media) {
             mediaList.setCurIndex(mediaCodes.indexOf(code))
             setMenu(1)
-        } else if (kind === 0x4) {
+        } else if (kind === KeyCode.Macro) {
             refreshMacroFiles()
             var found = -1, runs = 0
             for (var i = 0; i < macroList.mdItems.count; ++i) {
                 var config = ui_View.loadMacroIniConfig(macroList.mdItems.get(i).textX)
-                if (config.length > 0 && (Number(config[0]) & 0xFF) === (code & 0xFF) && Number(config[0]) >= 0) {
+                if (config.length > 0 && (Number(config[0]) & 0xFF) === KeyCode.macroSlot(code) && Number(config[0]) >= 0) {
                     found = i
                     runs = config.length > 1 ? Number(config[1]) : 1
                 }
             }
             macroList.setCurIndex(found)
             // The bound macro's play mode and count, so Apply keeps them.
-            var mode = (code >> 8) & 0xF
+            var mode = KeyCode.macroMode(code)
             if (mode === 1 || mode === 2) {
                 playOnce.isSelect = mode === 1
                 playLoop.isSelect = mode === 2
@@ -167,13 +166,13 @@ Item {
         config[2] = playOnce.macroRunTimes
         ui_View.setMacroIniConfig(name, config)
         ui_View.ui_10H_SetMacroKey(macroIndex, name)
-        setSelectedCode(0x4000 + mode * 256 + (macroIndex & 0xFF))
+        setSelectedCode(KeyCode.macro(mode, macroIndex))
     }
 
     function dropKey(source) {
         ui_View.ui_AAAAH_SetComboKeyMatrix(_Model.curKeyMatrix, 0, 0, false)
         var code = source.keyCode_Default
-        if ((code & ~0xFF) === 0) {
+        if (KeyCode.isStandard(code)) {
             setSelectedCode(code)
             keyInput.setKeycodeUSB(code)
         }
@@ -206,14 +205,12 @@ Item {
     }
 
     function apply() {
-        var bytes = []
+        var codes = []
         for (var i = 0; i < _Model.slotCount; ++i) {
             var key = _Model.getKey[i]
-            var code = _Model.isKey(key) ? key.keyCode : 0
-            bytes.push(code & 0xFF)
-            bytes.push((code >> 8) & 0xFF)
+            codes[codes.length] = _Model.isKey(key) ? key.keyCode : 0
         }
-        ui_View.ui_0C0DH_SetKeyMatrix(bytes)
+        ui_View.ui_0C0DH_SetKeyMatrix(KeyCode.toBytes(codes))
     }
 
     // ---- scene ----

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
+import Korvan.Formats
 import "../common"
 import "BuiltinStrings.js" as Builtin
 
@@ -61,7 +62,7 @@ Item {
     Binding { target: Look; property: "backgroundUrl"; value: _Page_Globalsetting._BackgroundUrl }
     Binding { target: Texts; property: "strings"; value: _Page_Globalsetting._StringList }
 
-    // ---- values as the settings file gives them back (text) ----
+    // ---- values typed into the fields ----
 
     function toInt(v, fallback) {
         var n = parseInt(v, 10)
@@ -70,33 +71,32 @@ Item {
     function toByte(v, fallback) {
         return Math.max(0, Math.min(255, toInt(v, fallback)))
     }
-    function toBool(v) {
-        return v === true || v === 1 || v === "true" || v === "1"
-    }
 
     // ---- text colour ----
+
+    // The swatches as R, G, B bytes; swatchRevision bumps when one changes.
+    property int swatchRevision: 0
+    function swatchBytes() {
+        var bytes = []
+        for (var i = 0; i < 7; ++i) {
+            var s = swatchModel.get(i)
+            bytes[3 * i] = s.clrR
+            bytes[3 * i + 1] = s.clrG
+            bytes[3 * i + 2] = s.clrB
+        }
+        return bytes
+    }
+    Connections {
+        target: swatchModel
+        function onDataChanged() { ++_Page_Globalsetting.swatchRevision }
+    }
 
     function updateColor() {
         _Color = Qt.rgba(_R / 255, _G / 255, _B / 255, _Brightness / 255)
     }
 
     // Spectrum strip: position p (0..95) to a colour along its gradient stops.
-    function spectrumColor(p) {
-        var rate = p / 95 / 0.125
-        var level = Math.floor(rate)
-        var k = Math.round((rate - level) * 255)
-        switch (level) {
-        case 0: return [k, 0, 0]
-        case 1: return [255, k, 0]
-        case 2: return [255 - k, 255, 0]
-        case 3: return [0, 255, k]
-        case 4: return [0, 255 - k, 255]
-        case 5: return [k, 0, 255]
-        case 6: return [255, k, 255]
-        case 7: return [255 - k, 255 - k, 255 - k]
-        default: return [0, 0, 0]
-        }
-    }
+    function spectrumColor(p) { return spectrum.colorAt(p) }
 
     function showFields(r, g, b) {
         field(0).text = String(r)
@@ -214,51 +214,53 @@ Item {
 
     // ---- designed entry points ----
 
+    // The panel's values under the settings list's names.
+    function currentSettings() {
+        return { skin: skin_No, sound: soundList.getCurIndex(), animation: animationList.getCurIndex(),
+                 language: languageList.getCurIndex(), customBackground: isCustomBackground,
+                 backgroundUrl: _BackgroundUrl, sizeIndex: sizeIndex, swatches: swatchBytes(),
+                 swatchIndex: colorIndex, brightness: brightnessIndex, url: _Url }
+    }
+
     function initUI() {
-        var list = ui_View.loadApConfig()
-        if (list.length > 0) {
+        var settings = SettingsList.decode(ui_View.loadApConfig(), currentSettings())
+        if (settings.skin !== undefined) {
             // skin
-            skin_No = Math.max(1, toInt(list[1], skin_No))
+            skin_No = settings.skin
             skinList.setCurIndex(skin_No - 1)
             skinChosen()
             // sound
-            var sound = toInt(list[2], -1)
+            var sound = settings.sound
             if (sound === 0)
                 ui_View.setEnableAudio(true)
             else if (sound === 1)
                 ui_View.setEnableAudio(false)
             soundList.setCurIndex(sound)
             // animations
-            var anim = toInt(list[3], -1)
+            var anim = settings.animation
             chooseAnimation(anim)
             animationList.setCurIndex(anim)
             // language
             initLanguage()
-            var lang = toInt(list[4], -1)
+            var lang = settings.language
             languageList.setCurIndex(lang)
             setLanguage(lang)
             // background: a switched-on box without a picture would show nothing
-            _BackgroundUrl = list[6] === undefined ? "" : String(list[6])
-            isCustomBackground = toBool(list[5]) && _BackgroundUrl !== ""
+            _BackgroundUrl = settings.backgroundUrl
+            isCustomBackground = settings.customBackground
             // text size
-            setSizeIndex(toInt(list[7], sizeIndex))
+            setSizeIndex(settings.sizeIndex)
             // swatches
-            for (var i = 0; i < 7; ++i) {
-                var s = swatchModel.get(i)
-                swatchModel.set(i, {
-                    clrR: toByte(list[8 + 3 * i], s.clrR),
-                    clrG: toByte(list[9 + 3 * i], s.clrG),
-                    clrB: toByte(list[10 + 3 * i], s.clrB)
-                })
-            }
-            selectSwatch(Math.max(0, Math.min(6, toInt(list[29], colorIndex))))
+            var bytes = settings.swatches
+            for (var i = 0; i < 7; ++i)
+                swatchModel.set(i, { clrR: bytes[3 * i], clrG: bytes[3 * i + 1], clrB: bytes[3 * i + 2] })
+            selectSwatch(settings.swatchIndex)
             // brightness
-            var level = Math.max(0, Math.min(7, toInt(list[30], brightnessIndex)))
+            var level = settings.brightness
             setBrightness(level)
             brightnessSlider.setCurIndex(level)
             // web address, kept for the file only
-            if (list[31] !== undefined)
-                _Url = String(list[31])
+            _Url = settings.url
         }
         isSkinShow = ui_View.getIsSkinShow()
     }
@@ -301,18 +303,7 @@ Item {
 
     function apply() {
         dropFieldFocus()
-        var list = [1, skin_No, soundList.getCurIndex(), animationList.getCurIndex(),
-                    languageList.getCurIndex(), isCustomBackground, _BackgroundUrl, sizeIndex]
-        for (var i = 0; i < 7; ++i) {
-            var s = swatchModel.get(i)
-            list[8 + 3 * i] = s.clrR
-            list[9 + 3 * i] = s.clrG
-            list[10 + 3 * i] = s.clrB
-        }
-        list[29] = colorIndex
-        list[30] = brightnessIndex
-        list[31] = _Url
-        ui_View.saveApConfig(list)
+        ui_View.saveApConfig(SettingsList.encode(currentSettings()))
         closeRequested()
     }
 
@@ -546,57 +537,23 @@ Item {
     }
 
     // Seven swatches, 15 x 15, 6 apart: as wide as the slider below.
-    Row {
+    SwatchRow {
         id: swatchRow
         x: _Page_Globalsetting.controlX
         y: 260
         spacing: 6
-        Repeater {
-            model: swatchModel
-            delegate: Item {
-                id: swatch
-                objectName: "swatch" + index
-                required property int index
-                required property int clrR
-                required property int clrG
-                required property int clrB
-                width: 15
-                height: 23
-                Rectangle {
-                    objectName: "swatchBar"
-                    visible: swatch.index === _Page_Globalsetting.colorIndex
-                    y: 1
-                    width: 15
-                    height: 3
-                    color: Look.textColor
-                }
-                Rectangle {
-                    x: -1
-                    y: 6
-                    width: 17
-                    height: 17
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Look.textColorEnable
-                    visible: swatchArea.containsMouse
-                }
-                Rectangle {
-                    y: 7
-                    width: 15
-                    height: 15
-                    color: Qt.rgba(swatch.clrR / 255, swatch.clrG / 255, swatch.clrB / 255, 1)
-                }
-                MouseArea {
-                    id: swatchArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        _Page_Globalsetting.dropFieldFocus()
-                        _Page_Globalsetting.selectSwatch(swatch.index)
-                    }
-                }
-            }
+        cellHeight: 23
+        barY: 1
+        swatchY: 7
+        hoverFrame: true
+        colors: { void _Page_Globalsetting.swatchRevision; return _Page_Globalsetting.swatchBytes() }
+        current: _Page_Globalsetting.colorIndex
+        accent: Look.textColor
+        frameColor: Look.textColorEnable
+        cursorShape: Qt.PointingHandCursor
+        onSwatchClicked: function (index) {
+            _Page_Globalsetting.dropFieldFocus()
+            _Page_Globalsetting.selectSwatch(index)
         }
     }
 
@@ -609,34 +566,15 @@ Item {
         color: "transparent"
         border.color: textFrame.line
     }
-    Rectangle {
+    SpectrumPicker {
         id: spectrum
         objectName: "spectrum"
         x: _Page_Globalsetting.controlX
         y: 290
-        width: 96
         height: 12
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "#000000" }
-            GradientStop { position: 0.125; color: "#FF0000" }
-            GradientStop { position: 0.25; color: "#FFFF00" }
-            GradientStop { position: 0.375; color: "#00FF00" }
-            GradientStop { position: 0.5; color: "#00FFFF" }
-            GradientStop { position: 0.625; color: "#0000FF" }
-            GradientStop { position: 0.75; color: "#FF00FF" }
-            GradientStop { position: 0.875; color: "#FFFFFF" }
-            GradientStop { position: 1.0; color: "#000000" }
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.CrossCursor
-            onPressed: function (mouse) {
-                dropFieldFocus()
-                var c = spectrumColor(Math.max(0, Math.min(95, Math.floor(mouse.x))))
-                setColor(1, c[0], c[1], c[2])
-            }
-        }
+        cursorShape: Qt.CrossCursor
+        onPressed: _Page_Globalsetting.dropFieldFocus()
+        onPicked: function (r, g, b) { _Page_Globalsetting.setColor(1, r, g, b) }
     }
     // The colour now set, beside the strip.
     Rectangle {

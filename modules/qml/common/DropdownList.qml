@@ -18,38 +18,17 @@ Item {
     function setCurIndex(index) { defaultIndex = index }
     function getCurIndex() { return defaultIndex }
 
-    function showList() {
-        if (closeSlide.running) {
-            closeSlide.complete()
-            showList()
-        } else if (openSlide.running) {
-            openSlide.complete()
-        } else {
-            listFrame.visible = true
-            listOpened()
-            openSlide.start()
-        }
-    }
-
-    function closeList() {
-        if (openSlide.running) {
-            openSlide.complete()
-            closeList()
-        } else if (closeSlide.running) {
-            closeSlide.complete()
-        } else {
-            closeSlide.start()
-        }
-    }
+    function showList() { slide.show() }
+    function closeList() { slide.close() }
 
     readonly property int entryPitch: 22            // entries overlap by 1 pixel
     readonly property real slideDuration: Look.animationSpeed * (0.1 + 0.05 * mdItems.count)
-    property real openness: 0                       // 0 closed, 1 open
+    property alias openness: slide.openness         // 0 closed, 1 open
     property int revision: 0                        // bumps on any model change
 
     width: 151
     height: 23
-    z: (isSelect || openSlide.running || closeSlide.running) ? 10 : 0
+    z: (isSelect || slide.moving) ? 10 : 0
 
     Connections {
         target: _DropdownList.mdItems
@@ -60,28 +39,13 @@ Item {
         function onModelReset() { ++_DropdownList.revision }
     }
 
-    NumberAnimation {
-        id: openSlide
-        objectName: "openSlide"
-        target: _DropdownList
-        property: "openness"
-        to: 1
+    ListSlide {
+        id: slide
+        frame: listFrame
         duration: _DropdownList.slideDuration
-        easing.type: Easing.OutQuad
-        onRunningChanged: if (!running) _DropdownList.isSelect = true
-    }
-    NumberAnimation {
-        id: closeSlide
-        objectName: "closeSlide"
-        target: _DropdownList
-        property: "openness"
-        to: 0
-        duration: _DropdownList.slideDuration
-        easing.type: Easing.OutQuad
-        onRunningChanged: {
-            if (running)
-                return
-            listFrame.visible = false
+        onStarted: _DropdownList.listOpened()
+        onOpened: _DropdownList.isSelect = true
+        onClosed: {
             _DropdownList.isSelect = false
             _DropdownList.listClosed()
         }
@@ -189,7 +153,7 @@ Item {
             hoverEnabled: true
             onClicked: {
                 // A list on its way open counts as open: the click closes it.
-                if (openSlide.running || (_DropdownList.isSelect && !closeSlide.running))
+                if (slide.opening || (_DropdownList.isSelect && !slide.closing))
                     _DropdownList.closeList()
                 else
                     _DropdownList.showList()

@@ -20,36 +20,15 @@ Item {
     }
     function getCurIndex() { return fileList.lvItems.currentIndex }
 
-    function showList() {
-        if (closeSlide.running) {
-            closeSlide.complete()
-            showList()
-        } else if (openSlide.running) {
-            openSlide.complete()
-        } else {
-            listFrame.visible = true
-            listOpened()
-            openSlide.start()
-        }
-    }
+    function showList() { slide.show() }
+    function closeList() { slide.close() }
 
-    function closeList() {
-        if (openSlide.running) {
-            openSlide.complete()
-            closeList()
-        } else if (closeSlide.running) {
-            closeSlide.complete()
-        } else {
-            closeSlide.start()
-        }
-    }
-
-    property real openness: 0                       // 0 closed, 1 open
+    property alias openness: slide.openness         // 0 closed, 1 open
     property int revision: 0                        // bumps on any model change
 
     width: 151
     height: 23
-    z: (isSelect || openSlide.running || closeSlide.running) ? 10 : 0
+    z: (isSelect || slide.moving) ? 10 : 0
 
     Connections {
         target: _FileListButton.mdItems
@@ -60,28 +39,13 @@ Item {
         function onModelReset() { ++_FileListButton.revision }
     }
 
-    NumberAnimation {
-        id: openSlide
-        objectName: "openSlide"
-        target: _FileListButton
-        property: "openness"
-        to: 1
+    ListSlide {
+        id: slide
+        frame: listFrame
         duration: Look.animationSpeed * 0.5
-        easing.type: Easing.OutQuad
-        onRunningChanged: if (!running) _FileListButton.isSelect = true
-    }
-    NumberAnimation {
-        id: closeSlide
-        objectName: "closeSlide"
-        target: _FileListButton
-        property: "openness"
-        to: 0
-        duration: Look.animationSpeed * 0.5
-        easing.type: Easing.OutQuad
-        onRunningChanged: {
-            if (running)
-                return
-            listFrame.visible = false
+        onStarted: _FileListButton.listOpened()
+        onOpened: _FileListButton.isSelect = true
+        onClosed: {
             _FileListButton.isSelect = false
             _FileListButton.listClosed()
         }
@@ -164,7 +128,7 @@ Item {
             hoverEnabled: true
             onClicked: {
                 // A list on its way open counts as open: the click closes it.
-                if (openSlide.running || (_FileListButton.isSelect && !closeSlide.running)) {
+                if (slide.opening || (_FileListButton.isSelect && !slide.closing)) {
                     _FileListButton.closeList()
                 } else {
                     _FileListButton.requestToUpdateList()

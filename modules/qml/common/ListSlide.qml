@@ -1,0 +1,72 @@
+import QtQuick
+
+// The slide of a list under its header: `openness` runs from 0 (closed) to 1
+// (open) over `duration`, and `frame` (the clipped item the list hangs in) is
+// shown for the slide down and hidden once the slide up ends. A slide in
+// progress is completed before the next one starts.
+Item {
+    id: _ListSlide
+
+    property Item frame: null
+    property real duration: 0
+    property real openness: 0
+    readonly property bool opening: openSlide.running
+    readonly property bool closing: closeSlide.running
+    readonly property bool moving: openSlide.running || closeSlide.running
+
+    signal started      // the frame is shown and the slide down begins
+    signal opened
+    signal closed
+
+    function show() {
+        if (closeSlide.running) {
+            closeSlide.complete()
+            show()
+        } else if (openSlide.running) {
+            openSlide.complete()
+        } else {
+            if (frame)
+                frame.visible = true
+            started()
+            openSlide.start()
+        }
+    }
+
+    function close() {
+        if (openSlide.running) {
+            openSlide.complete()
+            close()
+        } else if (closeSlide.running) {
+            closeSlide.complete()
+        } else {
+            closeSlide.start()
+        }
+    }
+
+    NumberAnimation {
+        id: openSlide
+        objectName: "openSlide"
+        target: _ListSlide
+        property: "openness"
+        to: 1
+        duration: _ListSlide.duration
+        easing.type: Easing.OutQuad
+        onRunningChanged: if (!running) _ListSlide.opened()
+    }
+    NumberAnimation {
+        id: closeSlide
+        objectName: "closeSlide"
+        target: _ListSlide
+        property: "openness"
+        to: 0
+        duration: _ListSlide.duration
+        easing.type: Easing.OutQuad
+        onRunningChanged: {
+            if (running)
+                return
+            if (_ListSlide.frame)
+                _ListSlide.frame.visible = false
+            _ListSlide.closed()
+        }
+    }
+}
