@@ -41,3 +41,15 @@ program_window() {
   done
   return 1
 }
+
+# wait_for DESCRIPTION COMMAND...: runs COMMAND every 0.1 s until it succeeds,
+# for up to 20 s; fails the test when it does not, or when the program ended.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 1 200); do
+    "$@" && return 0
+    [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null && fail "the program ended ($what)"
+    sleep 0.1
+  done
+  fail "timed out: $what"
+}

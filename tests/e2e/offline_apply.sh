@@ -10,15 +10,6 @@ log="$KORVAN_SIM_DIR/traffic.log"
 profile="$work/app/modules/setting/p1.bin"
 unsent="$work/app/modules/setting/unsent.bin"
 lines() { local n; n=$(grep -c -- "$1" "$2" 2>/dev/null) || true; echo "${n:-0}"; }
-wait_for() {   # DESCRIPTION COMMAND...
-  local what=$1; shift
-  for _ in $(seq 1 200); do
-    "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended ($what)"
-    sleep 0.1
-  done
-  fail "timed out: $what"
-}
 logged() { [ "$(lines "$1" "$work/app.log")" -ge "${2:-1}" ]; }
 start() {
   LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >>"$work/app.log" 2>&1 &

@@ -16,15 +16,6 @@ count() { local n; n=$(grep -c -- "$1" "$2" 2>/dev/null) || true; echo "${n:-0}"
 queries() { count " host-to-device feature 00 $1 " "$log"; }
 lines() { count "$1" "$work/app.log"; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-wait_for() {   # wait_for DESCRIPTION COMMAND...
-  local what=$1; shift
-  for _ in $(seq 1 200); do
-    "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended ($what)"
-    sleep 0.1
-  done
-  fail "timed out: $what"
-}
 at_least() { [ "$(queries "$1")" -ge "$2" ]; }
 has_line() { [ "$(lines "$1")" -ge "${2:-1}" ]; }
 

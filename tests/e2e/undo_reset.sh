@@ -14,11 +14,6 @@ wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 sleep 4
 profile="$work/app/modules/setting/p1.bin"
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.8}"; }
-wait_until() {   # DESCRIPTION COMMAND...
-  local what=$1; shift
-  for _ in $(seq 1 100); do "$@" && return 0; sleep 0.1; done
-  fail "timed out: $what"
-}
 
 # Something of the user's own first: WAVE applied on the colour page.
 page_x=171; page_y=96
@@ -44,7 +39,7 @@ done
 sleep 0.5
 xdotool key shift+Tab space
 differs() { ! cmp -s "$profile" "$work/before.bin"; }
-wait_until "the reset" differs
+wait_for "the reset" differs
 sleep 2   # the pages read the profile again
 click 855 571 3                                   # ALL SAVE
 simctl state >"$work/state-saved.txt"
@@ -56,7 +51,7 @@ xdotool key ctrl+z
 sleep 2
 xdotool key ctrl+z
 same() { cmp -s "$profile" "$work/before.bin"; }
-wait_until "the undo" same
+wait_for "the undo" same
 sleep 2
 simctl state >"$work/state-after.txt"
 diff "$work/state-before.txt" "$work/state-after.txt" || fail "the keyboard does not hold what it held before"
