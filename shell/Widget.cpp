@@ -20,6 +20,8 @@
 #include <QQuickItem>
 #include <QShortcut>
 
+#include <functional>
+
 namespace {
 const char kTrayMenuStyle[] =
     "QMenu { border: 1px solid rgb(100, 100, 100); background: rgb(68, 69, 73); } "
@@ -68,15 +70,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     setupTray(modulesRoot);
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
     connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
-    // Ctrl+Z takes back the newest change, unless the keys are the user's to
-    // record or to assign; a text field that takes Ctrl+Z itself keeps it.
-    auto *undo = new QShortcut(QKeySequence::Undo, this);
-    connect(undo, &QShortcut::activated, this, [this] {
-        QQuickItem *scene = view()->rootObject();
-        if (scene && scene->property("capturingKeys").toBool())
-            return;
-        view()->undoLastChange();
-    });
+    setupShortcuts();
     resultTimer.setSingleShot(true);
     resultTimer.setInterval(kApplyResultMs);
     connect(&resultTimer, &QTimer::timeout, this, [this] {
@@ -115,6 +109,35 @@ void Widget::setupTray(const QString &modulesRoot)
     QApplication::setWindowIcon(icon);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayIconActivated);
     trayIcon->setVisible(true);
+}
+
+void Widget::setupShortcuts()
+{
+    // Not while a macro records or the key page waits for a key: those keys
+    // are the user's. A text field that takes a key itself keeps it.
+    const auto add = [this](const QKeySequence &keys, std::function<void()> action) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
+            QQuickItem *scene = view()->rootObject();
+            if (scene && scene->property("capturingKeys").toBool())
+                return;
+            action();
+        });
+    };
+    const auto callScene = [this](const char *function) {
+        if (QQuickItem *scene = view()->rootObject())
+            QMetaObject::invokeMethod(scene, function);
+    };
+    add(QKeySequence::Undo, [this] { view()->undoLastChange(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [callScene] { callScene("saveAll"); });
+    add(QKeySequence(Qt::Key_Escape), [callScene] { callScene("closeOnEscape"); });
+    add(QKeySequence(Qt::Key_F1), [this] { showAbout(); });
+    for (int n = 1; n <= 9; ++n) {
+        add(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [this, n] {
+            if (n <= view()->profileStore()->count())
+                selectProfile(n - 1);
+        });
+    }
 }
 
 void Widget::fillTrayMenu()

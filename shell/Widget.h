@@ -67,6 +67,8 @@ protected:
 private:
     void setupTray(const QString &modulesRoot);
     void fillTrayMenu();
+    // Ctrl+Z undo, Ctrl+S "ALL SAVE", Ctrl+1.. the profiles, Esc, F1 About.
+    void setupShortcuts();
     void showStatus(const KeyboardStatus &found);
     void showApplyResult(int profile, bool delivered, bool busy);
 

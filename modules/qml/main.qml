@@ -44,6 +44,22 @@ Item {
 
     // ---- entry points called by the native side ----
 
+    // Ctrl+S: "ALL SAVE", where its button can be clicked.
+    function saveAll() {
+        if (upItem.isGlobalSettingSelect)
+            return false
+        downItem.totalSave()
+        return true
+    }
+
+    // Esc: closes the settings panel.
+    function closeOnEscape() {
+        if (!upItem.isGlobalSettingSelect)
+            return false
+        upItem.isGlobalSettingSelect = false
+        return true
+    }
+
     function setProtectUI(interval) {
         busyIndicator.visible = true
         ui_View.setEnabled(false)

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The window's keyboard shortcuts on the real program: Ctrl+2 makes P02
+# active (21H 01), Ctrl+S is "ALL SAVE", Esc closes the settings panel, and
+# none of them is taken while a macro records.
+set -euo pipefail
+source "$(dirname "$0")/common.sh" "$1"
+
+probe="$work/probe.json"
+export KORVAN_SCENE_PROBE="$probe"
+LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
+sleep 4
+log="$KORVAN_SIM_DIR/traffic.log"
+value() { grep -o "\"$1\":\(\"[^\"]*\"\|\[[^]]*\]\|[^,}]*\)" "$probe" 2>/dev/null | head -1 | cut -d: -f2-; }
+is() { [ "$(value "$1")" = "$2" ]; }
+sent_after() { tail -n +$(($1 + 1)) "$log" | grep -q " host-to-device feature 00 $2 "; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.6}"; }
+click 500 70                                   # the window has the keyboard focus
+
+mark=$(wc -l <"$log")
+xdotool key ctrl+2
+wait_for "21H 01 after Ctrl+2" sent_after "$mark" "21 01"
+wait_for "P02 shown in the profile menu" is _Menu_Prof.currentIndex 1
+
+mark=$(wc -l <"$log")
+xdotool key ctrl+s
+wait_for "ALL SAVE after Ctrl+S" sent_after "$mark" "0C"
+
+sleep 2.5                                      # the busy protection of ALL SAVE ends
+click 30 20 1.5                                # the gear opens the settings panel
+wait_for "the settings panel open" is upItem.isGlobalSettingSelect true
+xdotool key Escape
+wait_for "Esc closed the settings panel" is upItem.isGlobalSettingSelect false
+
+# While a macro records, Ctrl+1 is the user's: no profile switch.
+click 83 $((180 + 47 + 18)) 1.5                # macro page
+click $((171 + 115)) $((96 + 77))              # its first file
+click $((171 + 678)) $((96 + 48))              # Record
+mark=$(wc -l <"$log")
+xdotool key ctrl+1
+sleep 1.5
+sent_after "$mark" "21" && fail "Ctrl+1 switched the profile while a macro recorded"
+click $((171 + 708)) $((96 + 48)) 0.8          # Stop
+
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+echo "e2e shortcuts: ok"
