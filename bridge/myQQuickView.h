@@ -86,6 +86,9 @@ signals:
     // reached the keyboard; busy when one never got the link. What was not
     // delivered is stored and owed to the keyboard.
     void applyFinished(int profile, bool delivered, bool busy);
+    // A sentence for the window's result line (a profile saved to or loaded
+    // from a file, or why not), in the scene's language.
+    void resultText(const QString &text);
     // Taking back is possible or no longer possible.
     void undoAvailableChanged();
     // A profile file was put back as it was; the pages read it again.

@@ -81,7 +81,13 @@ void myQQuickView::loadProfile(int profile)
                           statusText("confirmReplace", "Replace"), statusText("confirmCancel", "Cancel")))
         return;
     noteChange(profile);
-    profiles->replaceFrom(profile, source);
+    const QString file = QFileInfo(source).fileName();
+    if (profiles->replaceFrom(profile, source))
+        emit resultText(statusText("profileLoaded", "%1 now holds %2.")
+                            .replace(QLatin1String("%2"), file).replace(QLatin1String("%1"), name));
+    else
+        emit resultText(statusText("profileLoadFailed", "%2 could not be read: %1 is kept as it was.")
+                            .replace(QLatin1String("%2"), file).replace(QLatin1String("%1"), name));
 }
 
 void myQQuickView::saveProfile(int profile)
@@ -94,7 +100,14 @@ void myQQuickView::saveProfile(int profile)
     const QString dest = dialogs->saveFile(this, tr("Save File"), proposed, tr(kProfileFilter));
     if (dest.isEmpty())
         return;
-    profiles->exportTo(profile, withProfileSuffix(dest));
+    const QString path = withProfileSuffix(dest);
+    const QString name = profileName(profile);
+    if (profiles->exportTo(profile, path))
+        emit resultText(statusText("profileSaved", "%1 saved as %2.")
+                            .replace(QLatin1String("%2"), path).replace(QLatin1String("%1"), name));
+    else
+        emit resultText(statusText("profileSaveFailed", "%1 could not be saved as %2.")
+                            .replace(QLatin1String("%2"), path).replace(QLatin1String("%1"), name));
 }
 
 void myQQuickView::resetProfile(int profile)

@@ -1153,6 +1153,7 @@ STATUS_KEYS = [
     'aboutKeyboard', 'aboutUserFiles', 'aboutReadme', 'aboutOpenFolder', 'aboutClose', 'aboutUnknown',
     'confirmLoadTitle', 'confirmLoadText', 'confirmResetTitle', 'confirmResetText',
     'confirmAllResetTitle', 'confirmAllResetText', 'confirmReplace', 'confirmReset', 'confirmCancel',
+    'profileSaved', 'profileSaveFailed', 'profileLoaded', 'profileLoadFailed',
 ]
 
 STATUS = {
@@ -1200,6 +1201,10 @@ STATUS = {
         'Replace',
         'Reset',
         'Cancel',
+        '%1 saved as %2.',
+        '%1 could not be saved as %2.',
+        '%1 now holds %2.',
+        '%2 could not be read: %1 is kept as it was.',
     ],
     '042000': [
         'Tastatur verbunden.',
@@ -1245,6 +1250,10 @@ STATUS = {
         'Ersetzen',
         'Zurücksetzen',
         'Abbrechen',
+        '%1 gespeichert als %2.',
+        '%1 konnte nicht als %2 gespeichert werden.',
+        '%1 enthält jetzt %2.',
+        '%2 konnte nicht gelesen werden: %1 bleibt unverändert.',
     ],
     '111000': [
         'Teclado conectado.',
@@ -1290,6 +1299,10 @@ STATUS = {
         'Reemplazar',
         'Restablecer',
         'Cancelar',
+        '%1 guardado como %2.',
+        'No se pudo guardar %1 como %2.',
+        '%1 contiene ahora %2.',
+        'No se pudo leer %2: %1 se mantiene como estaba.',
     ],
     '037000': [
         'Clavier connecté.',
@@ -1335,6 +1348,10 @@ STATUS = {
         'Remplacer',
         'Réinitialiser',
         'Annuler',
+        '%1 enregistré sous %2.',
+        "Impossible d'enregistrer %1 sous %2.",
+        '%1 contient maintenant %2.',
+        'Impossible de lire %2 : %1 reste inchangé.',
     ],
     '096000': [
         'Клавиатура подключена.',
@@ -1380,6 +1397,10 @@ STATUS = {
         'Заменить',
         'Сбросить',
         'Отмена',
+        '%1 сохранён как %2.',
+        'Не удалось сохранить %1 как %2.',
+        '%1 теперь содержит %2.',
+        'Не удалось прочитать %2: %1 остаётся без изменений.',
     ],
     '025044': [
         '键盘已连接。',
@@ -1424,6 +1445,10 @@ STATUS = {
         '替换',
         '重置',
         '取消',
+        '%1 已保存为 %2。',
+        '无法将 %1 保存为 %2。',
+        '%1 现已载入 %2。',
+        '无法读取 %2：%1 保持不变。',
     ],
     '025208': [
         '鍵盤已連線。',
@@ -1468,6 +1493,10 @@ STATUS = {
         '取代',
         '重設',
         '取消',
+        '%1 已儲存為 %2。',
+        '無法將 %1 儲存為 %2。',
+        '%1 現已載入 %2。',
+        '無法讀取 %2：%1 保持不變。',
     ],
     '059000': [
         'キーボードが接続されています。',
@@ -1513,6 +1542,10 @@ STATUS = {
         '置き換える',
         'リセット',
         'キャンセル',
+        '%1 を %2 として保存しました。',
+        '%1 を %2 として保存できませんでした。',
+        '%1 に %2 を読み込みました。',
+        '%2 を読み取れませんでした。%1 は変更されていません。',
     ],
     '066000': [
         '키보드가 연결되었습니다.',
@@ -1558,6 +1591,10 @@ STATUS = {
         '바꾸기',
         '초기화',
         '취소',
+        '%1을(를) %2(으)로 저장했습니다.',
+        '%1을(를) %2(으)로 저장할 수 없습니다.',
+        '%1에 %2을(를) 불러왔습니다.',
+        '%2을(를) 읽을 수 없습니다. %1은(는) 그대로입니다.',
     ],
 }
 

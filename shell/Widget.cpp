@@ -70,6 +70,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     setupTray(modulesRoot);
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
     connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
+    connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
     setupShortcuts();
     resultTimer.setSingleShot(true);
     resultTimer.setInterval(kApplyResultMs);
@@ -224,8 +225,13 @@ void Widget::showApplyResult(int profile, bool delivered, bool busy)
 {
     const ApplyResult result = classifyApply(delivered, busy, status.state);
     qInfo().noquote() << applyResultText(result, profile);
+    showResultLine(applyResultText(result, profile, view()->statusTexts()));
+}
+
+void Widget::showResultLine(const QString &text)
+{
     if (QQuickItem *scene = view()->rootObject())
-        scene->setProperty("applyResultText", applyResultText(result, profile, view()->statusTexts()));
+        scene->setProperty("applyResultText", text);
     resultTimer.start();
 }
 

@@ -71,6 +71,7 @@ private:
     void setupShortcuts();
     void showStatus(const KeyboardStatus &found);
     void showApplyResult(int profile, bool delivered, bool busy);
+    void showResultLine(const QString &text);   // for kApplyResultMs
 
     QTimer deviceTimer;
     QTimer resultTimer;   // how long an apply's result line stays

@@ -9,6 +9,7 @@
 #include "myQQuickView.h"
 
 #include <QStandardPaths>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -105,9 +106,11 @@ void TestViewStores::importExportReset()
     QCOMPARE(f.tree.read("setting/p1.bin"), kUserProfile);
 
     // Export slot 0 onto an existing file: replaced by a copy of p1.bin.
+    QSignalSpy results(&view, &myQQuickView::resultText);
     f.tree.write("export.pf", "something else entirely");
     f.dialogs->standing = f.tree.path("export.pf");
     view.saveProfile(0);
+    QCOMPARE(results.takeLast().at(0).toString(), "P01 saved as " + f.tree.path("export.pf") + ".");
     QCOMPARE(f.dialogs->calls.last().kind, QString("save"));
     QCOMPARE(f.dialogs->calls.last().caption, QString("Save File"));
     QCOMPARE(f.dialogs->calls.last().filter, QString("Profile(*.pf);;All files (*)"));
@@ -174,8 +177,11 @@ void TestViewStores::failedImportKeepsTheProfile()
     ViewFixture f;
     myQQuickView &view = f.open();
     f.dialogs->standing = f.tree.path("vanished.pf");
+    QSignalSpy results(&view, &myQQuickView::resultText);
     view.loadProfile(0);
     QCOMPARE(f.tree.read("setting/p1.bin"), kUserProfile);
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.at(0).at(0).toString(), QStringLiteral("vanished.pf could not be read: P01 is kept as it was."));
     QCOMPARE(view.profileStore()->at(0)->value("combokey/5").toStringList(), (QStringList{"4", "225"}));
 
     QFile::remove(f.tree.path("setting/pD.bin"));
