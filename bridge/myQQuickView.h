@@ -180,6 +180,8 @@ public slots:
     // areas that differ, as one operation. False when there is none.
     Q_INVOKABLE bool undoLastChange();
     Q_INVOKABLE bool canUndo() const { return !history.isEmpty(); }
+    // A click's commands are still on their way to the keyboard.
+    Q_INVOKABLE bool applyInProgress() const { return batch.open; }
     // Asks before "ALL RESET" puts the current profile's pages back to the
     // factory settings; true when the user goes ahead.
     Q_INVOKABLE bool confirmAllReset();

@@ -272,6 +272,13 @@ Item {
         interval: 1000
         repeat: false
         onTriggered: {
+            // "LOADING" stays while the keyboard still takes the click's
+            // commands; the result line follows it.
+            if (ui_View.applyInProgress()) {
+                interval = 100
+                restart()
+                return
+            }
             ui_View.setEnabled(true)
             busyIndicator.visible = false
         }

@@ -1,21 +1,31 @@
 import QtQuick
 import ".."
 
-// "LOADING ......", pulsing while the view is protected.
-Text {
+// "LOADING ......", pulsing on a dark plate in the middle of the window while
+// the view is protected: legible over any page and in both skins.
+Rectangle {
     id: _BusyIndicator
-    text: "LOADING ......"
-    font.bold: true
-    font.family: Look.fontFamily
-    font.pixelSize: Look.textSize
-    color: Look.textColor
-    style: Text.Outline
-    styleColor: "#C0000000"
+    width: label.implicitWidth + 48
+    height: label.implicitHeight + 24
+    radius: 6
+    color: "#D0101418"
+    border.width: 1
+    border.color: Look.textColor
 
-    SequentialAnimation on opacity {
-        running: _BusyIndicator.visible
-        loops: Animation.Infinite
-        NumberAnimation { from: 1.0; to: 0.2; duration: 400 }
-        NumberAnimation { from: 0.2; to: 1.0; duration: 400 }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: "LOADING ......"
+        font.bold: true
+        font.family: Look.fontFamily
+        font.pixelSize: Math.max(18, Look.textSize * 2)
+        color: Look.textColor
+
+        SequentialAnimation on opacity {
+            running: _BusyIndicator.visible
+            loops: Animation.Infinite
+            NumberAnimation { from: 1.0; to: 0.35; duration: 400 }
+            NumberAnimation { from: 0.35; to: 1.0; duration: 400 }
+        }
     }
 }
