@@ -221,6 +221,32 @@ void Widget::checkDevice()
     showStatus(found);
 }
 
+void Widget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    tellSceneWhetherShown();
+}
+
+void Widget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    tellSceneWhetherShown();
+}
+
+void Widget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        tellSceneWhetherShown();
+}
+
+// The preview's timer runs only while the picture can be seen.
+void Widget::tellSceneWhetherShown()
+{
+    if (QQuickItem *scene = view()->rootObject())
+        scene->setProperty("windowShown", isVisible() && !isMinimized());
+}
+
 void Widget::showApplyResult(int profile, bool delivered, bool busy)
 {
     const ApplyResult result = classifyApply(delivered, busy, status.state);

@@ -63,10 +63,14 @@ public slots:
 
 protected:
     void customEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setupTray(const QString &modulesRoot);
     void fillTrayMenu();
+    void tellSceneWhetherShown();
     // Ctrl+Z undo, Ctrl+S "ALL SAVE", Ctrl+1.. the profiles, Esc, F1 About.
     void setupShortcuts();
     void showStatus(const KeyboardStatus &found);

@@ -28,6 +28,8 @@ Item {
     readonly property bool isTw: Texts.isTw
     // Set by the native side after every device scan; empty while connected.
     property string keyboardStatusText: ""
+    // Set by the native side: the window is on screen (not hidden, not minimised).
+    property bool windowShown: true
     // Set by the native side for a few seconds after each apply: where it went.
     property string applyResultText: ""
     // A macro records or a key is captured for assignment: keys are the user's.
@@ -140,6 +142,7 @@ Item {
         id: main_T8
         objectName: "main_T8"
         isCovered: upItem.isGlobalSettingSelect
+        windowShown: mainIten.windowShown
         onProtectRequested: function (interval) { mainIten.setProtectUI(interval) }
     }
 

@@ -434,6 +434,25 @@ private slots:
         widget.link().stopListener();
     }
 
+    // The preview may run only while the window is on screen: hidden to the
+    // tray or minimised, the colour page counts as not shown.
+    void previewSeenOnlyWithTheWindow()
+    {
+        Widget widget(modules->root());
+        QQuickItem *scene = widget.view()->rootObject();
+        QObject *model = scene->findChild<QObject *>(QStringLiteral("main_T8"));
+        QVERIFY(model);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        model->setProperty("curID", 2);
+        QTRY_VERIFY(model->property("colorShown").toBool());
+        widget.hide();
+        QTRY_VERIFY(!model->property("colorShown").toBool());
+        QVERIFY(!scene->property("windowShown").toBool());
+        widget.showNormal();
+        QTRY_VERIFY(model->property("colorShown").toBool());
+    }
+
     // The tray menu: Show, the profiles with the active one checked (a click
     // switches like the profile menu), About, Quit; in the scene's language.
     void trayMenuProfilesAndAbout()

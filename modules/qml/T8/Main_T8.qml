@@ -14,6 +14,8 @@ Item {
     property int lastRequested: -1
     // The settings panel lies over everything but the top bar.
     property bool isCovered: false
+    // The window is on screen (not hidden to the tray, not minimised).
+    property bool windowShown: true
 
     // Key events from the keyboard hook, relayed by the root.
     signal msg_KB(bool isDown, int usbCode)
@@ -41,7 +43,7 @@ Item {
     function zzzMorvel() {
         _Page_Color.initUI()
         _Page_BackLighting.initUI()
-        _Page_Color.playEffect(_Page_Color.visible)
+        _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
     }
 
     function playOnPowerOn() {
@@ -96,7 +98,7 @@ Item {
             _Page_Keydefine.initUI()
             _Page_Color.initUI()
             _Page_BackLighting.initUI()
-            _Page_Color.playEffect(_Page_Color.visible)
+            _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
         }
     }
 
@@ -107,7 +109,7 @@ Item {
         _Page_Color.initUI()
         _Page_BackLighting.initUI()
         // The preview runs the new profile's lighting.
-        _Page_Color.playEffect(_Page_Color.visible)
+        _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
     }
 
     KeyCodeString {
@@ -224,7 +226,9 @@ Item {
 
     // Showing the colour page runs its preview; showing the backlighting page
     // re-reads the colour table.
-    readonly property bool colorShown: curID === 2
+    // The preview runs only while it can be seen: its page shown, the window
+    // neither hidden to the tray nor minimised.
+    readonly property bool colorShown: curID === 2 && _Main_T8.windowShown
     readonly property bool backLightingShown: curID === 3
     // A macro records, or the key page waits for a key to assign.
     readonly property bool capturingKeys: _Page_Macro.isRecordStart || _Page_Keydefine.keyCaptureActive
