@@ -187,7 +187,8 @@ public slots:
     Q_INVOKABLE bool confirmAllReset();
     static QString profileName(int profile);   // "P01" for index 0
     // A native sentence from the language pack's [status] texts, else English.
-    QString statusText(const char *key, const char *english) const;
+    // %1.. are filled with values in one pass.
+    QString statusText(const char *key, const char *english, const QStringList &values = {}) const;
 
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});

@@ -7,6 +7,7 @@
 #include "DialogSeam.h"
 #include "HardwareDefinition.h"
 #include "LanguagePacks.h"
+#include "Placeholders.h"
 #include "ProfileStore.h"
 #include "SoundBoard.h"
 
@@ -73,21 +74,16 @@ void myQQuickView::loadProfile(int profile)
         tr(kProfileFilter));
     if (source.isEmpty())
         return;
-    const QString name = profileName(profile);
-    if (!dialogs->confirm(this, statusText("confirmLoadTitle", "Replace %1?").replace(QLatin1String("%1"), name),
-                          statusText("confirmLoadText", "%1 is replaced by %2. Ctrl+Z takes it back.")
-                              .replace(QLatin1String("%2"), QFileInfo(source).fileName())
-                              .replace(QLatin1String("%1"), name),
+    const QStringList names{profileName(profile), QFileInfo(source).fileName()};
+    if (!dialogs->confirm(this, statusText("confirmLoadTitle", "Replace %1?", names),
+                          statusText("confirmLoadText", "%1 is replaced by %2. Ctrl+Z takes it back.", names),
                           statusText("confirmReplace", "Replace"), statusText("confirmCancel", "Cancel")))
         return;
     noteChange(profile);
-    const QString file = QFileInfo(source).fileName();
     if (profiles->replaceFrom(profile, source))
-        emit resultText(statusText("profileLoaded", "%1 now holds %2.")
-                            .replace(QLatin1String("%2"), file).replace(QLatin1String("%1"), name));
+        emit resultText(statusText("profileLoaded", "%1 now holds %2.", names));
     else
-        emit resultText(statusText("profileLoadFailed", "%2 could not be read: %1 is kept as it was.")
-                            .replace(QLatin1String("%2"), file).replace(QLatin1String("%1"), name));
+        emit resultText(statusText("profileLoadFailed", "%2 could not be read: %1 is kept as it was.", names));
 }
 
 void myQQuickView::saveProfile(int profile)
@@ -101,24 +97,21 @@ void myQQuickView::saveProfile(int profile)
     if (dest.isEmpty())
         return;
     const QString path = withProfileSuffix(dest);
-    const QString name = profileName(profile);
+    const QStringList names{profileName(profile), path};
     if (profiles->exportTo(profile, path))
-        emit resultText(statusText("profileSaved", "%1 saved as %2.")
-                            .replace(QLatin1String("%2"), path).replace(QLatin1String("%1"), name));
+        emit resultText(statusText("profileSaved", "%1 saved as %2.", names));
     else
-        emit resultText(statusText("profileSaveFailed", "%1 could not be saved as %2.")
-                            .replace(QLatin1String("%2"), path).replace(QLatin1String("%1"), name));
+        emit resultText(statusText("profileSaveFailed", "%1 could not be saved as %2.", names));
 }
 
 void myQQuickView::resetProfile(int profile)
 {
     if (!profiles->at(profile))
         return;
-    const QString name = profileName(profile);
-    if (!dialogs->confirm(this, statusText("confirmResetTitle", "Reset %1?").replace(QLatin1String("%1"), name),
-                          statusText("confirmResetText", "%1 goes back to the factory settings. Ctrl+Z "
-                                                         "takes it back.")
-                              .replace(QLatin1String("%1"), name),
+    const QStringList names{profileName(profile)};
+    if (!dialogs->confirm(this, statusText("confirmResetTitle", "Reset %1?", names),
+                          statusText("confirmResetText",
+                                     "%1 goes back to the factory settings. Ctrl+Z takes it back.", names),
                           statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel")))
         return;
     noteChange(profile);
@@ -127,13 +120,13 @@ void myQQuickView::resetProfile(int profile)
 
 bool myQQuickView::confirmAllReset()
 {
-    const QString name = profileName(profiles->currentIndex());
-    return dialogs->confirm(this, statusText("confirmAllResetTitle", "Reset all pages of %1?")
-                                      .replace(QLatin1String("%1"), name),
-                            statusText("confirmAllResetText", "The pages show the factory settings of the keys "
-                                                              "and the lighting of %1; they reach the keyboard "
-                                                              "when applied, and Ctrl+Z then takes them back.")
-                                .replace(QLatin1String("%1"), name),
+    const QStringList names{profileName(profiles->currentIndex())};
+    return dialogs->confirm(this, statusText("confirmAllResetTitle", "Reset all pages of %1?", names),
+                            statusText("confirmAllResetText",
+                                       "The pages show the factory settings of the keys and the lighting "
+                                       "of %1; they reach the keyboard when applied, and Ctrl+Z then takes "
+                                       "them back.",
+                                       names),
                             statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel"));
 }
 
@@ -142,10 +135,10 @@ QString myQQuickView::profileName(int profile)
     return QStringLiteral("P%1").arg(profile + 1, 2, 10, QLatin1Char('0'));
 }
 
-QString myQQuickView::statusText(const char *key, const char *english) const
+QString myQQuickView::statusText(const char *key, const char *english, const QStringList &values) const
 {
     const QString text = statusLines.value(QLatin1String(key));
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
+    return fillPlaceholders(text.isEmpty() ? QString::fromUtf8(english) : text, values);
 }
 
 QVariant myQQuickView::loadDefaultProfile(QString key) { return profiles->defaultValue(key); }

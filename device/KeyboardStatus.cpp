@@ -1,5 +1,7 @@
 #include "KeyboardStatus.h"
 
+#include "Placeholders.h"
+
 #include <hidapi.h>
 
 #include <QFile>
@@ -42,12 +44,10 @@ QString KeyboardStatus::text(const QHash<QString, QString> &translated) const
                      QStringLiteral("Keyboard not found: connect the Korvan Gaming Keyboard; "
                                     "it is picked up as soon as it is plugged in."));
     case State::NotAccessible: {
-        QString sentence = local(QStringLiteral("keyboardNotAccessible"),
+        const QString sentence = local(QStringLiteral("keyboardNotAccessible"),
                                  QStringLiteral("Keyboard found but not accessible (%1): install the udev "
                                                 "rule (%2), then replug the keyboard."));
-        // The command first: it holds no "%1", while the error may hold "%2".
-        return sentence.replace(QLatin1String("%2"), QLatin1String(kUdevRuleCommand))
-            .replace(QLatin1String("%1"), error);
+        return fillPlaceholders(sentence, {error, QLatin1String(kUdevRuleCommand)});
     }
     }
     return QString();

@@ -1,5 +1,7 @@
 #include "InputSourceStatus.h"
 
+#include "Placeholders.h"
+
 
 InputSourceChoice chooseInputSource(const QString &requested, const QString &waylandDisplay,
                                     const QString &sessionType, bool hasXInput2)
@@ -38,27 +40,6 @@ QString InputSourceStatus::kindName(InputSourceKind kind)
         break;
     }
     return QStringLiteral("none");
-}
-
-QString fillPlaceholders(const QString &text, const QStringList &values)
-{
-    // One pass: a value that itself holds "%2" stays as it is, and a
-    // translation may leave a placeholder out without shifting the others.
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1).isDigit()) {
-            const int n = text.at(i + 1).digitValue();
-            if (n >= 1 && n <= values.size()) {
-                out += values.at(n - 1);
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
 }
 
 QString InputSourceStatus::text(const QHash<QString, QString> &translated) const

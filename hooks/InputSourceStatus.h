@@ -69,9 +69,7 @@ private:
     QString describe(bool withNodes, const QHash<QString, QString> &translated) const;
 };
 
-// %1 to %9 of text replaced by values in one pass; a placeholder without a
-// value stays as it is.
-QString fillPlaceholders(const QString &text, const QStringList &values);
+#include "Placeholders.h"   // fillPlaceholders(), which the status texts use
 
 // The process-wide status, kept by main and the sources; read on the GUI thread.
 InputSourceStatus currentInputSourceStatus();

@@ -1,5 +1,7 @@
 #include "ApplyResult.h"
 
+#include "Placeholders.h"
+
 ApplyResult classifyApply(bool delivered, bool busy, KeyboardStatus::State keyboard)
 {
     if (delivered)
@@ -40,9 +42,7 @@ QString applyResultText(ApplyResult result, int profile, const QHash<QString, QS
                                  "changes at the next connection, or apply again.");
         break;
     }
-    QString sentence = translated.value(key);
-    if (sentence.isEmpty())
-        sentence = english;
-    return sentence.replace(QLatin1String("%1"),
-                            QStringLiteral("%1").arg(profile + 1, 2, 10, QLatin1Char('0')));
+    const QString sentence = translated.value(key);
+    return fillPlaceholders(sentence.isEmpty() ? english : sentence,
+                            {QStringLiteral("%1").arg(profile + 1, 2, 10, QLatin1Char('0'))});
 }

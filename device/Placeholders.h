@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// %1 to %9 of text replaced by values in one pass: a value that holds "%2"
+// stays as it is, and a translation may leave a placeholder out or reorder
+// them. A placeholder without a value stays as it is.
+QString fillPlaceholders(const QString &text, const QStringList &values);
