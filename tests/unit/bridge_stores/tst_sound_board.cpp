@@ -44,6 +44,7 @@ private slots:
     void disabledOrUnknownChangesNothing_data();
     void disabledOrUnknownChangesNothing();
     void requestsNeverWaitForTheBackEnd();
+    void backgroundFollowsTheOpeningOnTheAudioThread();
     void effectPlaysFromItsFile();
     void backgroundFollowsOpeningAndLoops();
     void clearStopsTheLoopForGood();
@@ -135,6 +136,24 @@ void TestSoundBoard::requestsNeverWaitForTheBackEnd()
     board.inspect([&board](SoundPlayers &p) {
         QCOMPARE(p.player(4)->source(), board.sourceFor(4));
     });
+}
+
+// On the audio thread too, the background starts when the opening sound ends.
+void TestSoundBoard::backgroundFollowsTheOpeningOnTheAudioThread()
+{
+    TempModules tree{TempModules::Contents::Empty};
+    tree.write("media/00.mp3", wav(150));
+    tree.write("media/01.wav", wav(150));
+    SoundBoard board(tree.root(), nullptr);
+    board.playIndex(1);
+    const auto backgroundStarted = [&board] {
+        bool started = false;
+        board.inspect([&started, &board](SoundPlayers &p) {
+            started = p.player(0) && p.player(0)->source() == board.sourceFor(0);
+        });
+        return started;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(backgroundStarted(), 10000);
 }
 
 void TestSoundBoard::effectPlaysFromItsFile()
