@@ -169,6 +169,47 @@ SceneTestCase {
         compare(header.text, "【 OPTIONS 】")
     }
 
+    function litEntries(list, count) {
+        var lit = []
+        for (var k = 0; k < count; ++k)
+            if (Qt.colorEqual(findChild(list, "entryText" + k).color, Look.textColor))
+                lit.push(k)
+        return lit
+    }
+
+    // An entry that slid under a resting pointer is not lit; it lights once
+    // the pointer moves over it. y is the pointer's place while the list opens,
+    // entry the one it ends up over.
+    function test_dropdown_noHoverUntilThePointerMoves_data() {
+        return [
+            { tag: "opened by the header", byHeader: true, y: 11, entry: -1 },
+            { tag: "opened over the first entry", byHeader: false, y: 22 + 11, entry: 0 },
+            { tag: "opened over the last entry", byHeader: false, y: 22 + 2 * 22 + 11, entry: 2 }
+        ]
+    }
+
+    function test_dropdown_noHoverUntilThePointerMoves(data) {
+        settle(dropdown)
+        dropdown.setCurIndex(-1)
+        Look.animationSpeed = 400               // a slide spread over frames
+        if (data.byHeader) {
+            mouseClick(dropdown, 75, data.y)
+        } else {
+            mouseMove(dropdown, 75, data.y)
+            dropdown.showList()
+        }
+        tryCompare(dropdown, "isSelect", true)
+        wait(50)                                // frames after the slide ended
+        compare(litEntries(dropdown, 3), [])
+
+        mouseMove(dropdown, 80, 22 + 1 * 22 + 11)
+        tryCompare(findChild(dropdown, "entryText1"), "color", Look.textColor)
+        compare(litEntries(dropdown, 3), [1])
+        mouseMove(dropdown, 80, 22 + 2 * 22 + 11)
+        compare(litEntries(dropdown, 3), [2])
+        settle(dropdown)
+    }
+
     // ---- FileList ----
 
     function test_fileList_startsWithoutCurrentEntry() {

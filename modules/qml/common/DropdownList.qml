@@ -26,6 +26,25 @@ Item {
     property alias openness: slide.openness         // 0 closed, 1 open
     property int revision: 0                        // bumps on any model change
 
+    // The entries slide under a pointer that may rest there: an entry lights
+    // only once the pointer has moved since the slide started, or the last
+    // entry to pass under it would look chosen.
+    property bool hoverArmed: false
+    property point restingPointer
+    property bool restingKnown: false
+
+    function notePointer(item, x, y) {
+        if (hoverArmed)
+            return
+        var p = item.mapToItem(null, x, y)
+        if (!restingKnown) {
+            restingPointer = p
+            restingKnown = true
+        } else if (Math.abs(p.x - restingPointer.x) + Math.abs(p.y - restingPointer.y) >= 0.5) {
+            hoverArmed = true
+        }
+    }
+
     width: 151
     height: 23
     z: (isSelect || slide.moving) ? 10 : 0
@@ -43,7 +62,11 @@ Item {
         id: slide
         frame: listFrame
         duration: _DropdownList.slideDuration
-        onStarted: _DropdownList.listOpened()
+        onStarted: {
+            _DropdownList.hoverArmed = false
+            _DropdownList.restingKnown = false
+            _DropdownList.listOpened()
+        }
         onOpened: _DropdownList.isSelect = true
         onClosed: {
             _DropdownList.isSelect = false
@@ -82,6 +105,7 @@ Item {
                         source: "file:modules/img/skin" + Look.skinNo + "/common/btnFrame.png"
                     }
                     Text {
+                        objectName: "entryText" + entry.index
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
@@ -89,7 +113,8 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                         text: entry.textX
-                        color: (entryArea.containsMouse || entry.index === _DropdownList.defaultIndex)
+                        color: ((entryArea.containsMouse && _DropdownList.hoverArmed)
+                                || entry.index === _DropdownList.defaultIndex)
                                ? Look.textColor : Look.textColorEnable
                         font.family: Look.fontFamily
                         font.pixelSize: Look.textSize
@@ -98,6 +123,10 @@ Item {
                         id: entryArea
                         anchors.fill: parent
                         hoverEnabled: true
+                        onEntered: _DropdownList.notePointer(entryArea, entryArea.mouseX, entryArea.mouseY)
+                        onPositionChanged: function (mouse) {
+                            _DropdownList.notePointer(entryArea, mouse.x, mouse.y)
+                        }
                         onClicked: {
                             _DropdownList.defaultIndex = entry.index
                             _DropdownList.closeList()
@@ -151,12 +180,14 @@ Item {
             id: headerArea
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: {
+            onClicked: function (mouse) {
                 // A list on its way open counts as open: the click closes it.
-                if (slide.opening || (_DropdownList.isSelect && !slide.closing))
+                if (slide.opening || (_DropdownList.isSelect && !slide.closing)) {
                     _DropdownList.closeList()
-                else
+                } else {
                     _DropdownList.showList()
+                    _DropdownList.notePointer(headerArea, mouse.x, mouse.y)
+                }
             }
         }
     }
