@@ -178,36 +178,45 @@ SceneTestCase {
     }
 
     // An entry that slid under a resting pointer is not lit; it lights once
-    // the pointer moves over it. y is the pointer's place while the list opens,
-    // entry the one it ends up over.
-    function test_dropdown_noHoverUntilThePointerMoves_data() {
-        return [
-            { tag: "opened by the header", byHeader: true, y: 11, entry: -1 },
-            { tag: "opened over the first entry", byHeader: false, y: 22 + 11, entry: 0 },
-            { tag: "opened over the last entry", byHeader: false, y: 22 + 2 * 22 + 11, entry: 2 }
-        ]
+    // the pointer moves over it. at is the entry the pointer rests over while
+    // the list opens, -1 the header (opened by a click there).
+    function test_dropDowns_noHoverUntilThePointerMoves_data() {
+        // Centre of entry k: below the 22-pixel header, at the list's pitch.
+        var rows = []
+        var lists = [{ name: "drop-down", top: 22 + 11, pitch: 22, count: 3 },
+                     { name: "file drop-down", top: 22 + 1 + 10, pitch: 20, count: 4 }]
+        for (var i = 0; i < lists.length; ++i) {
+            var l = lists[i]
+            rows.push({ tag: l.name + ", opened by the header", list: i, top: l.top, pitch: l.pitch, count: l.count, at: -1 })
+            rows.push({ tag: l.name + ", over the first entry", list: i, top: l.top, pitch: l.pitch, count: l.count, at: 0 })
+            rows.push({ tag: l.name + ", over the last entry", list: i, top: l.top, pitch: l.pitch, count: l.count, at: l.count - 1 })
+        }
+        return rows
     }
 
-    function test_dropdown_noHoverUntilThePointerMoves(data) {
-        settle(dropdown)
-        dropdown.setCurIndex(-1)
+    function test_dropDowns_noHoverUntilThePointerMoves(data) {
+        var list = data.list === 0 ? dropdown : fileButton
+        settle(list)
+        if (list === fileButton)
+            fileButton.requestToUpdateList()
+        list.setCurIndex(-1)
         Look.animationSpeed = 400               // a slide spread over frames
-        if (data.byHeader) {
-            mouseClick(dropdown, 75, data.y)
+        if (data.at < 0) {
+            mouseClick(list, 75, 11)
         } else {
-            mouseMove(dropdown, 75, data.y)
-            dropdown.showList()
+            mouseMove(list, 75, data.top + data.at * data.pitch)
+            list.showList()
         }
-        tryCompare(dropdown, "isSelect", true)
+        tryCompare(list, "isSelect", true)
         wait(50)                                // frames after the slide ended
-        compare(litEntries(dropdown, 3), [])
+        compare(litEntries(list, data.count), [])
 
-        mouseMove(dropdown, 80, 22 + 1 * 22 + 11)
-        tryCompare(findChild(dropdown, "entryText1"), "color", Look.textColor)
-        compare(litEntries(dropdown, 3), [1])
-        mouseMove(dropdown, 80, 22 + 2 * 22 + 11)
-        compare(litEntries(dropdown, 3), [2])
-        settle(dropdown)
+        mouseMove(list, 80, data.top + data.pitch)
+        tryCompare(findChild(list, "entryText1"), "color", Look.textColor)
+        compare(litEntries(list, data.count), [1])
+        mouseMove(list, 80, data.top + 2 * data.pitch)
+        compare(litEntries(list, data.count), [2])
+        settle(list)
     }
 
     // ---- FileList ----

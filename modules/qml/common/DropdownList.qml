@@ -26,25 +26,6 @@ Item {
     property alias openness: slide.openness         // 0 closed, 1 open
     property int revision: 0                        // bumps on any model change
 
-    // The entries slide under a pointer that may rest there: an entry lights
-    // only once the pointer has moved since the slide started, or the last
-    // entry to pass under it would look chosen.
-    property bool hoverArmed: false
-    property point restingPointer
-    property bool restingKnown: false
-
-    function notePointer(item, x, y) {
-        if (hoverArmed)
-            return
-        var p = item.mapToItem(null, x, y)
-        if (!restingKnown) {
-            restingPointer = p
-            restingKnown = true
-        } else if (Math.abs(p.x - restingPointer.x) + Math.abs(p.y - restingPointer.y) >= 0.5) {
-            hoverArmed = true
-        }
-    }
-
     width: 151
     height: 23
     z: (isSelect || slide.moving) ? 10 : 0
@@ -62,11 +43,7 @@ Item {
         id: slide
         frame: listFrame
         duration: _DropdownList.slideDuration
-        onStarted: {
-            _DropdownList.hoverArmed = false
-            _DropdownList.restingKnown = false
-            _DropdownList.listOpened()
-        }
+        onStarted: _DropdownList.listOpened()
         onOpened: _DropdownList.isSelect = true
         onClosed: {
             _DropdownList.isSelect = false
@@ -113,7 +90,7 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                         text: entry.textX
-                        color: ((entryArea.containsMouse && _DropdownList.hoverArmed)
+                        color: ((entryArea.containsMouse && slide.hoverArmed)
                                 || entry.index === _DropdownList.defaultIndex)
                                ? Look.textColor : Look.textColorEnable
                         font.family: Look.fontFamily
@@ -123,9 +100,9 @@ Item {
                         id: entryArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onEntered: _DropdownList.notePointer(entryArea, entryArea.mouseX, entryArea.mouseY)
+                        onEntered: slide.notePointer(entryArea, entryArea.mouseX, entryArea.mouseY)
                         onPositionChanged: function (mouse) {
-                            _DropdownList.notePointer(entryArea, mouse.x, mouse.y)
+                            slide.notePointer(entryArea, mouse.x, mouse.y)
                         }
                         onClicked: {
                             _DropdownList.defaultIndex = entry.index
@@ -186,7 +163,7 @@ Item {
                     _DropdownList.closeList()
                 } else {
                     _DropdownList.showList()
-                    _DropdownList.notePointer(headerArea, mouse.x, mouse.y)
+                    slide.notePointer(headerArea, mouse.x, mouse.y)
                 }
             }
         }
