@@ -13,11 +13,12 @@ app_pid=$!
 wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 sleep 4   # the profile panel has slid in
 
-# Profile entries at (961, 204 + 26 n); the context menu's rows are 20 high,
-# LOAD level with the entry, then SAVE, RESET, CANCEL.
+# Profile entries at (961, 204 + 26 n); the context menu opens left of them,
+# its right edge at x 933, rows 20 high: LOAD level with the entry, then SAVE,
+# RESET, CANCEL.
 context() {   # profile (0-based), row
   xdotool mousemove --window "$wid" 961 $((204 + $1 * 26)) click 3; sleep 0.8
-  xdotool mousemove --window "$wid" 915 $((201 + $1 * 26 + $2 * 20)) click 1
+  xdotool mousemove --window "$wid" 920 $((201 + $1 * 26 + $2 * 20)) click 1
 }
 dialog_window() {   # title
   for _ in $(seq 1 100); do

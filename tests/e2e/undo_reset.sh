@@ -27,9 +27,9 @@ click 855 571 3
 cp "$profile" "$work/before.bin"
 simctl state >"$work/state-before.txt"
 
-# RESET on P01's context menu, confirmed.
+# RESET on P01's context menu (left of the entries), confirmed.
 xdotool mousemove --window "$wid" 961 204 click 3; sleep 0.8
-xdotool mousemove --window "$wid" 915 241 click 1
+xdotool mousemove --window "$wid" 920 241 click 1
 qid=""
 for _ in $(seq 1 50); do
   qid=$(xdotool search --onlyvisible --name '^Reset P01[?]$' 2>/dev/null | head -1 || true)

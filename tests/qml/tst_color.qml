@@ -250,7 +250,7 @@ SceneTestCase {
         page.speedSlider.setCurIndex(4)
         page.playEffect(true)
         compare(page.controller.interval, 42)            // level 4
-        mouseClick(page.speedSlider, 25, 10)
+        mouseClick(page.speedSlider, 52, 10)    // on the second segment
         compare(page.speedSlider.currentIndex, 2)
         compare(page.controller.interval, 63)            // level 6, without a restart
         page.playEffect(false)

@@ -75,13 +75,7 @@ SceneTestCase {
             { tag: "last pixel", x: 141, min: 0, light: false, index: 7 },
             { tag: "right of the area", x: 400, min: 0, light: false, index: 7 },
             { tag: "left of the area", x: -30, min: 0, light: false, index: 0 },
-            { tag: "left of the area, minimum 1", x: -30, min: 1, light: false, index: 1 },
-            { tag: "four: 20 is one step", x: 20, min: 0, light: true, index: 1 },
-            { tag: "four: 21", x: 21, min: 0, light: true, index: 2 },
-            { tag: "four: 80 is the fourth", x: 80, min: 0, light: true, index: 4 },
-            { tag: "four: beyond the fourth stays 4", x: 81, min: 0, light: true, index: 4 },
-            { tag: "four: right end stays 4", x: 140, min: 0, light: true, index: 4 },
-            { tag: "four: left of the area, minimum 1", x: -30, min: 1, light: true, index: 1 }
+            { tag: "left of the area, minimum 1", x: -30, min: 1, light: false, index: 1 }
         ]
     }
 
@@ -95,6 +89,57 @@ SceneTestCase {
         compare(sliderSpy.count, 1)
         compare(sliderSpy.signalArguments[0][0], data.index)
         compare(slider.getCurIndex(), data.index)
+    }
+
+    // The four-segment variant: a click lights the segment under the pointer
+    // and those left of it; a gap counts for the segment to its left. seg is
+    // the segment the pointer is on, -1 for a gap or an end.
+    function test_slider_fourSegmentHit_data() {
+        return [
+            { tag: "left of the area", x: -30, min: 0, seg: -1, index: 0 },
+            { tag: "left end", x: 0, min: 0, seg: -1, index: 0 },
+            { tag: "left end, minimum 1", x: 0, min: 1, seg: -1, index: 1 },
+            { tag: "first, left edge", x: 1, min: 0, seg: 0, index: 1 },
+            { tag: "first, right half", x: 30, min: 0, seg: 0, index: 1 },
+            { tag: "first, right edge", x: 34, min: 0, seg: 0, index: 1 },
+            { tag: "gap 1-2", x: 35, min: 0, seg: -1, index: 1 },
+            { tag: "second, left edge", x: 36, min: 0, seg: 1, index: 2 },
+            { tag: "second, middle", x: 52, min: 0, seg: 1, index: 2 },
+            { tag: "second, right edge", x: 69, min: 0, seg: 1, index: 2 },
+            { tag: "gap 2-3", x: 70, min: 0, seg: -1, index: 2 },
+            { tag: "third, left edge", x: 71, min: 0, seg: 2, index: 3 },
+            { tag: "third, right half", x: 100, min: 0, seg: 2, index: 3 },
+            { tag: "gap 3-4", x: 105, min: 0, seg: -1, index: 3 },
+            { tag: "fourth, left edge", x: 106, min: 0, seg: 3, index: 4 },
+            { tag: "fourth, right edge", x: 139, min: 0, seg: 3, index: 4 },
+            { tag: "right end", x: 140, min: 0, seg: -1, index: 4 },
+            { tag: "right of the area", x: 400, min: 0, seg: -1, index: 4 }
+        ]
+    }
+
+    function test_slider_fourSegmentHit(data) {
+        slider.minIndex = data.min
+        slider.isLight_Speed = true
+        slider.setCurIndex(data.index === 4 ? 1 : 4)
+        // The table's segment is the one drawn under the pointer.
+        for (var k = 0; k < 4; ++k) {
+            var s = findChild(slider, "segment" + k)
+            compare(data.x >= s.x && data.x < s.x + s.width, k === data.seg, "segment " + k)
+        }
+        var lit = []
+        for (k = 0; k < data.index; ++k)
+            lit.push(k)
+        sliderSpy.clear()
+        // A press is taken inside the area; the release may be outside.
+        mousePress(slider, Math.max(0, Math.min(140, data.x)), 10)
+        mouseMove(slider, data.x, 10)
+        compare(litSegments(slider, 4), lit, "while pressed")
+        mouseRelease(slider, data.x, 10)
+        compare(sliderSpy.count, 1)
+        compare(sliderSpy.signalArguments[0][0], data.index)
+        compare(slider.getCurIndex(), data.index)
+        compare(litSegments(slider, 4), lit)
+        slider.isLight_Speed = false
     }
 
     function test_slider_segmentsFollowIndexAndPointer() {

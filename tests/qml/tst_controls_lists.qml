@@ -169,6 +169,56 @@ SceneTestCase {
         compare(header.text, "【 OPTIONS 】")
     }
 
+    function litEntries(list, count) {
+        var lit = []
+        for (var k = 0; k < count; ++k)
+            if (Qt.colorEqual(findChild(list, "entryText" + k).color, Look.textColor))
+                lit.push(k)
+        return lit
+    }
+
+    // An entry that slid under a resting pointer is not lit; it lights once
+    // the pointer moves over it. at is the entry the pointer rests over while
+    // the list opens, -1 the header (opened by a click there).
+    function test_dropDowns_noHoverUntilThePointerMoves_data() {
+        // Centre of entry k: below the 22-pixel header, at the list's pitch.
+        var rows = []
+        var lists = [{ name: "drop-down", top: 22 + 11, pitch: 22, count: 3 },
+                     { name: "file drop-down", top: 22 + 1 + 10, pitch: 20, count: 4 }]
+        for (var i = 0; i < lists.length; ++i) {
+            var l = lists[i]
+            rows.push({ tag: l.name + ", opened by the header", list: i, top: l.top, pitch: l.pitch, count: l.count, at: -1 })
+            rows.push({ tag: l.name + ", over the first entry", list: i, top: l.top, pitch: l.pitch, count: l.count, at: 0 })
+            rows.push({ tag: l.name + ", over the last entry", list: i, top: l.top, pitch: l.pitch, count: l.count, at: l.count - 1 })
+        }
+        return rows
+    }
+
+    function test_dropDowns_noHoverUntilThePointerMoves(data) {
+        var list = data.list === 0 ? dropdown : fileButton
+        settle(list)
+        if (list === fileButton)
+            fileButton.requestToUpdateList()
+        list.setCurIndex(-1)
+        Look.animationSpeed = 400               // a slide spread over frames
+        if (data.at < 0) {
+            mouseClick(list, 75, 11)
+        } else {
+            mouseMove(list, 75, data.top + data.at * data.pitch)
+            list.showList()
+        }
+        tryCompare(list, "isSelect", true)
+        wait(50)                                // frames after the slide ended
+        compare(litEntries(list, data.count), [])
+
+        mouseMove(list, 80, data.top + data.pitch)
+        tryCompare(findChild(list, "entryText1"), "color", Look.textColor)
+        compare(litEntries(list, data.count), [1])
+        mouseMove(list, 80, data.top + 2 * data.pitch)
+        compare(litEntries(list, data.count), [2])
+        settle(list)
+    }
+
     // ---- FileList ----
 
     function test_fileList_startsWithoutCurrentEntry() {

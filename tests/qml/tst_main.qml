@@ -262,10 +262,92 @@ TestCase {
 
     function openContextMenu(index) {
         var entry = child("profileEntry" + index)
+        mouseMove(entry, 30, 10)                      // a real pointer moves there first
         mouseClick(entry, 30, 10, Qt.RightButton)
         var menu = child("contextMenu")
         tryCompare(menu, "opacity", 1, 2000)
         return menu
+    }
+
+    function windowRect(item) {
+        var p = item.mapToItem(null, 0, 0)
+        return { x: p.x, y: p.y, w: item.width, h: item.height }
+    }
+    function litContextRows() {
+        var lit = []
+        for (var k = 0; k < 4; ++k)
+            if (Qt.colorEqual(child("contextLabel" + k).color, scene.globalSetting_color))
+                lit.push(k)
+        return lit
+    }
+
+    // Opened on each profile: beside it, covering no entry, inside the window,
+    // the four rows in order, none lit until the pointer is over it.
+    function test_contextMenuBesideItsEntry_data() {
+        return [ { tag: "P01", entry: 0 }, { tag: "P02", entry: 1 }, { tag: "P03", entry: 2 },
+                 { tag: "P04", entry: 3 }, { tag: "P05", entry: 4 } ]
+    }
+
+    function test_contextMenuBesideItsEntry(data) {
+        var count = 0
+        while (findByName(scene, "profileEntry" + count))
+            ++count
+        if (data.entry >= count)
+            skip("the keyboard has " + count + " profiles")
+        var menu = openContextMenu(data.entry)
+        var m = windowRect(menu)
+        verify(m.x >= 0 && m.y >= 0 && m.x + m.w <= 1000 && m.y + m.h <= 600, JSON.stringify(m))
+        for (var k = 0; k < count; ++k) {
+            var e = windowRect(child("profileEntry" + k))
+            verify(m.x + m.w <= e.x || m.x >= e.x + e.w || m.y + m.h <= e.y || m.y >= e.y + e.h,
+                   "covers P0" + (k + 1))
+        }
+        var own = windowRect(child("profileEntry" + data.entry))
+        compare(m.y, own.y)                           // LOAD level with the entry
+        verify(own.x - (m.x + m.w) >= 0 && own.x - (m.x + m.w) <= 8, "beside it: " + JSON.stringify(m))
+
+        var labels = ["LOAD", "SAVE", "RESET", "CANCEL"]
+        for (k = 0; k < 4; ++k) {
+            var row = windowRect(child("contextEntry" + k))
+            compare(row.y, m.y + 20 * k)
+            compare(row.h, 20)
+            compare(child("contextLabel" + k).text, labels[k])
+            verify(child("contextLabel" + k).implicitWidth + 8 <= m.w, labels[k] + " fits")
+        }
+        // The pointer still rests on the profile entry.
+        wait(50)
+        compare(litContextRows(), [])
+        mouseMove(child("contextEntry1"), 10, 10)
+        tryCompare(child("contextLabel1"), "color", scene.globalSetting_color)
+        compare(litContextRows(), [1])
+        mouseClick(child("contextEntry3"))            // CANCEL
+        tryCompare(menu, "visible", false, 2000)
+    }
+
+    Component {
+        id: brightFill
+        Rectangle { color: "white"; z: 5 }
+    }
+
+    // Nothing below the menu shows through it.
+    function test_contextMenuIsOpaque() {
+        var menu = openContextMenu(2)
+        var prof = child("_Menu_Prof")
+        var m = windowRect(menu)
+        mouseMove(test, 500, 580)                     // off the menu's rows
+        // Left of the centred label, inside the frame.
+        var px = m.x + 3, py = m.y + 10
+        wait(50)
+        var bare = grabImage(test).pixel(px, py)
+        var fill = createTemporaryObject(brightFill, prof,
+                                         { x: menu.x, y: menu.y, width: menu.width, height: menu.height })
+        verify(fill)
+        wait(50)
+        var over = grabImage(test).pixel(px, py)
+        verify(over.r < 0.5, "white shows through: " + over)
+        compare(String(over), String(bare))
+        mouseClick(child("contextEntry3"))
+        tryCompare(menu, "visible", false, 2000)
     }
 
     function test_contextMenuOnANonCurrentProfile() {
@@ -273,8 +355,6 @@ TestCase {
         var current = menu.currentIndex
         var other = (current + 1) % 4
         var context = openContextMenu(other)
-        compare(context.x, 30 - 45)
-        compare(context.y, other * 26 + 10 + 85)
         compare(menu.currentIndex, current)
 
         simKeyboard.clearTraffic()

@@ -14,6 +14,10 @@ Item {
     // The table's entries 84, 85, 77, 78, as of the last translation.
     property var contextLabels: [Texts.text(84), Texts.text(85), Texts.text(77), Texts.text(78)]
 
+    readonly property int contextGap: 4
+    // The context labels' widths by row; the menu is as wide as the widest.
+    property var contextLabelWidths: [0, 0, 0, 0]
+
     signal indexChanged_btn(int currentIndex)
 
     function initProfile(count) {
@@ -23,7 +27,6 @@ Item {
     }
 
     function translateStrings() {
-        contextColumn.widestLabel = 0
         contextLabels = [Texts.text(84), Texts.text(85), Texts.text(77), Texts.text(78)]
     }
 
@@ -34,13 +37,26 @@ Item {
         indexChanged_btn(index)
     }
 
-    function openContextMenu(index, px, py) {
+    // Beside the entry, left of the column, so that no entry is covered; its
+    // first row level with the entry, and all of it inside the window.
+    function openContextMenu(index) {
         contextEntry = index
-        contextMenu.x = px - 45
-        contextMenu.y = index * 26 + py + 85
+        var origin = mapToItem(null, 0, 0)
+        var right = (Window.width > 0 ? Window.width : 1000) - contextMenu.width
+        var bottom = (Window.height > 0 ? Window.height : 600) - contextMenu.height
+        contextMenu.x = Math.max(-origin.x, Math.min(right - origin.x,
+                                 entryColumn.x - contextGap - contextMenu.width))
+        contextMenu.y = Math.max(-origin.y, Math.min(bottom - origin.y,
+                                 entryColumn.y + index * 26))
         fadeOut.stop()
         contextMenu.visible = true
         fadeIn.restart()
+    }
+
+    function setContextLabelWidth(row, width) {
+        var widths = contextLabelWidths.slice()
+        widths[row] = width
+        contextLabelWidths = widths
     }
 
     function closeContextMenu() {
@@ -79,6 +95,7 @@ Item {
     }
 
     Column {
+        id: entryColumn
         x: 23
         y: 97
 
@@ -112,7 +129,7 @@ Item {
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: function (mouse) {
                         if (mouse.button === Qt.RightButton)
-                            _Menu_Prof.openContextMenu(entry.index, mouse.x, mouse.y)
+                            _Menu_Prof.openContextMenu(entry.index)
                         else
                             _Menu_Prof.entryClicked(entry.index)
                     }
@@ -121,25 +138,30 @@ Item {
         }
     }
 
-    Rectangle {
+    Item {
         id: contextMenu
         objectName: "contextMenu"
         z: 10
         // At least 45 wide, wider where a translated label needs it.
-        width: Math.max(45, contextColumn.widestLabel + 12)
+        width: Math.max(45, Math.max.apply(null, _Menu_Prof.contextLabelWidths) + 12)
         height: 4 * 20
         visible: false
         opacity: 0
-        // Dark enough that the labels stay readable over the entries below.
-        color: "#D8000000"
-        border.width: 1
-        border.color: Qt.rgba(Look.textColor.r, Look.textColor.g, Look.textColor.b, 0.35)
 
         function hide() { visible = false }
 
+        // The skin's list-entry frame, on black: nothing below shows through.
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        }
+        BorderImage {
+            anchors.fill: parent
+            source: Look.skinPath + "common/btnFrame.png"
+            border { left: 2; top: 2; right: 2; bottom: 2 }
+        }
+
         Column {
-            id: contextColumn
-            property real widestLabel: 0
             Repeater {
                 model: 4
                 delegate: Item {
@@ -149,8 +171,12 @@ Item {
                     width: contextMenu.width
                     height: 20
                     Text {
+                        objectName: "contextLabel" + contextItem.index
                         anchors.centerIn: parent
-                        onImplicitWidthChanged: contextColumn.widestLabel = Math.max(contextColumn.widestLabel, implicitWidth)
+                        // By row, not a running maximum: a translation that
+                        // keeps a label's width sends no change.
+                        onImplicitWidthChanged: _Menu_Prof.setContextLabelWidth(contextItem.index, implicitWidth)
+                        Component.onCompleted: _Menu_Prof.setContextLabelWidth(contextItem.index, implicitWidth)
                         text: _Menu_Prof.contextLabels[contextItem.index]
                         font.family: Look.fontFamily
                         font.pixelSize: Look.textSize - 1

@@ -82,6 +82,7 @@ Item {
                         source: "file:modules/img/skin" + Look.skinNo + "/common/btnFrame.png"
                     }
                     Text {
+                        objectName: "entryText" + entry.index
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
@@ -89,7 +90,8 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                         text: entry.textX
-                        color: (entryArea.containsMouse || entry.index === _DropdownList.defaultIndex)
+                        color: ((entryArea.containsMouse && slide.hoverArmed)
+                                || entry.index === _DropdownList.defaultIndex)
                                ? Look.textColor : Look.textColorEnable
                         font.family: Look.fontFamily
                         font.pixelSize: Look.textSize
@@ -98,6 +100,10 @@ Item {
                         id: entryArea
                         anchors.fill: parent
                         hoverEnabled: true
+                        onEntered: slide.notePointer(entryArea, entryArea.mouseX, entryArea.mouseY)
+                        onPositionChanged: function (mouse) {
+                            slide.notePointer(entryArea, mouse.x, mouse.y)
+                        }
                         onClicked: {
                             _DropdownList.defaultIndex = entry.index
                             _DropdownList.closeList()
@@ -151,12 +157,14 @@ Item {
             id: headerArea
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: {
+            onClicked: function (mouse) {
                 // A list on its way open counts as open: the click closes it.
-                if (slide.opening || (_DropdownList.isSelect && !slide.closing))
+                if (slide.opening || (_DropdownList.isSelect && !slide.closing)) {
                     _DropdownList.closeList()
-                else
+                } else {
                     _DropdownList.showList()
+                    slide.notePointer(headerArea, mouse.x, mouse.y)
+                }
             }
         }
     }

@@ -17,6 +17,9 @@ Item {
     signal editFileName_completed(string oldName, string newName)
 
     property int editIndex: -1          // entry being renamed, -1 none
+    // The slide of a drop-down this list hangs in: hover counts once the
+    // pointer moved after the slide started.
+    property ListSlide hoverSlide: null
 
     function editFileName(index) {
         if (index < 0 || index >= mdItems.count)
@@ -104,7 +107,8 @@ Item {
             required property var model
             readonly property string textX: model.textX === undefined ? "" : String(model.textX)
             readonly property string textR: model.textR === undefined ? "" : String(model.textR)
-            readonly property bool lit: entryArea.containsMouse || index === listView.currentIndex
+            readonly property bool lit: (entryArea.containsMouse && (!_FileList.hoverSlide || _FileList.hoverSlide.hoverArmed))
+                                        || index === listView.currentIndex
             width: listView.width
             height: _FileList.entryHeight
 
@@ -115,6 +119,7 @@ Item {
                                Look.textColor.b, 0.14)
             }
             Text {
+                objectName: "entryText" + entry.index
                 anchors.fill: parent
                 // Same margin both sides: the names stay on one centre line
                 // whatever the width of the right-hand text.
@@ -153,6 +158,11 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onEntered: if (_FileList.hoverSlide) _FileList.hoverSlide.notePointer(entryArea, entryArea.mouseX, entryArea.mouseY)
+                onPositionChanged: function (mouse) {
+                    if (_FileList.hoverSlide)
+                        _FileList.hoverSlide.notePointer(entryArea, mouse.x, mouse.y)
+                }
                 onClicked: function (mouse) {
                     if (_FileList.editIndex >= 0)
                         _FileList.dropEdit()

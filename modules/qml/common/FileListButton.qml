@@ -76,6 +76,7 @@ Item {
                 objectName: "fileList"
                 anchors.fill: parent
                 mdItems: _FileListButton.mdItems
+                hoverSlide: slide
                 onListElementClicked: function (index) {
                     _FileListButton.closeList()
                     _FileListButton.listElementClicked(index)
@@ -126,13 +127,14 @@ Item {
             id: headerArea
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: {
+            onClicked: function (mouse) {
                 // A list on its way open counts as open: the click closes it.
                 if (slide.opening || (_FileListButton.isSelect && !slide.closing)) {
                     _FileListButton.closeList()
                 } else {
                     _FileListButton.requestToUpdateList()
                     _FileListButton.showList()
+                    slide.notePointer(headerArea, mouse.x, mouse.y)
                 }
             }
         }

@@ -4,6 +4,11 @@ import QtQuick
 // (open) over `duration`, and `frame` (the clipped item the list hangs in) is
 // shown for the slide down and hidden once the slide up ends. A slide in
 // progress is completed before the next one starts.
+//
+// The list slides under a pointer that may rest there: its entries count as
+// hovered (hoverArmed) only once the pointer has moved since the slide down
+// started, or the last entry to pass under it would look chosen. The entries
+// and the header report the pointer through notePointer().
 Item {
     id: _ListSlide
 
@@ -13,6 +18,9 @@ Item {
     readonly property bool opening: openSlide.running
     readonly property bool closing: closeSlide.running
     readonly property bool moving: openSlide.running || closeSlide.running
+    property bool hoverArmed: true
+    property point restingPointer
+    property bool restingKnown: false
 
     signal started      // the frame is shown and the slide down begins
     signal opened
@@ -25,10 +33,25 @@ Item {
         } else if (openSlide.running) {
             openSlide.complete()
         } else {
+            hoverArmed = false
+            restingKnown = false
             if (frame)
                 frame.visible = true
             started()
             openSlide.start()
+        }
+    }
+
+    // x, y in item's coordinates.
+    function notePointer(item, x, y) {
+        if (hoverArmed)
+            return
+        var p = item.mapToItem(null, x, y)
+        if (!restingKnown) {
+            restingPointer = p
+            restingKnown = true
+        } else if (Math.abs(p.x - restingPointer.x) + Math.abs(p.y - restingPointer.y) >= 0.5) {
+            hoverArmed = true
         }
     }
 

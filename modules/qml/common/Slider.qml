@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
 
-// Segment slider. The index is taken on release, one step per 20 pixels of
-// the 141-pixel area; the four-segment (light speed) variant stops at 4.
+// Segment slider. The index is taken on release: the segment under the
+// pointer and all left of it light up. A gap counts for the segment to its
+// left, the pixel left of the first segment for none.
 Item {
     id: _Slider
 
@@ -16,12 +17,10 @@ Item {
     function setCurIndex(index) { currentIndex = index }
     function getCurIndex() { return currentIndex }
 
+    // Both variants fill the same 140 pixels: 7 x 20 and 4 x 35.
     function indexAt(x) {
-        var px = Math.max(0, Math.min(140, x))
-        var index = Math.ceil(px * 7 / 140)
-        if (isLight_Speed)
-            index = Math.min(4, index)
-        return Math.max(minIndex, index)
+        var px = Math.max(0, Math.min(segments * pitch, x))
+        return Math.max(minIndex, Math.ceil(px / pitch))
     }
 
     readonly property int segments: isLight_Speed ? 4 : 7
@@ -41,8 +40,9 @@ Item {
         delegate: Image {
             required property int index
             objectName: "segment" + index
-            readonly property bool lit: area.pressed ? (x < area.mouseX)
-                                                     : (_Slider.currentIndex >= index + 1)
+            // While pressed, what the release there would give.
+            readonly property bool lit: (area.pressed ? _Slider.indexAt(area.mouseX)
+                                                      : _Slider.currentIndex) >= index + 1
             x: 1 + index * _Slider.pitch
             y: 3
             width: _Slider.segmentWidth
