@@ -31,7 +31,7 @@ public:
     void playIndex(uchar index);
     // Starts the background whatever the audio flag says.
     void playBackground();
-    // Stops every player and drops its source.
+    // Stops every player.
     void clearAll();
 
     QUrl sourceFor(int index) const;

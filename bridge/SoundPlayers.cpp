@@ -70,26 +70,33 @@ void SoundPlayers::clearPlayer(int index)
     QMediaPlayer *p = players[size_t(index)];
     if (!p)
         return;
-    p = readyPlayer(index);
-    p->stop();
-    p->setSource(QUrl());
+    readyPlayer(index)->stop();
+}
+
+// From the start, with the source given once per player: GStreamer's WAV
+// parser has held a lock for good inside setSource() (with no sound server),
+// so a click only stops and plays again.
+void SoundPlayers::start(int index)
+{
+    QMediaPlayer *p = readyPlayer(index);
+    const QUrl source = sourceFor(index);
+    if (p->source() != source)
+        p->setSource(source);
+    else
+        p->stop();
+    p->play();
 }
 
 void SoundPlayers::playEffect(int index)
 {
     if (index < 1 || index >= kPlayers)
         return;
-    clearPlayer(index);
-    QMediaPlayer *p = readyPlayer(index);
-    p->setSource(sourceFor(index));
-    p->play();
+    start(index);
 }
 
 void SoundPlayers::playBackground()
 {
-    QMediaPlayer *p = readyPlayer(0);
-    p->setSource(sourceFor(0));
-    p->play();
+    start(0);
 }
 
 void SoundPlayers::clearAll()

@@ -24,7 +24,7 @@ public:
     // 1..4: that effect from its start; anything else: nothing.
     void playEffect(int index);
     void playBackground();
-    // Stops every player and drops its source; a pending loop restart is void.
+    // Stops every player (each keeps its source); a pending loop restart is void.
     void clearAll();
 
     // The player of a sound number (0..4); nullptr outside and before its
@@ -38,6 +38,7 @@ private:
     QMediaPlayer *createPlayer(int index);
     void clearPlayer(int index);
     QMediaPlayer *readyPlayer(int index);
+    void start(int index);
 
     QString root;
     quint64 clearCount = 0;

@@ -30,10 +30,10 @@ QByteArray wav(int milliseconds)
     return out;
 }
 
-// Not made yet, or made and stopped without a source.
+// Not made yet, or made and stopped.
 bool idle(const QMediaPlayer *p)
 {
-    return !p || (p->source().isEmpty() && p->playbackState() == QMediaPlayer::StoppedState);
+    return !p || p->playbackState() == QMediaPlayer::StoppedState;
 }
 } // namespace
 
@@ -167,10 +167,17 @@ void TestSoundBoard::effectPlaysFromItsFile()
     QCOMPARE(p->playbackState(), QMediaPlayer::PlayingState);
     QTRY_VERIFY_WITH_TIMEOUT(p->position() > 0, 10000);
 
-    // A second click starts it again from the start.
+    // A second click starts it again from the start, on the same player and
+    // source: GStreamer's parser is not run again (it once locked up there).
+    QSignalSpy resourced(p, &QMediaPlayer::sourceChanged);
     board.playEffect(4);
-    QCOMPARE(board.player(4)->playbackState(), QMediaPlayer::PlayingState);
-    QVERIFY(board.player(4)->position() < 1000);
+    QCOMPARE(board.player(4), p);
+    QCOMPARE(p->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(p->position() < 1000);
+    board.clearAll();
+    board.playEffect(4);
+    QCOMPARE(p->playbackState(), QMediaPlayer::PlayingState);
+    QCOMPARE(resourced.count(), 0);
     for (int i : {0, 1, 2, 3})
         QVERIFY(idle(board.player(i)));
 

@@ -327,12 +327,16 @@ void TestViewStores::sounds()
     QCOMPARE(sources().at(0), board->sourceFor(0));
     QVERIFY(board->sourceFor(0).toLocalFile().endsWith("/modules/media/00.mp3"));
     view.clearAllMedia();
-    QVERIFY(sources().at(0).isEmpty());
+    bool backgroundStopped = false;
+    board->inspect([&backgroundStopped](SoundPlayers &p) {
+        backgroundStopped = p.player(0)->playbackState() == QMediaPlayer::StoppedState;
+    });
+    QVERIFY(backgroundStopped);
 
     view.setEnableAudio(true);
     view.playMedia_Index(2);
     view.playMedia_Index(7);
-    QCOMPARE(sources(), (QList<QUrl>{QUrl(), none, board->sourceFor(2), none, none}));
+    QCOMPARE(sources(), (QList<QUrl>{board->sourceFor(0), none, board->sourceFor(2), none, none}));
 }
 
 QTEST_MAIN(TestViewStores)
