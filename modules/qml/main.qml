@@ -54,8 +54,10 @@ Item {
         return true
     }
 
-    // Esc: closes the settings panel.
+    // Esc: closes the profile's context menu, else the settings panel.
     function closeOnEscape() {
+        if (main_T8.closeOnEscape())
+            return true
         if (!upItem.isGlobalSettingSelect)
             return false
         upItem.isGlobalSettingSelect = false

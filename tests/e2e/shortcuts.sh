@@ -33,6 +33,12 @@ wait_for "the settings panel open" is upItem.isGlobalSettingSelect true
 xdotool key Escape
 wait_for "Esc closed the settings panel" is upItem.isGlobalSettingSelect false
 
+# Esc closes the profile's context menu: LOAD under the pointer then does nothing.
+xdotool mousemove --window "$wid" 961 204 click 3; sleep 0.8
+xdotool key Escape; sleep 1
+xdotool mousemove --window "$wid" 920 201 click 1; sleep 1.5
+xdotool search --onlyvisible --name '^Open File$' >/dev/null 2>&1 && fail "the context menu stayed open after Esc"
+
 # While a macro records, Ctrl+1 is the user's: no profile switch.
 click 83 $((180 + 47 + 18)) 1.5                # macro page
 click $((171 + 115)) $((96 + 77))              # its first file

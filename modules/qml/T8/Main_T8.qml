@@ -76,6 +76,11 @@ Item {
         _Menu_Prof.translateStrings()
     }
 
+    // Esc: the profile menu's context menu, if it is open.
+    function closeOnEscape() {
+        return _Menu_Prof.closeOnEscape()
+    }
+
     // ---- the bottom bar ----
 
     function totalReset() {

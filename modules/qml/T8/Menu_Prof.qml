@@ -66,6 +66,14 @@ Item {
         fadeOut.restart()
     }
 
+    // Esc: the open context menu closes; false when none is open.
+    function closeOnEscape() {
+        if (!contextMenu.visible || fadeOut.running)
+            return false
+        closeContextMenu()
+        return true
+    }
+
     // What an entry of the context menu does for the profile it was opened on.
     function contextAction(action) {
         var entry = contextEntry
