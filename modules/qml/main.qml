@@ -54,8 +54,13 @@ Item {
         return true
     }
 
-    // Esc: closes the profile's context menu, else the settings panel.
+    // Esc: closes an open list, else the profile's context menu, else the
+    // settings panel.
     function closeOnEscape() {
+        if (Popups.openSlide) {
+            Popups.openSlide.close()
+            return true
+        }
         if (main_T8.closeOnEscape())
             return true
         if (!upItem.isGlobalSettingSelect)

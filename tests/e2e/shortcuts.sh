@@ -33,6 +33,21 @@ wait_for "the settings panel open" is upItem.isGlobalSettingSelect true
 xdotool key Escape
 wait_for "Esc closed the settings panel" is upItem.isGlobalSettingSelect false
 
+# Esc closes an open drop-down list: the colour page's first list. Where its
+# entries hang (below its header) the page looks as before it opened.
+click 83 $((180 + 2 * 47 + 18)) 1.5            # colour page
+entries="151x44+$((171 + 23))+$((96 + 12 + 23))"
+xdotool mousemove --window "$wid" $((171 + 23 + 75)) $((96 + 12 + 11)); sleep 0.5
+import -window "$wid" -crop "$entries" "$work/list-before.png"
+xdotool click 1; sleep 1
+import -window "$wid" -crop "$entries" "$work/list-open.png"
+xdotool key Escape; sleep 1
+import -window "$wid" -crop "$entries" "$work/list-closed.png"
+[ "$(compare -metric AE "$work/list-before.png" "$work/list-open.png" null: 2>&1)" = 0 ] \
+  && fail "the list did not open"
+[ "$(compare -metric AE "$work/list-before.png" "$work/list-closed.png" null: 2>&1)" = 0 ] \
+  || fail "Esc did not close the list"
+
 # Esc closes the profile's context menu: LOAD under the pointer then does nothing.
 xdotool mousemove --window "$wid" 961 204 click 3; sleep 0.8
 xdotool key Escape; sleep 1

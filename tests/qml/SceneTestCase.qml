@@ -26,6 +26,7 @@ TestCase {
         Look.backgroundUrl = ""
         Texts.strings = []
         Texts.isTw = false
+        Popups.openSlide = null
     }
 
     function init() {

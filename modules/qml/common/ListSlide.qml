@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // The slide of a list under its header: `openness` runs from 0 (closed) to 1
 // (open) over `duration`, and `frame` (the clipped item the list hangs in) is
@@ -38,6 +39,7 @@ Item {
             if (frame)
                 frame.visible = true
             started()
+            Popups.openSlide = _ListSlide
             openSlide.start()
         }
     }
@@ -89,6 +91,8 @@ Item {
                 return
             if (_ListSlide.frame)
                 _ListSlide.frame.visible = false
+            if (Popups.openSlide === _ListSlide)
+                Popups.openSlide = null
             _ListSlide.closed()
         }
     }
