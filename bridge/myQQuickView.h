@@ -195,7 +195,15 @@ private:
     // Runs writes (the commands of one apply) as one operation and keeps the
     // areas as unsent for the current profile until they are known delivered.
     void applyAreas(const QStringList &areas, const std::function<void()> &writes);
+    // What a profile file holds for one area, as the keyboard gets it: the
+    // lighting record, the palette, a picture, a layout's 256 key-table
+    // values (a missing slot as zeros) or the combination table.
+    QVariantList storedArea(int profile, const QString &area) const;
     void sendStoredArea(int profile, const QString &area);
+    // Sends the stored areas, profile by profile, as one operation, switching
+    // the keyboard to each profile (not to the current one when it is known
+    // to be active there) and back to the current one. Returns what was sent.
+    QMap<int, QStringList> sendStoredAreas(const QMap<int, QStringList> &areas, bool keyboardOnCurrent);
     // then() once the link's writing transfers have all ended.
     void afterTransfers(std::function<void()> then);
     void finishBatch();

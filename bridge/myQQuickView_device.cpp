@@ -229,55 +229,89 @@ void myQQuickView::afterTransfers(std::function<void()> then)
     poll->start();
 }
 
+QVariantList myQQuickView::storedArea(int profile, const QString &area) const
+{
+    if (area == QLatin1String("lighting"))
+        return profiles->ledTypeOf(profile);
+    if (area == QLatin1String("palette"))
+        return profiles->paletteOf(profile);
+    if (area.startsWith(QLatin1String("picture")))
+        return profiles->userPictureOf(profile, area.mid(7).toInt());
+    QVariantList values;
+    if (area.startsWith(QLatin1String("keys"))) {
+        const quint8 layout = quint8(area.mid(4).toInt());
+        values.reserve(256);
+        for (int slot = 0; slot < 128; ++slot) {
+            const QVariantList pair = profiles->keyDefineOf(profile, layout, slot);
+            values << pair.value(0, 0) << pair.value(1, 0);
+        }
+    } else if (area == QLatin1String("combo")) {
+        for (quint8 b : profiles->comboKeysOf(profile).bytes)
+            values << int(b);
+    }
+    return values;
+}
+
 void myQQuickView::sendStoredArea(int profile, const QString &area)
 {
+    const QVariantList values = storedArea(profile, area);
     if (area == QLatin1String("lighting")) {
-        const QVariantList v = profiles->ledTypeOf(profile);
-        if (v.size() == 7) {
-            auto b = [&v](int i) { return uchar(v.at(i).toInt() & 0xFF); };
+        if (values.size() == 7) {
+            auto b = [&values](int i) { return uchar(values.at(i).toInt() & 0xFF); };
             worker->hid_08H_SetLEDType(b(0), b(1), b(2), b(3), b(4), b(5), b(6));
         }
     } else if (area == QLatin1String("palette")) {
-        PaletteBlock block = paletteBlock(profiles->paletteOf(profile));
+        PaletteBlock block = paletteBlock(values);
         worker->hid_30H_SetSevenColor(block.data());
     } else if (area == QLatin1String("combo")) {
-        std::array<quint8, 256> table = profiles->comboKeysOf(profile).bytes;
+        std::array<quint8, 256> table{};
+        for (int i = 0; i < values.size() && i < 256; ++i)
+            table[size_t(i)] = quint8(values.at(i).toInt());
         worker->hid_1CH_SetKeyMatrix_1(table.data());
         worker->hid_1DH_SetKeyMatrix_2(table.data() + 128);
     } else if (area.startsWith(QLatin1String("picture"))) {
         const int index = area.mid(7).toInt();
-        PicturePlanes planes = picturePlanes(profiles->userPictureOf(profile, index));
+        PicturePlanes planes = picturePlanes(values);
         for (int p = 0; p < 4; ++p)
             worker->hid_12H_SetUserPicture(uchar(index), uchar(p), planes[size_t(p)].data());
     } else if (area.startsWith(QLatin1String("keys"))) {
-        const quint8 layout = quint8(area.mid(4).toInt());
-        QVariantList src256;
-        src256.reserve(256);
-        for (int slot = 0; slot < 128; ++slot) {
-            const QVariantList pair = profiles->keyDefineOf(profile, layout, slot);
-            src256 << pair.value(0, 0) << pair.value(1, 0);
-        }
-        KeyMatrixBlock block = keyMatrixBlock(src256);
+        KeyMatrixBlock block = keyMatrixBlock(values);
         worker->hid_0CH_SetKeyMatrix_1(block.data());
         worker->hid_0DH_SetKeyMatrix_2(block.data() + 128);
     }
 }
 
+QMap<int, QStringList> myQQuickView::sendStoredAreas(const QMap<int, QStringList> &areas, bool keyboardOnCurrent)
+{
+    QMap<int, QStringList> sent;
+    const int current = profiles->currentIndex();
+    bool switched = false;
+    const Hid_Thread::Operation operation(worker);
+    for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
+        if (!profiles->at(it.key()) || it.value().isEmpty())
+            continue;   // the keyboard has fewer profiles now: kept for a later one
+        if (!keyboardOnCurrent || it.key() != current) {
+            worker->hid_21H_SetCurrentProfile(uchar(it.key()));
+            switched = true;
+        }
+        for (const QString &area : it.value())
+            sendStoredArea(it.key(), area);
+        sent.insert(it.key(), it.value());
+    }
+    if (switched)
+        worker->hid_21H_SetCurrentProfile(uchar(current));
+    return sent;
+}
+
 QMap<QString, QVariantList> myQQuickView::areaValues(int profile) const
 {
-    QMap<QString, QVariantList> values;
-    values.insert(QStringLiteral("lighting"), profiles->ledTypeOf(profile));
-    values.insert(QStringLiteral("palette"), profiles->paletteOf(profile));
+    QStringList names{QStringLiteral("lighting"), QStringLiteral("palette"), QStringLiteral("combo"),
+                      QStringLiteral("keys%1").arg(kbLayoutType)};
     for (int n = 0; n < 5; ++n)
-        values.insert(QStringLiteral("picture%1").arg(n), profiles->userPictureOf(profile, n));
-    QVariantList keys;
-    for (int slot = 0; slot < 128; ++slot)
-        keys << profiles->keyDefineOf(profile, kbLayoutType, slot);
-    values.insert(QStringLiteral("keys%1").arg(kbLayoutType), keys);
-    QVariantList combo;
-    for (quint8 b : profiles->comboKeysOf(profile).bytes)
-        combo << int(b);
-    values.insert(QStringLiteral("combo"), combo);
+        names << QStringLiteral("picture%1").arg(n);
+    QMap<QString, QVariantList> values;
+    for (const QString &name : names)
+        values.insert(name, storedArea(profile, name));
     return values;
 }
 
@@ -313,16 +347,8 @@ bool myQQuickView::undoLastChange()
     batch.profile = profile;
     if (!changed.isEmpty())
         batch.areas.append({profile, changed});
-    if (worker && !changed.isEmpty()) {
-        const Hid_Thread::Operation operation(worker);
-        const int current = profiles->currentIndex();
-        if (profile != current)
-            worker->hid_21H_SetCurrentProfile(uchar(profile));
-        for (const QString &area : changed)
-            sendStoredArea(profile, area);
-        if (profile != current)
-            worker->hid_21H_SetCurrentProfile(uchar(current));
-    }
+    if (worker)
+        sendStoredAreas({{profile, changed}}, true);
     emit profileRestored(profile);
     return true;
 }
@@ -331,23 +357,9 @@ void myQQuickView::sendUnsent()
 {
     if (!worker || unsent->isEmpty())
         return;
-    const QMap<int, QStringList> owed = unsent->all();
     const quint64 failedBefore = worker->failedTransfers();
-    const int current = profiles->currentIndex();
-    QMap<int, QStringList> sent;
-    {
-        const Hid_Thread::Operation operation(worker);
-        for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
-            if (!profiles->at(it.key()))
-                continue;   // the keyboard has fewer profiles now: kept for a later one
-            worker->hid_21H_SetCurrentProfile(uchar(it.key()));
-            for (const QString &area : it.value())
-                sendStoredArea(it.key(), area);
-            sent.insert(it.key(), it.value());
-        }
-        if (!sent.isEmpty())
-            worker->hid_21H_SetCurrentProfile(uchar(current));
-    }
+    // The keyboard's active profile after a connection is not known yet.
+    const QMap<int, QStringList> sent = sendStoredAreas(unsent->all(), false);
     qInfo().noquote() << QStringLiteral("Sent changes stored while the keyboard was away: %1 profile(s)")
                              .arg(sent.size());
     afterTransfers([this, sent, failedBefore] {
