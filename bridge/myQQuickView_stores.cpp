@@ -137,8 +137,7 @@ QString myQQuickView::profileName(int profile)
 
 QString myQQuickView::statusText(const char *key, const char *english, const QStringList &values) const
 {
-    const QString text = statusLines.value(QLatin1String(key));
-    return fillPlaceholders(text.isEmpty() ? QString::fromUtf8(english) : text, values);
+    return packSentence(statusLines, QLatin1String(key), QString::fromUtf8(english), values);
 }
 
 QVariant myQQuickView::loadDefaultProfile(QString key) { return profiles->defaultValue(key); }

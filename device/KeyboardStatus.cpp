@@ -31,8 +31,7 @@ bool opens(const QString &path, QString *error)
 QString KeyboardStatus::text(const QHash<QString, QString> &translated) const
 {
     const auto local = [&translated](const QString &key, const QString &english) {
-        const QString text = translated.value(key);
-        return text.isEmpty() ? english : text;
+        return packSentence(translated, key, english);
     };
     switch (state) {
     case State::Unknown:
@@ -44,10 +43,10 @@ QString KeyboardStatus::text(const QHash<QString, QString> &translated) const
                      QStringLiteral("Keyboard not found: connect the Korvan Gaming Keyboard; "
                                     "it is picked up as soon as it is plugged in."));
     case State::NotAccessible: {
-        const QString sentence = local(QStringLiteral("keyboardNotAccessible"),
-                                 QStringLiteral("Keyboard found but not accessible (%1): install the udev "
-                                                "rule (%2), then replug the keyboard."));
-        return fillPlaceholders(sentence, {error, QLatin1String(kUdevRuleCommand)});
+        return packSentence(translated, QStringLiteral("keyboardNotAccessible"),
+                            QStringLiteral("Keyboard found but not accessible (%1): install the udev "
+                                           "rule (%2), then replug the keyboard."),
+                            {error, QLatin1String(kUdevRuleCommand)});
     }
     }
     return QString();

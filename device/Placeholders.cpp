@@ -18,3 +18,10 @@ QString fillPlaceholders(const QString &text, const QStringList &values)
     }
     return out;
 }
+
+QString packSentence(const QHash<QString, QString> &translated, const QString &key, const QString &english,
+                     const QStringList &values)
+{
+    const QString sentence = translated.value(key);
+    return fillPlaceholders(sentence.isEmpty() ? english : sentence, values);
+}

@@ -54,8 +54,7 @@ QString InputSourceStatus::describe(bool withNodes, const QHash<QString, QString
     if (kind == InputSourceKind::None)
         return QString();
     const auto local = [&translated](const QString &key, const QString &english) {
-        const QString text = translated.value(key);
-        return text.isEmpty() ? english : text;
+        return packSentence(translated, key, english);
     };
     QString what = kind == InputSourceKind::X11
                        ? local(QStringLiteral("captureX11"), "Key capture: X11 (XInput2)")

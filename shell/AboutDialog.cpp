@@ -1,5 +1,7 @@
 #include "AboutDialog.h"
 
+#include "Placeholders.h"
+
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,8 +13,7 @@
 namespace {
 QString textOf(const QHash<QString, QString> &translated, const char *key, const char *english)
 {
-    const QString text = translated.value(QLatin1String(key));
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
+    return packSentence(translated, QLatin1String(key), QString::fromUtf8(english));
 }
 
 QLabel *valueLabel(const QString &text, const QString &name)

@@ -42,7 +42,5 @@ QString applyResultText(ApplyResult result, int profile, const QHash<QString, QS
                                  "changes at the next connection, or apply again.");
         break;
     }
-    const QString sentence = translated.value(key);
-    return fillPlaceholders(sentence.isEmpty() ? english : sentence,
-                            {QStringLiteral("%1").arg(profile + 1, 2, 10, QLatin1Char('0'))});
+    return packSentence(translated, key, english, {QStringLiteral("%1").arg(profile + 1, 2, 10, QLatin1Char('0'))});
 }

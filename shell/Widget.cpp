@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "ApplyResult.h"
+#include "Placeholders.h"
 
 #include "AppSettingsStore.h"
 #include "DeviceChangeWatcher.h"
@@ -145,12 +146,7 @@ void Widget::fillTrayMenu()
 {
     QMenu *menu = trayIcon->contextMenu();
     menu->clear();
-    const QHash<QString, QString> translated = view()->statusTexts();
-    const auto text = [&translated](const char *key, const char *english) {
-        const QString t = translated.value(QLatin1String(key));
-        return t.isEmpty() ? QString::fromLatin1(english) : t;
-    };
-    menu->addAction(text("trayShow", "Show"), this, &Widget::bringToFront);
+    menu->addAction(view()->statusText("trayShow", "Show"), this, &Widget::bringToFront);
     menu->addSeparator();
     const ProfileStore *profiles = view()->profileStore();
     for (int i = 0; i < profiles->count(); ++i) {
@@ -160,7 +156,7 @@ void Widget::fillTrayMenu()
         connect(entry, &QAction::triggered, this, [this, i] { selectProfile(i); });
     }
     menu->addSeparator();
-    menu->addAction(text("trayAbout", "About"), this, &Widget::showAbout);
+    menu->addAction(view()->statusText("trayAbout", "About"), this, &Widget::showAbout);
     menu->addSeparator();
     menu->addAction(tr("Quit (&Q)"), this, &Widget::exitSYS);
 }
@@ -274,8 +270,8 @@ void Widget::showStatus(const KeyboardStatus &found)
         tip += QLatin1Char('\n') + input;
     // Nothing set can be stored without the hardware definition: said first.
     if (view()->installationDamaged()) {
-        const QString damaged = translated.value(QStringLiteral("installationDamaged"),
-                                                 QString::fromLatin1(kInstallationDamaged));
+        const QString damaged = packSentence(translated, QStringLiteral("installationDamaged"),
+                                             QString::fromLatin1(kInstallationDamaged));
         line = line.isEmpty() ? damaged : damaged + QLatin1Char(' ') + line;
         tip += QLatin1Char('\n') + damaged;
     }
