@@ -97,6 +97,11 @@ constexpr int kPictureValues = 512;
 constexpr int kPairValues = 2;
 } // namespace
 
+QString ProfileStore::nameOf(int index)
+{
+    return QStringLiteral("P%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+}
+
 QVariantList ProfileStore::ledType() const { return listAt(current(), kLedType, kLedTypeValues); }
 QVariantList ProfileStore::ledTypeOf(int index) const { return listAt(at(index), kLedType, kLedTypeValues); }
 QVariantList ProfileStore::paletteOf(int index) const { return listAt(at(index), kPalette, kPaletteValues); }

@@ -21,6 +21,8 @@ public:
     ~ProfileStore();
 
     int count() const;
+    // A profile as the window names it: "P01" for index 0.
+    static QString nameOf(int index);
     quint8 currentIndex() const;
     void setCurrentIndex(quint8 index);
 

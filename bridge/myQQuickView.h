@@ -185,7 +185,6 @@ public slots:
     // Asks before "ALL RESET" puts the current profile's pages back to the
     // factory settings; true when the user goes ahead.
     Q_INVOKABLE bool confirmAllReset();
-    static QString profileName(int profile);   // "P01" for index 0
     // A native sentence from the language pack's [status] texts, else English.
     // %1.. are filled with values in one pass.
     QString statusText(const char *key, const char *english, const QStringList &values = {}) const;

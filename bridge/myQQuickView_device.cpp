@@ -330,7 +330,7 @@ bool myQQuickView::undoLastChange()
     QTemporaryFile kept(profiles->filePath(profile) + QStringLiteral(".XXXXXX"));
     if (!kept.open() || kept.write(content) != content.size() || !kept.flush()
         || !profiles->replaceFrom(profile, kept.fileName())) {
-        qWarning().noquote() << QStringLiteral("Undo: P%1 could not be put back").arg(profile + 1);
+        qWarning().noquote() << QStringLiteral("Undo: %1 could not be put back").arg(ProfileStore::nameOf(profile));
         history.push(profile, content);
         emit undoAvailableChanged();
         return false;

@@ -74,7 +74,7 @@ void myQQuickView::loadProfile(int profile)
         tr(kProfileFilter));
     if (source.isEmpty())
         return;
-    const QStringList names{profileName(profile), QFileInfo(source).fileName()};
+    const QStringList names{ProfileStore::nameOf(profile), QFileInfo(source).fileName()};
     if (!dialogs->confirm(this, statusText("confirmLoadTitle", "Replace %1?", names),
                           statusText("confirmLoadText", "%1 is replaced by %2. Ctrl+Z takes it back.", names),
                           statusText("confirmReplace", "Replace"), statusText("confirmCancel", "Cancel")))
@@ -92,12 +92,12 @@ void myQQuickView::saveProfile(int profile)
         return;
     // Proposed as the profile's name on the keyboard: Korvan-P01.pf for the first.
     const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
-                             + QStringLiteral("/Korvan-P%1.pf").arg(profile + 1, 2, 10, QLatin1Char('0'));
+                             + QStringLiteral("/Korvan-%1.pf").arg(ProfileStore::nameOf(profile));
     const QString dest = dialogs->saveFile(this, tr("Save File"), proposed, tr(kProfileFilter));
     if (dest.isEmpty())
         return;
     const QString path = withProfileSuffix(dest);
-    const QStringList names{profileName(profile), path};
+    const QStringList names{ProfileStore::nameOf(profile), path};
     if (profiles->exportTo(profile, path))
         emit resultText(statusText("profileSaved", "%1 saved as %2.", names));
     else
@@ -108,7 +108,7 @@ void myQQuickView::resetProfile(int profile)
 {
     if (!profiles->at(profile))
         return;
-    const QStringList names{profileName(profile)};
+    const QStringList names{ProfileStore::nameOf(profile)};
     if (!dialogs->confirm(this, statusText("confirmResetTitle", "Reset %1?", names),
                           statusText("confirmResetText",
                                      "%1 goes back to the factory settings. Ctrl+Z takes it back.", names),
@@ -120,7 +120,7 @@ void myQQuickView::resetProfile(int profile)
 
 bool myQQuickView::confirmAllReset()
 {
-    const QStringList names{profileName(profiles->currentIndex())};
+    const QStringList names{ProfileStore::nameOf(profiles->currentIndex())};
     return dialogs->confirm(this, statusText("confirmAllResetTitle", "Reset all pages of %1?", names),
                             statusText("confirmAllResetText",
                                        "The pages show the factory settings of the keys and the lighting "
@@ -128,11 +128,6 @@ bool myQQuickView::confirmAllReset()
                                        "them back.",
                                        names),
                             statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel"));
-}
-
-QString myQQuickView::profileName(int profile)
-{
-    return QStringLiteral("P%1").arg(profile + 1, 2, 10, QLatin1Char('0'));
 }
 
 QString myQQuickView::statusText(const char *key, const char *english, const QStringList &values) const

@@ -1,5 +1,6 @@
 #include "AboutDialog.h"
 
+#include "DeviceBytes.h"
 #include "Placeholders.h"
 
 #include <QDesktopServices>
@@ -27,16 +28,6 @@ QLabel *valueLabel(const QString &text, const QString &name)
 }
 } // namespace
 
-QString AboutDialog::firmwareText(quint16 version, const QString &unknown)
-{
-    if (version == 0)
-        return unknown;
-    return QStringLiteral("%1.%2")
-        .arg(version >> 8, 2, 16, QLatin1Char('0'))
-        .arg(version & 0xFF, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
 AboutDialog::AboutDialog(const Facts &facts, const QHash<QString, QString> &translated, QWidget *parent)
     : QDialog(parent), userFiles(facts.userFiles)
 {
@@ -48,7 +39,8 @@ AboutDialog::AboutDialog(const Facts &facts, const QHash<QString, QString> &tran
     form->addRow(textOf(translated, "aboutProgram", "Program version"),
                  valueLabel(facts.programVersion, QStringLiteral("programVersion")));
     form->addRow(textOf(translated, "aboutFirmware", "Firmware version"),
-                 valueLabel(firmwareText(facts.firmwareVersion, unknown), QStringLiteral("firmwareVersion")));
+                 valueLabel(facts.firmwareVersion ? firmwareVersionText(facts.firmwareVersion) : unknown,
+                            QStringLiteral("firmwareVersion")));
     form->addRow(textOf(translated, "aboutLayout", "Layout mode"),
                  valueLabel(facts.firmwareVersion ? QString::number(facts.layoutMode) : unknown,
                             QStringLiteral("layoutMode")));

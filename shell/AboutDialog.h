@@ -25,9 +25,6 @@ public:
     // translated: a language pack's [status] texts; what it lacks is English.
     AboutDialog(const Facts &facts, const QHash<QString, QString> &translated, QWidget *parent = nullptr);
 
-    // The firmware version as the window writes it: 01.0A, or the "unknown" text.
-    static QString firmwareText(quint16 version, const QString &unknown);
-
 private:
     QString userFiles;
 };

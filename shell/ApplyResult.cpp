@@ -1,6 +1,7 @@
 #include "ApplyResult.h"
 
 #include "Placeholders.h"
+#include "ProfileStore.h"
 
 ApplyResult classifyApply(bool delivered, bool busy, KeyboardStatus::State keyboard)
 {
@@ -19,28 +20,28 @@ QString applyResultText(ApplyResult result, int profile, const QHash<QString, QS
     switch (result) {
     case ApplyResult::Sent:
         key = QStringLiteral("applySent");
-        english = QStringLiteral("Saved to P%1 and sent to the keyboard.");
+        english = QStringLiteral("Saved to %1 and sent to the keyboard.");
         break;
     case ApplyResult::NotConnected:
         key = QStringLiteral("applyNotConnected");
-        english = QStringLiteral("Saved to P%1. The keyboard is not connected: it gets these changes "
+        english = QStringLiteral("Saved to %1. The keyboard is not connected: it gets these changes "
                                  "when it is plugged in.");
         break;
     case ApplyResult::NotAccessible:
         key = QStringLiteral("applyNotAccessible");
-        english = QStringLiteral("Saved to P%1. The keyboard cannot be opened: it gets these changes "
+        english = QStringLiteral("Saved to %1. The keyboard cannot be opened: it gets these changes "
                                  "once it can.");
         break;
     case ApplyResult::Busy:
         key = QStringLiteral("applyBusy");
-        english = QStringLiteral("Saved to P%1, but the keyboard was busy: it gets these changes at "
+        english = QStringLiteral("Saved to %1, but the keyboard was busy: it gets these changes at "
                                  "the next connection, or apply again.");
         break;
     case ApplyResult::NoReply:
         key = QStringLiteral("applyNoReply");
-        english = QStringLiteral("Saved to P%1, but the keyboard did not answer: it gets these "
+        english = QStringLiteral("Saved to %1, but the keyboard did not answer: it gets these "
                                  "changes at the next connection, or apply again.");
         break;
     }
-    return packSentence(translated, key, english, {QStringLiteral("%1").arg(profile + 1, 2, 10, QLatin1Char('0'))});
+    return packSentence(translated, key, english, {ProfileStore::nameOf(profile)});
 }

@@ -15,5 +15,5 @@ ApplyResult classifyApply(bool delivered, bool busy, KeyboardStatus::State keybo
 
 // One sentence naming the profile as the window does (P01 for index 0).
 // translated holds a language pack's [status] templates ("applySent", ...,
-// with %1 for the profile's number); what it lacks stays English.
+// with %1 for the profile's name); what it lacks stays English.
 QString applyResultText(ApplyResult result, int profile, const QHash<QString, QString> &translated = {});

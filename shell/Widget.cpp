@@ -150,7 +150,7 @@ void Widget::fillTrayMenu()
     menu->addSeparator();
     const ProfileStore *profiles = view()->profileStore();
     for (int i = 0; i < profiles->count(); ++i) {
-        QAction *entry = menu->addAction(QStringLiteral("P%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        QAction *entry = menu->addAction(ProfileStore::nameOf(i));
         entry->setCheckable(true);
         entry->setChecked(i == profiles->currentIndex());
         connect(entry, &QAction::triggered, this, [this, i] { selectProfile(i); });
