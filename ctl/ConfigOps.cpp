@@ -54,6 +54,15 @@ const KeyEntry *findKey(const QList<KeyEntry> &keys, const QString &name)
     return nullptr;
 }
 
+// The key of that name among keys, or NoSuchKey.
+CtlError keyNamed(const QList<KeyEntry> &keys, const QString &name, const KeyEntry **key)
+{
+    *key = findKey(keys, name);
+    if (!*key)
+        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(name));
+    return CtlError::none();
+}
+
 keyfunc::MacroSlots macroSlots(const ConfigTarget &t)
 {
     MacroStore store(t.userRoot());
@@ -263,9 +272,9 @@ CtlError getKey(ConfigTarget &t, uint number, const QString &keyName, QVariantMa
     if (CtlError e = profileIndex(t, number, true, &index); e.isError())
         return e;
     const QList<KeyEntry> keys = keysOf(t);
-    const KeyEntry *key = findKey(keys, keyName);
-    if (!key)
-        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(keyName));
+    const KeyEntry *key = nullptr;
+    if (CtlError e = keyNamed(keys, keyName, &key); e.isError())
+        return e;
     const quint16 word = wordOf(t.profiles()->keyDefineOf(index, t.layoutType(), key->matrix));
     const KeyNameMap names = t.keyNames();
     const keyfunc::MacroSlots macros = macroSlots(t);
@@ -285,9 +294,9 @@ CtlError setKey(ConfigTarget &t, uint number, const QString &keyName, const QStr
     if (CtlError e = profileIndex(t, number, true, &index); e.isError())
         return e;
     const QList<KeyEntry> keys = keysOf(t);
-    const KeyEntry *key = findKey(keys, keyName);
-    if (!key)
-        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(keyName));
+    const KeyEntry *key = nullptr;
+    if (CtlError e = keyNamed(keys, keyName, &key); e.isError())
+        return e;
     const KeyNameMap names = t.keyNames();
     const keyfunc::MacroSlots macros = macroSlots(t);
     quint16 word = 0;
