@@ -67,3 +67,25 @@ bool DialogSeam::confirm(QWidget *parent, const QString &title, const QString &t
     box.exec();
     return box.clickedButton() == yes;
 }
+
+int DialogSeam::choose(QWidget *parent, const QString &title, const QString &text,
+                       const QStringList &answers)
+{
+    if (answers.isEmpty())
+        return -1;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton);
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < answers.size(); ++i) {
+        const bool last = i == answers.size() - 1;
+        const auto role = i == 0 ? QMessageBox::AcceptRole
+                                 : (last ? QMessageBox::RejectRole : QMessageBox::DestructiveRole);
+        buttons.append(box.addButton(answers.at(i), role));
+    }
+    box.setDefaultButton(buttons.constFirst());
+    box.setEscapeButton(buttons.constLast());
+    box.setWindowModality(Qt::ApplicationModal);
+    keepAbove(&box, parent);
+    box.exec();
+    const int chosen = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+    return chosen >= 0 ? chosen : int(answers.size()) - 1;
+}

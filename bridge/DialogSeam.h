@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -21,4 +22,8 @@ public:
     // for the action button, false for cancel (the default, and Esc).
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text,
                          const QString &action, const QString &cancel);
+    // A question with several answers, the first the default and the last
+    // the one Esc and the window's close give; the index of the answer.
+    virtual int choose(QWidget *parent, const QString &title, const QString &text,
+                       const QStringList &answers);
 };

@@ -13,6 +13,7 @@
 #include "UserFiles.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QMetaObject>
 #include <QQuickItem>
 
@@ -40,6 +41,28 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     ledRefresh.setSingleShot(true);
     ledRefresh.setInterval(kLedRefreshMs);
     connect(&ledRefresh, &QTimer::timeout, this, &myQQuickView::refreshLed);
+
+    pendingRecount.setSingleShot(true);
+    pendingRecount.setInterval(0);
+    connect(&pendingRecount, &QTimer::timeout, this, [this] { invokeRoot("refreshPending"); });
+}
+
+bool myQQuickView::event(QEvent *event)
+{
+    const bool handled = QQuickWidget::event(event);
+    switch (event->type()) {
+    // Whatever a release or a turn of the wheel did is done by now; one count
+    // for a burst of them.
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchEnd:
+        pendingRecount.start();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 myQQuickView::~myQQuickView() = default;
@@ -65,9 +88,13 @@ void myQQuickView::zzzMorvel() { invokeRoot("zzzMorvel"); }
 void myQQuickView::runUI() { invokeRoot("run"); }
 void myQQuickView::closeUI() { invokeRoot("close"); }
 
+void myQQuickView::closeUIWithoutAsking() { invokeRoot("closeNow"); }
+
 void myQQuickView::detectKeyboard(bool isDown, int usbCode)
 {
     invokeRoot("detectKeyboard", {QVariant(isDown), QVariant(usbCode)});
+    // A captured key may have been given to a key or a macro.
+    pendingRecount.start();
 }
 
 void myQQuickView::detectMouse(bool isDown, uint buttonCode, uint x, uint y)

@@ -100,7 +100,10 @@ public slots:
     void initUI();
     void zzzMorvel();
     void runUI();
+    // The scene's closing; it asks first about edits not applied yet.
     void closeUI();
+    // The same without the question: nobody may be there to answer.
+    void closeUIWithoutAsking();
     void setEnableAudio(bool isEnable);
     void playMedia_Index(uchar index);
     void playMedia_Background();
@@ -185,9 +188,17 @@ public slots:
     // Asks before "ALL RESET" puts the current profile's pages back to the
     // factory settings; true when the user goes ahead.
     Q_INVOKABLE bool confirmAllReset();
+    // Edits not applied yet would be thrown away (what lists them, with
+    // their counts): 0 apply them, 1 discard them, 2 cancel what was asked.
+    Q_INVOKABLE int askPending(const QString &what);
+    // The current language's native sentences by name, for the scene.
+    Q_INVOKABLE QVariantMap nativeTexts() const;
     // A native sentence from the language pack's [status] texts, else English.
     // %1.. are filled with values in one pass.
     QString statusText(const char *key, const char *english, const QStringList &values = {}) const;
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});
@@ -249,4 +260,6 @@ private:
     bool offerQueued = false;    // a takeOfferedLed() is on its way to the GUI thread
     bool refreshArmed = false;   // the refresh timer will take the next offer
     QTimer ledRefresh;
+    // After the user's input: the scene counts its unapplied edits again.
+    QTimer pendingRecount;
 };

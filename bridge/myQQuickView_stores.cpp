@@ -130,6 +130,25 @@ bool myQQuickView::confirmAllReset()
                             statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel"));
 }
 
+int myQQuickView::askPending(const QString &what)
+{
+    const int answer = dialogs->choose(
+        this, statusText("pendingTitle", "Apply your changes?"),
+        statusText("pendingText", "Not applied yet: %1. Apply sends them to the keyboard; Discard drops them.",
+                   {what}),
+        {statusText("pendingApply", "Apply"), statusText("pendingDiscard", "Discard"),
+         statusText("confirmCancel", "Cancel")});
+    return answer == 0 || answer == 1 ? answer : 2;
+}
+
+QVariantMap myQQuickView::nativeTexts() const
+{
+    QVariantMap texts;
+    for (auto it = statusLines.cbegin(); it != statusLines.cend(); ++it)
+        texts.insert(it.key(), it.value());
+    return texts;
+}
+
 QString myQQuickView::statusText(const char *key, const char *english, const QStringList &values) const
 {
     return packSentence(statusLines, QLatin1String(key), QString::fromUtf8(english), values);

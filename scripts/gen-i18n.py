@@ -1599,6 +1599,54 @@ STATUS = {
 }
 
 
+# More [status] sentences, one entry a key with its text in every pack (the
+# lists above keep their positions).
+MORE_STATUS = [
+    ('pendingTitle', {
+        '031000': 'Apply your changes?',
+        '042000': 'Änderungen übernehmen?',
+        '111000': '¿Aplicar los cambios?',
+        '037000': 'Appliquer vos modifications ?',
+        '096000': 'Применить изменения?',
+        '025044': '应用您的更改？',
+        '025208': '套用您的變更？',
+        '059000': '変更を適用しますか？',
+        '066000': '변경 내용을 적용할까요?',
+    }),
+    ('pendingText', {
+        '031000': 'Not applied yet: %1. Apply sends them to the keyboard; Discard drops them.',
+        '042000': 'Noch nicht übernommen: %1. „Übernehmen“ sendet sie an die Tastatur, „Verwerfen“ lässt sie fallen.',
+        '111000': 'Aún sin aplicar: %1. «Aplicar» los envía al teclado; «Descartar» los desecha.',
+        '037000': 'Pas encore appliqué : %1. « Appliquer » les envoie au clavier ; « Abandonner » les supprime.',
+        '096000': 'Ещё не применено: %1. «Применить» отправит изменения на клавиатуру, «Отменить изменения» сбросит их.',
+        '025044': '尚未应用：%1。“应用”会将其发送到键盘；“放弃”会丢弃这些更改。',
+        '025208': '尚未套用：%1。「套用」會將其傳送到鍵盤；「捨棄」會丟棄這些變更。',
+        '059000': '未適用の変更：%1。「適用」でキーボードに送信し、「破棄」で取り消します。',
+        '066000': '아직 적용되지 않음: %1. "적용"은 키보드로 보내고, "버리기"는 변경 내용을 버립니다.',
+    }),
+    ('pendingApply', {
+        '031000': 'Apply', '042000': 'Übernehmen', '111000': 'Aplicar', '037000': 'Appliquer',
+        '096000': 'Применить', '025044': '应用', '025208': '套用', '059000': '適用', '066000': '적용',
+    }),
+    ('pendingDiscard', {
+        '031000': 'Discard', '042000': 'Verwerfen', '111000': 'Descartar', '037000': 'Abandonner',
+        '096000': 'Отменить изменения', '025044': '放弃', '025208': '捨棄', '059000': '破棄',
+        '066000': '버리기',
+    }),
+    ('pendingBadge', {
+        '031000': '%1 changes not applied',
+        '042000': '%1 Änderungen nicht übernommen',
+        '111000': '%1 cambios sin aplicar',
+        '037000': '%1 modifications non appliquées',
+        '096000': 'Не применено изменений: %1',
+        '025044': '%1 项更改尚未应用',
+        '025208': '%1 項變更尚未套用',
+        '059000': '未適用の変更：%1 件',
+        '066000': '적용되지 않은 변경 %1개',
+    }),
+]
+
+
 def parse(block):
     table = {}
     for line in block.strip().split('\n'):
@@ -1610,14 +1658,14 @@ def parse(block):
     return [table[n] for n in range(1, TOTAL + 1)]
 
 
-def pack(family, block, messages, status):
+def pack(family, block, messages, status, more_status):
     strings = parse(block)
     assert len(messages) == 4
     assert len(status) == len(STATUS_KEYS)
     return render([
         ('font', [('family', family), ('total', TOTAL)]),
         ('msg', [(str(i), m) for i, m in enumerate(messages)]),
-        ('status', list(zip(STATUS_KEYS, status))),
+        ('status', list(zip(STATUS_KEYS, status)) + more_status),
         ('strings', [(str(i + 1), s) for i, s in enumerate(strings)]),
     ])
 
@@ -1625,7 +1673,8 @@ def pack(family, block, messages, status):
 def main():
     for code, family, block, messages in PACKS:
         write_file(os.path.join(I18N, 'lang_%s.ini' % code),
-                   pack(family, block, messages, STATUS[code]))
+                   pack(family, block, messages, STATUS[code],
+                        [(key, texts[code]) for key, texts in MORE_STATUS]))
 
 
 if __name__ == '__main__':

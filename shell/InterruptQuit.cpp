@@ -1,6 +1,7 @@
 #include "InterruptQuit.h"
 
 #include "Widget.h"
+#include "myQQuickView.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -30,7 +31,7 @@ void closeOnInterrupt(Widget &widget)
     auto *notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, &widget);
     QObject::connect(notifier, &QSocketNotifier::activated, &widget, [&widget, notifier] {
         notifier->setEnabled(false);
-        widget.exitSYS();
+        widget.view()->closeUIWithoutAsking();
         QTimer::singleShot(5000, QCoreApplication::instance(), &QCoreApplication::quit);
     });
     std::signal(SIGINT, &onInterrupt);

@@ -13,7 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
@@ -73,6 +77,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
     connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
     setupShortcuts();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Widget::commitSession);
     resultTimer.setSingleShot(true);
     resultTimer.setInterval(kApplyResultMs);
     connect(&resultTimer, &QTimer::timeout, this, [this] {
@@ -137,7 +142,7 @@ void Widget::setupShortcuts()
     for (int n = 1; n <= 9; ++n) {
         add(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [this, n] {
             if (n <= view()->profileStore()->count())
-                selectProfile(n - 1);
+                requestProfile(n - 1);
         });
     }
 }
@@ -153,7 +158,7 @@ void Widget::fillTrayMenu()
         QAction *entry = menu->addAction(ProfileStore::nameOf(i));
         entry->setCheckable(true);
         entry->setChecked(i == profiles->currentIndex());
-        connect(entry, &QAction::triggered, this, [this, i] { selectProfile(i); });
+        connect(entry, &QAction::triggered, this, [this, i] { requestProfile(i); });
     }
     menu->addSeparator();
     menu->addAction(view()->statusText("trayAbout", "About"), this, &Widget::showAbout);
@@ -174,6 +179,47 @@ void Widget::selectProfile(int index)
         view()->ui_21H_SetCurrentProfile(index);
         view()->syncLed();
     }
+}
+
+void Widget::requestProfile(int index)
+{
+    QQuickItem *root = view()->rootObject();
+    QObject *model = root ? root->findChild<QObject *>(QStringLiteral("main_T8")) : nullptr;
+    if (model)
+        QMetaObject::invokeMethod(model, "requestProfile", Q_ARG(QVariant, index));
+    else
+        selectProfile(index);
+}
+
+void Widget::commitSession(QSessionManager &manager)
+{
+    QQuickItem *root = view()->rootObject();
+    // Without the right to ask, the session ends as it would have anyway.
+    if (!root || !manager.allowsInteraction())
+        return;
+    QVariant mayEnd = true;
+    QMetaObject::invokeMethod(root, "settleAll", Q_RETURN_ARG(QVariant, mayEnd));
+    manager.release();
+    if (!mayEnd.toBool()) {
+        manager.cancel();
+        return;
+    }
+    // What was just applied reaches the keyboard before the session ends.
+    QDeadlineTimer deadline(3000);
+    while (view()->applyInProgress() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void Widget::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close (Alt+F4) goes the way of the × button: the
+    // question first, then the closing animation, which closes for real.
+    if (event->spontaneous()) {
+        event->ignore();
+        exitSYS();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Widget::showAbout()

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class QSessionManager;
 class Ui_Controler;
 class myQQuickView;
 class DeviceChangeWatcher;
@@ -47,6 +48,9 @@ public:
     const KeyboardStatus &keyboardStatus() const { return status; }
     // As a click on the profile menu: the scene shows it and the keyboard takes it.
     void selectProfile(int index);
+    // A profile the user picked outside the scene (tray, Ctrl+1..9): as a
+    // click on its entry, so edits not applied yet are asked about first.
+    void requestProfile(int index);
     // The About dialog, one at a time.
     void showAbout();
     // Which source feeds the key capture; shown beside the keyboard's status.
@@ -66,6 +70,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupTray(const QString &modulesRoot);
@@ -76,6 +81,8 @@ private:
     void showStatus(const KeyboardStatus &found);
     void showApplyResult(int profile, bool delivered, bool busy);
     void showResultLine(const QString &text);   // for kApplyResultMs
+    // A logout: edits not applied yet are asked about when the session allows.
+    void commitSession(QSessionManager &manager);
 
     QTimer deviceTimer;
     QTimer resultTimer;   // how long an apply's result line stays

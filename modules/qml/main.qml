@@ -65,7 +65,7 @@ Item {
             return true
         if (!upItem.isGlobalSettingSelect)
             return false
-        upItem.isGlobalSettingSelect = false
+        closeSettings()
         return true
     }
 
@@ -81,8 +81,41 @@ Item {
     }
 
     function initUI() {
+        Texts.sentences = ui_View.nativeTexts()
         _Page_Globalsetting.initUI()
         main_T8.initUI()
+    }
+
+    Connections {
+        target: ui_View
+        function onStatusTextsChanged() { Texts.sentences = ui_View.nativeTexts() }
+    }
+
+    // ---- edits not applied yet ----
+
+    function settingsPage() {
+        return { label: Texts.text(1), tracker: _Page_Globalsetting.pending,
+                 apply: function () { _Page_Globalsetting.apply() },
+                 discard: function () { _Page_Globalsetting.initUI() } }
+    }
+
+    // The native side asks after the user's input: each page counts again.
+    function refreshPending() {
+        main_T8.refreshPending()
+        _Page_Globalsetting.pending.refresh()
+    }
+
+    // The settings panel closes unless the user keeps its edits open.
+    function closeSettings() {
+        if (!main_T8.settle([settingsPage()]))
+            return false
+        upItem.isGlobalSettingSelect = false
+        return true
+    }
+
+    // Before the program ends (×, the tray's Quit, a logout): true when it may.
+    function settleAll() {
+        return main_T8.settle(main_T8.profilePages().concat([settingsPage()]))
     }
 
     function zzzMorvel() {
@@ -95,7 +128,28 @@ Item {
     }
 
     function close() {
-        endScript.restart()
+        if (!settleAll())
+            return
+        closeWhenSent.start()
+    }
+
+    // Ending on a signal: nobody is there to answer a question.
+    function closeNow() {
+        closeWhenSent.start()
+    }
+
+    // What was applied on the way out reaches the keyboard before the end.
+    Timer {
+        id: closeWhenSent
+        interval: 50
+        repeat: true
+        triggeredOnStart: true
+        onTriggered: {
+            if (ui_View.applyInProgress())
+                return
+            stop()
+            endScript.restart()
+        }
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -179,12 +233,16 @@ Item {
         objectName: "upItem"
         y: -600
         onBtnClicked: function (btnIndex) {
-            if (btnIndex === 0)
-                isGlobalSettingSelect = !isGlobalSettingSelect
-            else if (btnIndex === 1)
+            if (btnIndex === 0) {
+                if (isGlobalSettingSelect)
+                    mainIten.closeSettings()
+                else
+                    isGlobalSettingSelect = true
+            } else if (btnIndex === 1) {
                 ui_Ctl.onMinimize()
-            else if (btnIndex === 2)
-                endScript.restart()
+            } else if (btnIndex === 2) {
+                mainIten.close()
+            }
         }
         onIsGlobalSettingSelectChanged: upItem.isGlobalSettingSelect ? globalPanel.show() : globalPanel.close()
     }

@@ -107,6 +107,76 @@ Item {
         }
     }
 
+    // ---- edits not applied yet ----
+
+    // How many edits of the current profile's pages are not applied yet.
+    readonly property int pendingCount: _Page_Color.pending.count + _Page_BackLighting.pending.count
+                                        + _Page_Keydefine.pending.count
+
+    // The pages whose edits belong to the current profile, in the order
+    // "ALL SAVE" applies them.
+    function profilePages() {
+        return [
+            { label: Texts.text(76), tracker: _Page_Color.pending,
+              apply: function () { _Page_Color.apply() },
+              discard: function () {
+                  _Page_Color.initUI()
+                  _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
+              } },
+            { label: Texts.text(86), tracker: _Page_BackLighting.pending,
+              apply: function () { _Page_BackLighting.pageApply() },
+              discard: function () { _Page_BackLighting.initUI() } },
+            { label: Texts.text(74), tracker: _Page_Keydefine.pending,
+              apply: function () { _Page_Keydefine.apply() },
+              discard: function () { _Page_Keydefine.initUI() } }
+        ]
+    }
+
+    // Before something would throw edits of these pages away: asks to apply
+    // or discard them, and does it. False when the user cancels.
+    function settle(pages) {
+        var open = []
+        for (var i = 0; i < pages.length; ++i) {
+            pages[i].tracker.refresh()
+            if (pages[i].tracker.count > 0)
+                open.push(pages[i])
+        }
+        if (open.length === 0)
+            return true
+        var what = open.map(function (p) { return p.label + " (" + p.tracker.count + ")" }).join(", ")
+        var answer = ui_View.askPending(what)
+        if (answer === 2)
+            return false
+        if (answer === 0) {
+            _Main_T8.protectRequested(1600)
+            ui_View.runAsOneOperation(function () {
+                for (var a = 0; a < open.length; ++a)
+                    open[a].apply()
+            })
+        } else {
+            for (var d = 0; d < open.length; ++d)
+                open[d].discard()
+        }
+        return true
+    }
+
+    function refreshPending() {
+        _Page_Color.pending.refresh()
+        _Page_BackLighting.pending.refresh()
+        _Page_Keydefine.pending.refresh()
+    }
+
+    // A profile chosen by the user: edits of the current one are asked
+    // about first; on cancel the menu keeps showing the current profile.
+    function requestProfile(index) {
+        if (index === _Menu_Prof.currentIndex)
+            return
+        if (!settle(profilePages()))
+            return
+        _Menu_Prof.currentIndex = index
+        switchProfile(index)
+    }
+
     function switchProfile(index) {
         ui_View.ui_21H_SetCurrentProfile(index)
         _Page_Keydefine.initUI()
@@ -262,6 +332,7 @@ Item {
         enabled: !_Main_T8.isCovered
         opacity: _Main_T8.isCovered ? 0.2 : 1.0
         onIndexChanged_btn: function (currentIndex) { _Main_T8.switchProfile(currentIndex) }
+        onEntryRequested: function (index) { _Main_T8.requestProfile(index) }
     }
 
     // ---- power-on: both menus slide in, then the first page ----

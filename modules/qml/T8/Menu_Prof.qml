@@ -19,6 +19,9 @@ Item {
     property var contextLabelWidths: [0, 0, 0, 0]
 
     signal indexChanged_btn(int currentIndex)
+    // A click on another profile's entry: the scene decides whether it is
+    // taken (edits not applied yet are asked about first).
+    signal entryRequested(int index)
 
     function initProfile(count) {
         profiles.clear()
@@ -31,10 +34,8 @@ Item {
     }
 
     function entryClicked(index) {
-        if (index === currentIndex)
-            return
-        currentIndex = index
-        indexChanged_btn(index)
+        if (index !== currentIndex)
+            entryRequested(index)
     }
 
     // Beside the entry, left of the column, so that no entry is covered; its

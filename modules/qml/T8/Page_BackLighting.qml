@@ -20,6 +20,17 @@ Item {
     readonly property alias speedSlider: speedSlider
     readonly property alias brightSlider: brightSlider
     readonly property alias wheel: wheel
+    readonly property alias pending: pendingTracker
+
+    // Settings of the backlighting not applied yet.
+    function pendingSnapshot() {
+        return [_Page_BackLighting.effect, brightSlider.currentIndex, speedSlider.currentIndex,
+                _Page_BackLighting.colorChoice, wheel.currentIndex]
+    }
+    PendingTracker {
+        id: pendingTracker
+        page: _Page_BackLighting
+    }
 
     // ---- texts ----
 
@@ -38,6 +49,7 @@ Item {
         syncColor()
         if (record.read(ui_View.ui_88H_GetLEDType()))
             takeRecord(true)
+        pendingTracker.markApplied()
     }
 
     function syncColor() {
@@ -61,6 +73,7 @@ Item {
             record.read(ui_View.loadDefaultProfile("color/ledType"))
         record.writeBackPart(effect, brightSlider.currentIndex, speedSlider.currentIndex, colorChoice,
                              wheel.currentIndex - 1)
+        pendingTracker.markApplied()
     }
 
     // The record's second group into the controls; the keyboard's speed
@@ -188,6 +201,7 @@ Item {
             onClicked: _Page_BackLighting.pageReset()
         }
         Button_2state {
+            id: applyButton
             objectName: "applyButton"
             x: 52
             y: 9
@@ -196,6 +210,11 @@ Item {
             source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
             source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
             onClicked: _Page_BackLighting.pageApply()
+        }
+        PendingBadge {
+            x: applyButton.x + applyButton.width - 9
+            y: applyButton.y - 9
+            count: pendingTracker.count
         }
     }
 }

@@ -46,6 +46,27 @@ Item {
     readonly property alias brightSlider: brightSlider
     readonly property alias wheel: wheel
     readonly property alias applyButton: applyButton
+    readonly property alias pending: pendingTracker
+
+    // Edits not applied yet: the effect's settings, the palette's colours and
+    // every key of the five pictures, as Apply sends them.
+    function pendingSnapshot() {
+        var items = [_Page_Color.effectIndex, brightSlider.currentIndex, speedSlider.currentIndex,
+                     wheel.currentIndex, _Page_Color.colorChoice]
+        var c = _Page_Color.colors
+        for (var i = 0; i + 2 < c.length; i += 3)
+            items.push((c[i] << 16) | (c[i + 1] << 8) | c[i + 2])
+        for (var n = 1; n <= 5; ++n) {
+            var p = effectControler.getPic(n)
+            for (var k = 0; k + 3 < p.length; k += 4)
+                items.push(p[k] * 16777216 + ((p[k + 1] << 16) | (p[k + 2] << 8) | p[k + 3]))
+        }
+        return items
+    }
+    PendingTracker {
+        id: pendingTracker
+        page: _Page_Color
+    }
 
     // ---- texts ----
 
@@ -90,6 +111,7 @@ Item {
             takeSpeedDirectionColor()
         }
         syncPreview()
+        pendingTracker.markApplied()
     }
 
     function playEffect(isOn) {
@@ -122,6 +144,7 @@ Item {
         if (type >= 0)
             ledRecord.writeKeyPart(type, brightness, speed, direction, colorChoice)
         playEffect(visible)
+        pendingTracker.markApplied()
     }
 
     function reset() {
@@ -605,6 +628,11 @@ Item {
                 _Page_Color.protectRequested(1600)
                 _Page_Color.apply(true)
             }
+        }
+        PendingBadge {
+            x: applyButton.x + applyButton.width - 9
+            y: applyButton.y - 9
+            count: pendingTracker.count
         }
     }
 }

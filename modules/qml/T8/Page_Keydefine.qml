@@ -90,6 +90,7 @@ Item {
         }
         keyCodeToUI(selectedCode(), _Model.curKeyMatrix)
         isGameMode = Number(ui_View.ui_82H_GetKeyboardMode()) !== 0
+        pendingTracker.markApplied()
     }
 
     function translateStrings() {
@@ -204,13 +205,29 @@ Item {
         apply()
     }
 
-    function apply() {
+    // Every slot's function as the key table is sent.
+    function keyCodes() {
         var codes = []
         for (var i = 0; i < _Model.slotCount; ++i) {
             var key = _Model.getKey[i]
             codes[codes.length] = _Model.isKey(key) ? key.keyCode : 0
         }
-        ui_View.ui_0C0DH_SetKeyMatrix(KeyCode.toBytes(codes))
+        return codes
+    }
+
+    function apply() {
+        ui_View.ui_0C0DH_SetKeyMatrix(KeyCode.toBytes(keyCodes()))
+        pendingTracker.markApplied()
+    }
+
+    // Keys given a function that is not applied yet.
+    readonly property alias pending: pendingTracker
+    function pendingSnapshot() {
+        return _Page_Keydefine.keyCodes()
+    }
+    PendingTracker {
+        id: pendingTracker
+        page: _Page_Keydefine
     }
 
     // ---- scene ----
@@ -374,6 +391,11 @@ Item {
             source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
             source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
             onClicked: _Page_Keydefine.applyButton()
+        }
+        PendingBadge {
+            x: applyButton.x + applyButton.width - 9
+            y: applyButton.y - 9
+            count: pendingTracker.count
         }
         Text {
             anchors.right: parent.left

@@ -263,6 +263,7 @@ Item {
             _Url = settings.url
         }
         isSkinShow = ui_View.getIsSkinShow()
+        pendingTracker.markApplied()
     }
 
     function initLanguage() {
@@ -304,7 +305,24 @@ Item {
     function apply() {
         dropFieldFocus()
         ui_View.saveApConfig(SettingsList.encode(currentSettings()))
+        pendingTracker.markApplied()
         closeRequested()
+    }
+
+    // Settings changed on the panel but not stored yet.
+    readonly property alias pending: pendingTracker
+    function pendingSnapshot() {
+        var s = _Page_Globalsetting.currentSettings()
+        var items = [s.skin, s.sound, s.animation, s.language, s.customBackground, s.backgroundUrl,
+                     s.sizeIndex, s.swatchIndex, s.brightness]
+        var sw = s.swatches
+        for (var i = 0; i + 2 < sw.length; i += 3)
+            items.push((sw[i] << 16) | (sw[i + 1] << 8) | sw[i + 2])
+        return items
+    }
+    PendingTracker {
+        id: pendingTracker
+        page: _Page_Globalsetting
     }
 
     Component.onCompleted: {
@@ -697,6 +715,11 @@ Item {
             source0: Look.skinPath + "common/apply_0.png"
             source1: Look.skinPath + "common/apply_1.png"
             onClicked: _Page_Globalsetting.apply()
+        }
+        PendingBadge {
+            x: applyButton.x + applyButton.width - 9
+            y: applyButton.y - 9
+            count: pendingTracker.count
         }
     }
 }
