@@ -12,7 +12,8 @@ namespace {
 const char *const kProbed[] = {
     ".visible", ".skin_No", ".isTw", ".globalSetting_fontFamily", ".globalSetting_size",
     ".globalSetting_color", ".animation_speed", ".isCustomBackground",
-    "main_T8.curID", "main_T8.lastRequested", "main_T8.pendingCount", "upItem.isGlobalSettingSelect", "upItem.y",
+    "main_T8.curID", "main_T8.lastRequested", "main_T8.pendingCount",
+    "undoLink.visible", "undoLink.x", "upItem.isGlobalSettingSelect", "upItem.y",
     "downItem.opacity", "downItem.y", "pageContainer.visible", "pageContainer.contentX",
     "_Menu_Func.currentIndex", "_Menu_Func.labels", "_Menu_Func.x", "_Menu_Prof.currentIndex",
     "globalPanel.visible", "globalPanel.contentX",

@@ -86,9 +86,13 @@ Item {
         main_T8.initUI()
     }
 
+    // A change can be taken back (Ctrl+Z, or "Undo" beside the result line).
+    property bool undoAvailable: false
+
     Connections {
         target: ui_View
         function onStatusTextsChanged() { Texts.sentences = ui_View.nativeTexts() }
+        function onUndoAvailableChanged() { mainIten.undoAvailable = ui_View.canUndo() }
     }
 
     // ---- edits not applied yet ----
@@ -399,7 +403,7 @@ Item {
         objectName: "keyboardStatus"
         x: 24
         y: downItem.y + (downItem.height - height) / 2
-        width: 570
+        width: 570 - (undoLink.visible ? undoLink.width + 12 : 0)
         visible: text !== ""
         opacity: downItem.opacity
         text: mainIten.applyResultText !== "" ? mainIten.applyResultText : mainIten.keyboardStatusText
@@ -409,5 +413,32 @@ Item {
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize
         color: Look.textColorEnable
+    }
+
+    // The result line's way back: what the last change replaced returns,
+    // on the keyboard too.
+    Text {
+        id: undoLink
+        objectName: "undoLink"
+        x: keyboardStatus.x + keyboardStatus.contentWidth + 12
+        y: downItem.y + (downItem.height - height) / 2
+        visible: mainIten.applyResultText !== "" && mainIten.undoAvailable
+        opacity: downItem.opacity
+        text: Texts.sentence("resultUndo", "Undo")
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
+        font.bold: true
+        font.underline: true
+        color: undoArea.containsMouse ? Look.textColor : Look.textColorEnable
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        MouseArea {
+            id: undoArea
+            anchors.fill: parent
+            anchors.margins: -4
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: ui_View.undoLastChange()
+        }
     }
 }

@@ -53,3 +53,9 @@ wait_for() {
   done
   fail "timed out: $what"
 }
+
+# The scene probe's file ($probe, when a script sets KORVAN_SCENE_PROBE to it):
+# the value of one key ("name.property" or a root property), and whether a
+# key holds exactly a value.
+value() { grep -o "\"$1\":\(\"[^\"]*\"\|\[[^]]*\]\|[^,}]*\)" "$probe" 2>/dev/null | head -1 | cut -d: -f2-; }
+is() { [ "$(value "$1")" = "$2" ]; }

@@ -13,8 +13,6 @@ cd /
 LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-# The value of one probed key ("name.property" or a root property).
-value() { grep -o "\"$1\":\(\"[^\"]*\"\|\[[^]]*\]\|[^,}]*\)" "$probe" 2>/dev/null | head -1 | cut -d: -f2-; }
 # Waits up to 10 s until key holds exactly want.
 await() {
   local key=$1 want=$2

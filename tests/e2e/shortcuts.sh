@@ -12,8 +12,6 @@ app_pid=$!
 wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 sleep 4
 log="$KORVAN_SIM_DIR/traffic.log"
-value() { grep -o "\"$1\":\(\"[^\"]*\"\|\[[^]]*\]\|[^,}]*\)" "$probe" 2>/dev/null | head -1 | cut -d: -f2-; }
-is() { [ "$(value "$1")" = "$2" ]; }
 sent_after() { tail -n +$(($1 + 1)) "$log" | grep -q " host-to-device feature 00 $2 "; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.6}"; }
 click 500 70                                   # the window has the keyboard focus

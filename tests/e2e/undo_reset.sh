@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The profile menu's RESET asks first; applied with ALL SAVE it reaches the
-# keyboard; two Ctrl+Z take both back: the profile file is byte-equal to what
-# it was and the keyboard holds what it held.
+# keyboard; "Undo" on the result line and then Ctrl+Z take both back: the
+# profile file is byte-equal to what it was and the keyboard holds what it held.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
+
+probe="$work/probe.json"
+export KORVAN_SCENE_PROBE="$probe"
 
 # A palette of the user's own, unlike the factory one.
 sed -i 's/^color=.*/color=10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210/' \
@@ -45,10 +48,10 @@ click 855 571 3                                   # ALL SAVE
 simctl state >"$work/state-saved.txt"
 cmp -s "$work/state-before.txt" "$work/state-saved.txt" && fail "ALL SAVE after the reset changed nothing on the keyboard"
 
-# Ctrl+Z in the window, once for ALL SAVE and once for the reset.
+# "Undo" beside the result line for ALL SAVE, then Ctrl+Z for the reset.
+wait_for "Undo beside the result line" is undoLink.visible true
+click $(($(value undoLink.x | cut -d. -f1) + 12)) 571 2
 click 500 70 0.5
-xdotool key ctrl+z
-sleep 2
 xdotool key ctrl+z
 same() { cmp -s "$profile" "$work/before.bin"; }
 wait_for "the undo" same
