@@ -32,7 +32,7 @@ list_pick() {   # list x, list y (page), entry
   click $((page_x + $1 + 75)) $((page_y + $2 + 22 + $3 * 22 + 11)) 0.8
 }
 first_list=(23 12); second_list=(186 12)
-apply_btn=($((page_x + 656 + 63)) $((page_y + 392 + 20)))
+apply_btn=($((page_x + 650 + 63)) $((page_y + 392 + 20)))
 
 menu_entry 2                                   # colour page
 shot colour-page

@@ -27,7 +27,7 @@ colour_page() { click 83 $((180 + 2 * 47 + 18)) 1.2; }
 apply_colour_effect() {   # entry of the effect list (2: WAVE, 3: INDUCTION DARKEN)
   list_pick 23 12 1                    # EFFECTS
   list_pick 186 12 "$1"
-  click $((page_x + 656 + 63)) $((page_y + 392 + 20)) 2.5
+  click $((page_x + 650 + 63)) $((page_y + 392 + 20)) 2.5
 }
 # The 08H request sent after the traffic log's line $1, and the line numbers
 # of the first 08H and the first 80H after it.

@@ -23,7 +23,7 @@ page_x=171; page_y=96
 click 83 $((180 + 2 * 47 + 18)) 1.2
 click $((page_x + 23 + 75)) $((page_y + 12 + 11)); click $((page_x + 23 + 75)) $((page_y + 12 + 22 + 22 + 11))
 click $((page_x + 186 + 75)) $((page_y + 12 + 11)); click $((page_x + 186 + 75)) $((page_y + 12 + 22 + 2 * 22 + 11))
-click $((page_x + 656 + 63)) $((page_y + 392 + 20)) 2.5
+click $((page_x + 650 + 63)) $((page_y + 392 + 20)) 2.5
 # ALL SAVE: the keyboard holds what the profile holds (the simulator starts
 # with an empty key table, a real keyboard with its factory one).
 click 855 571 3

@@ -212,6 +212,45 @@ SceneTestCase {
         compare(page.controller.getPic(2), before)
     }
 
+    function selectedCount() {
+        return page.keyModel.selectedMatrices().length
+    }
+
+    // The frames of the painted keys go with the painting: when EFFECTS is
+    // chosen, on a reset and when the profile's lighting is read again.
+    function test_selectionFramesLeaveWithThePainting_data() {
+        return [
+            { tag: "EFFECTS chosen", leave: function () { page.chooseFirst(1, 2) } },
+            { tag: "reset", leave: function () { page.reset() } },
+            { tag: "read again", leave: function () { page.initUI() } }
+        ]
+    }
+    function test_selectionFramesLeaveWithThePainting(data) {
+        page.chooseFirst(0, 0)
+        dragOver(12, 24, 80, 24)
+        verify(selectedCount() > 0)
+        data.leave()
+        compare(selectedCount(), 0)
+    }
+
+    // Painted keys count as edits not applied until Apply; reading the
+    // profile again drops them.
+    function test_paintedKeysArePendingUntilApplied() {
+        page.initUI()
+        page.pending.refresh()
+        compare(page.pending.count, 0)
+        page.chooseFirst(0, 1)
+        page.chooseColor(2)
+        page.setPalette(1, 1, 2, 3)
+        dragOver(12, 24, 44, 24)                        // Esc and F1
+        page.pending.refresh()
+        // The effect, the palette colour and the two keys.
+        compare(page.pending.count, 4)
+        page.apply()
+        page.pending.refresh()
+        compare(page.pending.count, 0)
+    }
+
     function test_allSaveWithNoEffectKeepsTheType_data() {
         return [ { tag: "painting, no picture", first: 0 }, { tag: "nothing chosen", first: -1 } ]
     }

@@ -260,6 +260,19 @@ TestCase {
         compare(simKeyboard.commands().length, 0)
     }
 
+    // The pages' Reset/Apply frames end left of the profile menu.
+    function test_buttonFramesClearOfTheProfileMenu_data() {
+        return [ { tag: "keys", frame: "keyButtons" }, { tag: "colour", frame: "colorButtonFrame" },
+                 { tag: "backlighting", frame: "backLightingButtonFrame" } ]
+    }
+    function test_buttonFramesClearOfTheProfileMenu(data) {
+        var frame = windowRect(child(data.frame))
+        var menu = windowRect(child("_Menu_Prof"))
+        verify(frame.w > 0)
+        verify(frame.x + frame.w < menu.x, data.frame + " ends at " + (frame.x + frame.w)
+                                           + ", the profile menu starts at " + menu.x)
+    }
+
     function openContextMenu(index) {
         var entry = child("profileEntry" + index)
         mouseMove(entry, 30, 10)                      // a real pointer moves there first

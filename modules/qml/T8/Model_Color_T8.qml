@@ -179,6 +179,12 @@ Item {
             _Model_Color_T8.paintRect(pressX, pressY, mouse.x, mouse.y)
         }
         onExited: if (!pressed) _Model_Color_T8.frameKeys(-1, -1, -1, -1)
-        onEnabledChanged: if (!enabled) _Model_Color_T8.frameKeys(-1, -1, -1, -1)
+        // Without painting there is nothing for a frame to mark.
+        onEnabledChanged: {
+            if (enabled)
+                return
+            _Model_Color_T8.frameKeys(-1, -1, -1, -1)
+            _Model_Color_T8.clearSelection()
+        }
     }
 }

@@ -186,8 +186,10 @@ Item {
         }
     }
 
+    // Clear of the profile menu, which starts at the window's x = 914.
     Image {
-        x: 656
+        objectName: "backLightingButtonFrame"
+        x: 650
         y: 392
         source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
         Button_2state {

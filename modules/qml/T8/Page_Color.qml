@@ -88,6 +88,7 @@ Item {
             model_Color.build(hw)
             effectControler.initUI()
         }
+        model_Color.clearSelection()
         var colours = ui_View.ui_B0H_GetColor()
         if (colours && colours.length > 0)
             takeColors(colours)
@@ -149,6 +150,7 @@ Item {
 
     function reset() {
         commitFields()
+        model_Color.clearSelection()
         var colours = ui_View.loadDefaultProfile("color/color")
         if (colours && colours.length > 0)
             takeColors(colours)
@@ -595,8 +597,10 @@ Item {
 
     // ---- reset and apply ----
 
+    // Clear of the profile menu, which starts at the window's x = 914.
     Image {
-        x: 656
+        objectName: "colorButtonFrame"
+        x: 650
         y: 392
         source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
         Button_2state {
