@@ -12,7 +12,7 @@ namespace {
 const char *const kProbed[] = {
     ".visible", ".skin_No", ".isTw", ".globalSetting_fontFamily", ".globalSetting_size",
     ".globalSetting_color", ".animation_speed", ".isCustomBackground",
-    "main_T8.curID", "main_T8.lastRequested", "main_T8.pendingCount",
+    "main_T8.curID", "main_T8.lastRequested", "main_T8.pendingCount", "firstStartGuide.visible",
     "undoLink.visible", "undoLink.x", "upItem.isGlobalSettingSelect", "upItem.y",
     "downItem.opacity", "downItem.y", "pageContainer.visible", "pageContainer.contentX",
     "_Menu_Func.currentIndex", "_Menu_Func.labels", "_Menu_Func.x", "_Menu_Prof.currentIndex",

@@ -85,10 +85,17 @@ void myQQuickView::invokeRoot(const char *function, const QVariantList &args)
 
 void myQQuickView::initUI() { invokeRoot("initUI"); }
 void myQQuickView::zzzMorvel() { invokeRoot("zzzMorvel"); }
-void myQQuickView::runUI() { invokeRoot("run"); }
+void myQQuickView::runUI()
+{
+    invokeRoot("run");
+    if (!guideDismissed())
+        showGuide();
+}
 void myQQuickView::closeUI() { invokeRoot("close"); }
 
 void myQQuickView::closeUIWithoutAsking() { invokeRoot("closeNow"); }
+
+void myQQuickView::showGuide() { invokeRoot("showGuide"); }
 
 void myQQuickView::detectKeyboard(bool isDown, int usbCode)
 {

@@ -91,6 +91,7 @@ signals:
     void resultText(const QString &text);
     // Taking back is possible or no longer possible.
     void undoAvailableChanged();
+    void aboutRequested();
     // A profile file was put back as it was; the pages read it again.
     void profileRestored(int profile);
 
@@ -193,6 +194,13 @@ public slots:
     Q_INVOKABLE int askPending(const QString &what);
     // The current language's native sentences by name, for the scene.
     Q_INVOKABLE QVariantMap nativeTexts() const;
+    // The settings panel's "About": the shell shows its dialog.
+    Q_INVOKABLE void requestAbout() { emit aboutRequested(); }
+    // The first-start guide was dismissed once: it is not shown at start again.
+    Q_INVOKABLE bool guideDismissed() const;
+    Q_INVOKABLE void dismissGuide();
+    // The guide from its first step, asked for from the About dialog.
+    void showGuide();
     // A native sentence from the language pack's [status] texts, else English.
     // %1.. are filled with values in one pass.
     QString statusText(const char *key, const char *english, const QStringList &values = {}) const;

@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDebug>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 void myQQuickView::setEnableAudio(bool isEnable) { sounds->setAudioEnabled(isEnable); }
@@ -139,6 +141,25 @@ int myQQuickView::askPending(const QString &what)
         {statusText("pendingApply", "Apply"), statusText("pendingDiscard", "Discard"),
          statusText("confirmCancel", "Cancel")});
     return answer == 0 || answer == 1 ? answer : 2;
+}
+
+// A file of its own beside the settings: the settings file keeps its
+// designed positions.
+static QString guideMarker(const QString &userRoot)
+{
+    return userRoot + QStringLiteral("/setting/guide.bin");
+}
+
+bool myQQuickView::guideDismissed() const
+{
+    return QFileInfo::exists(guideMarker(userRoot));
+}
+
+void myQQuickView::dismissGuide()
+{
+    QSaveFile file(guideMarker(userRoot));
+    if (!file.open(QIODevice::WriteOnly) || file.write("[guide]\ndismissed=true\n") < 0 || !file.commit())
+        qWarning().noquote() << QStringLiteral("the guide's state cannot be written: %1").arg(file.errorString());
 }
 
 QVariantMap myQQuickView::nativeTexts() const

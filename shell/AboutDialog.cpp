@@ -58,6 +58,13 @@ AboutDialog::AboutDialog(const Facts &facts, const QHash<QString, QString> &tran
     open->setObjectName(QStringLiteral("openUserFiles"));
     connect(open, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(userFiles)); });
+    QPushButton *guide = buttons->addButton(textOf(translated, "aboutGuide", "Show the first-start guide"),
+                                            QDialogButtonBox::ActionRole);
+    guide->setObjectName(QStringLiteral("showGuide"));
+    connect(guide, &QPushButton::clicked, this, [this] {
+        emit guideRequested();
+        accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);

@@ -25,6 +25,10 @@ public:
     // translated: a language pack's [status] texts; what it lacks is English.
     AboutDialog(const Facts &facts, const QHash<QString, QString> &translated, QWidget *parent = nullptr);
 
+signals:
+    // "Show the first-start guide" was clicked.
+    void guideRequested();
+
 private:
     QString userFiles;
 };

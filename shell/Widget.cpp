@@ -76,6 +76,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
     connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
     connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
+    connect(quickView, &myQQuickView::aboutRequested, this, &Widget::showAbout);
     setupShortcuts();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Widget::commitSession);
     resultTimer.setSingleShot(true);
@@ -235,8 +236,13 @@ void Widget::showAbout()
     if (QFileInfo::exists(readme))
         facts.readme = readme;
     if (!about) {
-        about = new AboutDialog(facts, translated);
-        about->setAttribute(Qt::WA_DeleteOnClose);
+        auto *dialog = new AboutDialog(facts, translated);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        about = dialog;
+        connect(dialog, &AboutDialog::guideRequested, this, [this] {
+            bringToFront();
+            view()->showGuide();
+        });
     }
     about->show();
     about->raise();

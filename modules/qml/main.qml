@@ -57,6 +57,8 @@ Item {
     // Esc: closes an open list, else the profile's context menu, else the
     // settings panel.
     function closeOnEscape() {
+        if (firstStartGuide.close())
+            return true
         if (Popups.openSlide) {
             Popups.openSlide.close()
             return true
@@ -135,6 +137,24 @@ Item {
         if (!settleAll())
             return
         closeWhenSent.start()
+    }
+
+    // The first-start guide, once the opening has ended.
+    function showGuide() {
+        guideWhenOpened.start()
+    }
+
+    Timer {
+        id: guideWhenOpened
+        interval: 100
+        repeat: true
+        onTriggered: {
+            if (startScript.running || barsScript.running || main_T8.curID < 0 || main_T8.pageSliding
+                    || endScript.running)
+                return
+            stop()
+            firstStartGuide.open()
+        }
     }
 
     // Ending on a signal: nobody is there to answer a question.
@@ -326,6 +346,13 @@ Item {
             }
             ScriptAction { script: globalPanel.hide() }
         }
+    }
+
+    FirstStartGuide {
+        id: firstStartGuide
+        objectName: "firstStartGuide"
+        z: 98
+        onDismissed: ui_View.dismissGuide()
     }
 
     // ---- busy protection ----

@@ -16,6 +16,8 @@ mkdir -p "$work/app" "$work/sim"
 cp "$build/korvan-config" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 app_exe="$work/app/korvan-config"
+# A returning user: the first-start guide was dismissed (guide.sh starts without).
+printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"
 export KORVAN_SIM_DIR="$work/sim"
 # A runtime folder of its own: the one-copy lock never meets another test's.
 export XDG_RUNTIME_DIR="$work/run"

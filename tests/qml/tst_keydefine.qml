@@ -375,6 +375,29 @@ SceneTestCase {
         compare(options(), [0, 7, 9])
     }
 
+    // With gaming mode off a click on a key control says why in one line;
+    // its "Turn it on" switches gaming mode on as the box does.
+    function test_lockedControlsSayWhy_data() {
+        return [ { tag: "menus", control: "keyMenus" }, { tag: "apply", control: "keyButtons" } ]
+    }
+    function test_lockedControlsSayWhy(data) {
+        setOptions(0, 7, 9)
+        page.initUI()
+        var line = control("gameModeLock")
+        verify(!line.visible)
+        var locked = control(data.control)
+        mouseClick(locked, locked.width - 12, locked.height / 2)
+        verify(line.visible)
+        verify(!page.isGameMode)
+        compare(commandsOf(0x02).length, 0)
+        var turnOn = control("gameModeTurnOn")
+        mouseClick(turnOn, turnOn.width / 2, turnOn.height / 2)
+        verify(page.isGameMode)
+        compare(options(), [1, 7, 9])
+        verify(!line.visible)
+        verify(control(data.control).enabled)
+    }
+
     function test_applyWithNothingChangedSendsTheWholeTable() {
         var apply = control("keyApplyButton")
         mouseClick(apply, apply.width / 2, apply.height / 2)

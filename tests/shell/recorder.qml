@@ -10,6 +10,7 @@ Item {
     function initUI() { note("initUI") }
     function zzzMorvel() { note("zzzMorvel") }
     function run() { note("run") }
+    function showGuide() { note("showGuide") }
     function close() { note("close") }
     function detectKeyboard(isDown, usbCode) { note("detectKeyboard:" + isDown + ":" + usbCode) }
     function detectMouse(isDown, buttonCode, x, y) { note("detectMouse:" + isDown + ":" + buttonCode + ":" + x + ":" + y) }

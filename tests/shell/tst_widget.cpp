@@ -136,14 +136,29 @@ private slots:
         QCOMPARE(widget.tray()->contextMenu()->actions().constLast()->text(), QStringLiteral("Quit (&Q)"));
     }
 
+    // The first-start guide follows the opening until it has been dismissed once.
+    void startRunsInitBeforeRun_data()
+    {
+        QTest::addColumn<bool>("dismissedBefore");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList opening{"setProtectUI:1", "initUI", "setProtectUI:0", "run"};
+        QTest::newRow("first start") << false << (opening + QStringList{"showGuide"});
+        QTest::newRow("guide dismissed") << true << opening;
+    }
     void startRunsInitBeforeRun()
     {
+        QFETCH(bool, dismissedBefore);
+        QFETCH(QStringList, calls);
         Widget widget(modules->root());
+        if (dismissedBefore) {
+            QVERIFY(!widget.view()->guideDismissed());
+            widget.view()->dismissGuide();
+        }
         widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
         widget.startUI();
-        QTRY_COMPARE(callsOf(widget.view()).size(), 4);
-        QCOMPARE(callsOf(widget.view()),
-                 (QStringList{"setProtectUI:1", "initUI", "setProtectUI:0", "run"}));
+        QTRY_COMPARE(callsOf(widget.view()).size(), calls.size());
+        QTest::qWait(50);
+        QCOMPARE(callsOf(widget.view()), calls);
     }
 
     void otherCustomEventsAreIgnored()

@@ -12,6 +12,8 @@ Item {
     property int curID: -1
     // The target of a slide-out in progress.
     property int lastRequested: -1
+    // A page slides in or out.
+    readonly property bool pageSliding: pageContainer.sliding
     // The settings panel lies over everything but the top bar.
     property bool isCovered: false
     // The window is on screen (not hidden to the tray, not minimised).

@@ -416,9 +416,75 @@ Item {
         x: 23
         y: 442 - 22 - height
         chkStr: Texts.text(79)
-        onClicked: function (select) {
-            _Page_Keydefine.isGameMode = select
-            ui_View.ui_02H_SetKeyboardMode(select ? 1 : 0)
+        onClicked: function (select) { _Page_Keydefine.setGameMode(select) }
+    }
+
+    function setGameMode(on) {
+        isGameMode = on
+        ui_View.ui_02H_SetKeyboardMode(on ? 1 : 0)
+    }
+
+    // The key controls wait for gaming mode: a click on one says why, in one
+    // line beside the switch, with the way to turn it on.
+    MouseArea {
+        objectName: "gameModeLockArea"
+        // The menus and the Reset/Apply frame, and the free gap between them.
+        x: menus.x
+        y: Math.min(menus.y, buttons.y)
+        width: buttons.x + buttons.width - x
+        height: Math.max(menus.y + menus.height, buttons.y + buttons.height) - y
+        visible: !_Page_Keydefine.isGameMode
+        onClicked: lockLine.show()
+    }
+
+    Row {
+        id: lockLine
+        objectName: "gameModeLock"
+        anchors.left: gameMode.right
+        anchors.leftMargin: 18
+        anchors.verticalCenter: gameMode.verticalCenter
+        spacing: 10
+        visible: false
+
+        function show() {
+            visible = true
+            lockTimer.restart()
+        }
+
+        Timer {
+            id: lockTimer
+            interval: 8000
+            onTriggered: lockLine.visible = false
+        }
+        Connections {
+            target: _Page_Keydefine
+            function onIsGameModeChanged() { if (_Page_Keydefine.isGameMode) lockLine.visible = false }
+        }
+
+        Text {
+            text: Texts.sentence("lockText", "Keys get new functions only with %1 on.", [Texts.text(79)])
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
+            color: Look.textColorEnable
+        }
+        Text {
+            objectName: "gameModeTurnOn"
+            text: Texts.sentence("lockTurnOn", "Turn it on")
+            font.family: Look.fontFamily
+            font.pixelSize: Look.textSize
+            font.bold: true
+            font.underline: true
+            color: turnOnArea.containsMouse ? "#ffffff" : Look.textColor
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            MouseArea {
+                id: turnOnArea
+                anchors.fill: parent
+                anchors.margins: -4
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: _Page_Keydefine.setGameMode(true)
+            }
         }
     }
 }

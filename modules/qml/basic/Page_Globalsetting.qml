@@ -364,7 +364,7 @@ Item {
     Text {
         objectName: "title"
         x: _Page_Globalsetting.labelX
-        width: parent.width - 2 * _Page_Globalsetting.labelX
+        width: aboutLink.x - x - 8
         height: 40
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -374,6 +374,31 @@ Item {
         font.bold: true
         font.letterSpacing: 1
         color: Look.textColor
+    }
+
+    // The program's version, the keyboard's state and where the files are.
+    Text {
+        id: aboutLink
+        objectName: "aboutLink"
+        x: parent.width - _Page_Globalsetting.labelX - width
+        height: 40
+        verticalAlignment: Text.AlignVCenter
+        text: Texts.sentence("trayAbout", "About")
+        font.family: Look.fontFamily
+        font.pixelSize: Look.textSize
+        font.bold: true
+        font.underline: aboutArea.containsMouse
+        color: aboutArea.containsMouse ? Look.textColor : Look.textColorEnable
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        MouseArea {
+            id: aboutArea
+            anchors.fill: parent
+            anchors.margins: -4
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: ui_View.requestAbout()
+        }
     }
 
     // A press on the page's free space ends field editing and still drags the window.
