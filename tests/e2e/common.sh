@@ -23,6 +23,8 @@ export KORVAN_SIM_DIR="$work/sim"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 simctl() { "$build/korvan-simctl" --dir "$KORVAN_SIM_DIR" "$@"; }
+# Every report the simulated keyboard saw, one a line.
+log="$KORVAN_SIM_DIR/traffic.log"
 # A sanitizer's run-time must come first among the preloaded libraries (the
 # scripts that preload the simulated keyboard alone are let through as well).
 sanitizer_rt=$(ldd "$build/korvan-config" 2>/dev/null | awk '/lib(a|t)san\.so/ && !n++ {print $3}' || true)
@@ -61,3 +63,16 @@ wait_for() {
 # key holds exactly a value.
 value() { grep -o "\"$1\":\(\"[^\"]*\"\|\[[^]]*\]\|[^,}]*\)" "$probe" 2>/dev/null | head -1 | cut -d: -f2-; }
 is() { [ "$(value "$1")" = "$2" ]; }
+
+# Starts the program on the simulated keyboard (app_pid, its window in wid)
+# and waits for the opening to end.
+start_program() {
+  LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
+  sleep 4
+}
+
+# sent_after LINE CMD: the keyboard received the feature report CMD (hex,
+# "21" or "21 01" with its first byte) after line LINE of the traffic log.
+sent_after() { tail -n +$(($1 + 1)) "$log" | grep -q " host-to-device feature 00 $2 "; }

@@ -11,7 +11,6 @@ source "$(dirname "$0")/common.sh" "$1"
 xping="$build/korvan-xping"
 checkfiles="$build/korvan-checkfiles"
 modules="$work/app/modules"
-log="$KORVAN_SIM_DIR/traffic.log"
 faults=0
 damaged=0
 starts=0

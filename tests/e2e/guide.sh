@@ -7,12 +7,7 @@ source "$(dirname "$0")/common.sh" "$1"
 rm -f "$work/app/modules/setting/guide.bin"
 probe="$work/probe.json"
 export KORVAN_SCENE_PROBE="$probe"
-start() {
-  rm -f "$probe"
-  LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >>"$work/app.log" 2>&1 &
-  app_pid=$!
-  wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
-}
+start() { rm -f "$probe"; start_program; }
 start
 wait_for "the guide on a first start" is firstStartGuide.visible true
 [ -n "${KORVAN_E2E_SHOT:-}" ] && import -window root "$KORVAN_E2E_SHOT/guide.png"

@@ -19,7 +19,6 @@ app_pid=$!
 wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
 sleep 4   # opening scripts over
 
-log="$KORVAN_SIM_DIR/traffic.log"
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.6}"; }
 shot() { [ -n "${KORVAN_E2E_SHOT:-}" ] && import -window root "$KORVAN_E2E_SHOT/$1.png" || true; }
 

@@ -29,7 +29,6 @@ menu_entry() { click $((8 + 75)) $((180 + $1 * 47 + 18)) 1.2; }
 # The page container lies at (171, 96).
 page_click() { click $((171 + $1)) $((96 + $2)) "${3:-0.4}"; }
 
-log="$KORVAN_SIM_DIR/traffic.log"
 macro_file="$work/app/modules/macro/Macro. 001.bin"
 
 # ---- macro page: select "Macro. 001" (slot 0), Record, type, Stop ----

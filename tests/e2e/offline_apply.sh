@@ -6,7 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
 
-log="$KORVAN_SIM_DIR/traffic.log"
 profile="$work/app/modules/setting/p1.bin"
 unsent="$work/app/modules/setting/unsent.bin"
 lines() { local n; n=$(grep -c -- "$1" "$2" 2>/dev/null) || true; echo "${n:-0}"; }
@@ -32,7 +31,6 @@ apply_colour_effect() {   # entry of the effect list (2: WAVE, 3: INDUCTION DARK
 # The 08H request sent after the traffic log's line $1, and the line numbers
 # of the first 08H and the first 80H after it.
 first_after() { tail -n +$(($1 + 1)) "$log" | grep -n " host-to-device feature 00 $2 " | head -1 | cut -d: -f1; }
-sent_after() { [ -n "$(first_after "$1" "$2")" ]; }
 
 # ---- unplugged, applied, plugged in again ----
 start

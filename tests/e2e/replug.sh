@@ -11,7 +11,6 @@ shots=${KORVAN_E2E_SHOT_DIR:-}
 LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-log="$KORVAN_SIM_DIR/traffic.log"
 count() { local n; n=$(grep -c -- "$1" "$2" 2>/dev/null) || true; echo "${n:-0}"; }
 queries() { count " host-to-device feature 00 $1 " "$log"; }
 lines() { count "$1" "$work/app.log"; }

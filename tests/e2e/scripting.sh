@@ -11,7 +11,6 @@ fi
 source "$(dirname "$0")/common.sh" "$1"
 cp "$build/korvanctl" "$work/app/"
 
-log="$KORVAN_SIM_DIR/traffic.log"
 ctl() { LD_PRELOAD="$sim_preload" "$work/app/korvanctl" "$@"; }
 # ctl_rc EXPECTED ARGS...: runs korvanctl, output in $work/out and $work/err.
 ctl_rc() {

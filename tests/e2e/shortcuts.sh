@@ -7,12 +7,7 @@ source "$(dirname "$0")/common.sh" "$1"
 
 probe="$work/probe.json"
 export KORVAN_SCENE_PROBE="$probe"
-LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
-sleep 4
-log="$KORVAN_SIM_DIR/traffic.log"
-sent_after() { tail -n +$(($1 + 1)) "$log" | grep -q " host-to-device feature 00 $2 "; }
+start_program
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.6}"; }
 click 500 70                                   # the window has the keyboard focus
 

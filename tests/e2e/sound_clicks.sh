@@ -7,12 +7,8 @@ source "$(dirname "$0")/common.sh" "$1"
 
 # No server to reach, whatever the machine has.
 export PULSE_SERVER="unix:$work/no-pulse-server"
-LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
-sleep 4
+start_program
 
-log="$KORVAN_SIM_DIR/traffic.log"
 count02() { grep -c ' host-to-device feature 00 02 ' "$log" || true; }
 before=$(count02)
 # A freeze is for good, so a generous limit tells it from a slow machine.

@@ -16,7 +16,6 @@ geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 # The task bar and Alt+Tab need the window's own icon.
 xprop -id "$wid" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' || fail "the window has no _NET_WM_ICON"
 
-log="$KORVAN_SIM_DIR/traffic.log"
 grep -q ' host-to-device feature 00 80 ' "$log" || fail "no 80H query at start"
 grep -q ' host-to-device feature 00 A1 ' "$log" || fail "no A1H query at start"
 first80=$(grep -n ' host-to-device feature 00 80 ' "$log" | head -1 | cut -d: -f1)

@@ -11,10 +11,7 @@ export KORVAN_SCENE_PROBE="$probe"
 # A palette of the user's own, unlike the factory one.
 sed -i 's/^color=.*/color=10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210/' \
   "$work/app/modules/setting/p1.bin"
-LD_PRELOAD="$sim_preload" QT_QPA_PLATFORM=xcb "$app_exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-wid=$(program_window) || fail "no window titled 'Korvan Gaming Keyboard'"
-sleep 4
+start_program
 profile="$work/app/modules/setting/p1.bin"
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.8}"; }
 
