@@ -12,6 +12,8 @@ Item {
     height: 442
 
     property bool isRecordStart: false
+    // Keys pressed since the recording began, by USB code.
+    property var recordHeld: ({})
     property string scrapbook: ""
     property bool isUnlimitedCopy: false
     property int delayValue: 1000
@@ -55,6 +57,11 @@ Item {
         var name = keyCodeString.keycodeTostr(usbCode)
         if (name === undefined)
             return
+        // A key held as the recording began (Enter or Space on Record) would
+        // leave a release without its press.
+        if (!isDown && !recordHeld[usbCode])
+            return
+        recordHeld[usbCode] = isDown
         stepList.mdItems.append({ textX: String(name), textR: isDown ? cmdDown : cmdUp })
         stepList.lvItems.positionViewAtEnd()
     }
@@ -193,6 +200,7 @@ Item {
             return
         stepList.mdItems.clear()
         stepList.lvItems.currentIndex = -1
+        recordHeld = ({})
         if (selectedName() !== "")
             isRecordStart = true
     }
