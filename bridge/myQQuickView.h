@@ -188,6 +188,9 @@ public slots:
     // A native sentence from the language pack's [status] texts, else English.
     // %1.. are filled with values in one pass.
     QString statusText(const char *key, const char *english, const QStringList &values = {}) const;
+    // The same for the scene: the names screen readers give its controls.
+    Q_INVOKABLE QString statusText(const QString &key, const QString &english,
+                                   const QStringList &values = {}) const;
 
 private:
     void invokeRoot(const char *function, const QVariantList &args = {});

@@ -135,6 +135,11 @@ QString myQQuickView::statusText(const char *key, const char *english, const QSt
     return packSentence(statusLines, QLatin1String(key), QString::fromUtf8(english), values);
 }
 
+QString myQQuickView::statusText(const QString &key, const QString &english, const QStringList &values) const
+{
+    return packSentence(statusLines, key, english, values);
+}
+
 QVariant myQQuickView::loadDefaultProfile(QString key) { return profiles->defaultValue(key); }
 
 QVariantMap myQQuickView::chkLanguages() { return listLanguages(root); }

@@ -19,4 +19,11 @@ QtObject {
         var english = Builtin.table
         return n >= 0 && n < english.length ? english[n] : ""
     }
+
+    // A sentence of the language pack's [status] group, for the names screen
+    // readers give to picture-only controls; follows a change of language.
+    function status(key, english, values) {
+        void strings
+        return ui_View.statusText(key, english, values ? values : [])
+    }
 }
