@@ -28,6 +28,27 @@ Item {
         runField.text = String(macroRunTimes)
     }
 
+    function toggle() {
+        if (!enabled)
+            return
+        ui_View.playMedia_Index(4)
+        isSelect = !isSelect
+        clicked(isSelect)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: chkStr
+    Accessible.checkable: true
+    Accessible.checked: isSelect
+    Accessible.onPressAction: toggle()
+    Accessible.onToggleAction: toggle()
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            toggle()
+        }
+    }
+
     onMacroRunTimesChanged: if (!runField.activeFocus) runField.text = String(macroRunTimes)
 
     implicitWidth: row.implicitWidth
@@ -134,4 +155,6 @@ Item {
     }
 
     Component.onCompleted: runField.text = String(macroRunTimes)
+
+    FocusRing { target: checkPart; shown: _Checkbox.activeFocus }
 }
