@@ -34,6 +34,10 @@ Item {
     property string applyResultText: ""
     // A macro records or a key is captured for assignment: keys are the user's.
     readonly property bool capturingKeys: main_T8.capturingKeys
+    // Set by the native side: the focus last moved by keyboard (Tab, an
+    // arrow), not by a click; the focus rings show only then.
+    property bool focusFromKeyboard: false
+    Binding { target: KeyFocus; property: "ringsShown"; value: mainIten.focusFromKeyboard }
 
     // Where every skin picture lives, relative to the working directory.
     readonly property string skinPath: Look.skinPath
@@ -123,6 +127,7 @@ Item {
         id: dragArea
         objectName: "dragArea"
         anchors.fill: parent
+        Accessible.ignored: true
         property real pressX: 0
         property real pressY: 0
         onPressed: function (mouse) {

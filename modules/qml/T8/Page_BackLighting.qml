@@ -119,6 +119,7 @@ Item {
         Slider {
             id: speedSlider
             objectName: "speedSlider"
+            Accessible.name: Texts.text(3)
             isLight_Speed: true
             minIndex: 1
             currentIndex: 4
@@ -129,6 +130,7 @@ Item {
         Slider {
             id: brightSlider
             objectName: "brightSlider"
+            Accessible.name: Texts.text(4)
             isLight_Speed: true
             currentIndex: 7
         }
@@ -179,6 +181,7 @@ Item {
         source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
         Button_2state {
             objectName: "resetButton"
+            Accessible.name: Texts.text(77)
             x: 16
             y: 9
             width: 22
@@ -189,6 +192,7 @@ Item {
         }
         Button_2state {
             objectName: "applyButton"
+            Accessible.name: Texts.text(107)
             x: 52
             y: 9
             width: 22

@@ -270,6 +270,7 @@ Item {
     // A click on the bare page ends an edit of the R, G, B fields.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onPressed: function (mouse) { _Page_Color.forceActiveFocus(); mouse.accepted = false }
     }
 
@@ -504,6 +505,7 @@ Item {
         Slider {
             id: speedSlider
             objectName: "speedSlider"
+            Accessible.name: Texts.text(3)
             isLight_Speed: true
             minIndex: 1
             currentIndex: 4
@@ -518,6 +520,7 @@ Item {
         Slider {
             id: brightSlider
             objectName: "brightSlider"
+            Accessible.name: Texts.text(4)
             isLight_Speed: true
             currentIndex: 4
             enabled: _Page_Color.applyUsable
@@ -579,6 +582,7 @@ Item {
         Button_2state {
             id: resetButton
             objectName: "resetButton"
+            Accessible.name: Texts.text(77)
             x: 16
             y: 9
             width: 22
@@ -594,6 +598,7 @@ Item {
         Button_2state {
             id: applyButton
             objectName: "applyButton"
+            Accessible.name: Texts.text(107)
             x: 52
             y: 9
             width: 22

@@ -218,6 +218,7 @@ Item {
     // A click beside the controls closes an open list.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onPressed: function (mouse) { _Page_Keydefine.closeLists(); mouse.accepted = false }
     }
 
@@ -356,6 +357,7 @@ Item {
         Button_2state {
             id: resetButton
             objectName: "keyResetButton"
+            Accessible.name: Texts.text(77)
             x: 17
             y: 9
             width: 22
@@ -367,6 +369,7 @@ Item {
         Button_2state {
             id: applyButton
             objectName: "keyApplyButton"
+            Accessible.name: Texts.text(107)
             x: 51
             y: 9
             width: 22

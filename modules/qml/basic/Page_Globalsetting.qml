@@ -361,6 +361,7 @@ Item {
     // A press on the page's free space ends field editing and still drags the window.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onPressed: function (mouse) {
             dropFieldFocus()
             mouse.accepted = false
@@ -457,6 +458,23 @@ Item {
         width: 151
         height: _Page_Globalsetting.rowHeight
         property string text: "【 " + Texts.text(_Page_Globalsetting.isCustomBackground ? 31 : 32) + " 】"
+        function activate() {
+            _Page_Globalsetting.dropFieldFocus()
+            _Page_Globalsetting.toggleBackground()
+        }
+        activeFocusOnTab: true
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: Texts.text(30)
+        Accessible.checkable: true
+        Accessible.checked: _Page_Globalsetting.isCustomBackground
+        Accessible.onPressAction: activate()
+        Keys.onPressed: function (event) {
+            if (KeyFocus.isPress(event)) {
+                event.accepted = true
+                activate()
+            }
+        }
+        FocusRing { }
         Image {
             anchors.fill: parent
             source: Look.skinPath + "common/btnFrame.png"
@@ -634,6 +652,7 @@ Item {
     Slider {
         id: brightnessSlider
         objectName: "brightnessSlider"
+        Accessible.name: Texts.text(36)
         x: _Page_Globalsetting.controlX
         y: 339
         onSliderClicked: function (index) {
@@ -679,6 +698,7 @@ Item {
         Button_2state {
             id: resetButton
             objectName: "btnReset"
+            Accessible.name: Texts.text(77)
             x: 17
             y: 9
             width: 22
@@ -690,6 +710,7 @@ Item {
         Button_2state {
             id: applyButton
             objectName: "btnApply"
+            Accessible.name: Texts.text(107)
             x: 51
             y: 9
             width: 22
