@@ -47,6 +47,7 @@ Item {
             color: activeFocus ? _ColorField.textColor : _ColorField.idleColor
             selectionColor: Qt.rgba(_ColorField.idleColor.r, _ColorField.idleColor.g, _ColorField.idleColor.b, 0.4)
             onAccepted: _ColorField.enterPressed()
+            Accessible.name: _ColorField.label
             onActiveFocusChanged: {
                 if (!activeFocus)
                     _ColorField.focusLost()
