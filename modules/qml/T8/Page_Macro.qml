@@ -537,6 +537,7 @@ Item {
                         selectedTextColor: "#000000"
                         onAccepted: { _Page_Macro.commitDelay(); focus = false }
                         Accessible.name: Texts.status("a11yDelay", "Delay in milliseconds")
+                        activeFocusOnTab: true
                         FocusRing { target: delayBox; shown: delayField.activeFocus }
                     }
                     Text {

@@ -48,6 +48,7 @@ Item {
             selectionColor: Qt.rgba(_ColorField.idleColor.r, _ColorField.idleColor.g, _ColorField.idleColor.b, 0.4)
             onAccepted: _ColorField.enterPressed()
             Accessible.name: _ColorField.label
+            activeFocusOnTab: true
             onActiveFocusChanged: {
                 if (!activeFocus)
                     _ColorField.focusLost()

@@ -132,6 +132,7 @@ Item {
                     Keys.onReturnPressed: focus = false
                     Keys.onEnterPressed: focus = false
                     Accessible.name: Texts.isTw ? "播放次數" : "RUN TIMES"
+                    activeFocusOnTab: true
                     // Any end of the edit commits, so the field never shows a
                     // count other than the one in force.
                     onActiveFocusChanged: if (!activeFocus) _Checkbox.commitRunTimes()
