@@ -257,6 +257,18 @@ Item {
             color: Look.textColorEnable
         }
 
+        // First in the Tab chain; open, it lies over the rest by its own z.
+        DropdownList {
+            id: kindList
+            objectName: "kindList"
+            x: 0
+            Component.onCompleted: _Page_Keydefine.fill(mdItems, _Page_Keydefine.kindTexts)
+            onListElementClicked: function (index) {
+                _Page_Keydefine.clearSecondLevel()
+                _Page_Keydefine.menuIndex = index
+            }
+        }
+
         KeyInput {
             id: keyInput
             objectName: "keyInput"
@@ -304,7 +316,8 @@ Item {
             }
         }
 
-        // Lists last, so that an open list lies over its neighbours.
+        // The second-level lists last, so that an open one lies over the
+        // check items below it.
         FileListButton {
             id: mediaList
             objectName: "mediaList"
@@ -324,17 +337,6 @@ Item {
             visible: _Page_Keydefine.menuIndex === 2
             onRequestToUpdateList: _Page_Keydefine.refreshMacroFiles()
             onListElementClicked: function (index) { _Page_Keydefine.chooseMacro(index) }
-        }
-
-        DropdownList {
-            id: kindList
-            objectName: "kindList"
-            x: 0
-            Component.onCompleted: _Page_Keydefine.fill(mdItems, _Page_Keydefine.kindTexts)
-            onListElementClicked: function (index) {
-                _Page_Keydefine.clearSecondLevel()
-                _Page_Keydefine.menuIndex = index
-            }
         }
     }
 
