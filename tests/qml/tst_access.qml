@@ -267,6 +267,32 @@ TestCase {
         compare(menu.currentIndex, before, "only Enter on an entry switches")
     }
 
+    // The macro file list: Down makes the first file current (its steps show
+    // and the edit controls join the Tab chain), the menu key opens its
+    // context menu with the focus in it, Esc closes it back to the list.
+    // (The window's own Esc shortcut gives way to the open menu.)
+    function test_macroFilesByKeyboard() {
+        showPage(1)
+        var files = child("macroFileList")
+        verify(files.mdItems.count > 0, "no macro file in the run-time tree")
+        files.forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(files.lvItems.currentIndex, 0)
+        verify(child("_Page_Macro").hasFile)
+        keyClick(Qt.Key_Menu)
+        verify(child("macroContextMenu").visible)
+        verify(child("macroMenuEntry0").activeFocus)
+        keyClick(Qt.Key_Down)
+        verify(child("macroMenuEntry1").activeFocus)
+        keyClick(Qt.Key_Escape)
+        verify(files.activeFocus)
+        tryCompare(child("macroContextMenu"), "visible", false, 3000)
+        // No step chosen: the edit buttons stay out; Record is next.
+        keyClick(Qt.Key_Tab)
+        verify(child("recordButton").activeFocus)
+        showPage(0)
+    }
+
     // The key picture: arrows select the neighbouring key, as a click does.
     function test_keyPictureArrows() {
         showPage(0)
