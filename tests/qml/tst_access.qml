@@ -290,6 +290,19 @@ TestCase {
         // No step chosen: the edit buttons stay out; Record is next.
         keyClick(Qt.Key_Tab)
         verify(child("recordButton").activeFocus)
+
+        // Space on the step's key field: the scene captures, and the release
+        // of Space is not the key taken.
+        var field = child("keyCapture")
+        field.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        verify(field.isSelect)
+        verify(scene.capturingKeys)
+        scene.detectKeyboard(false, 0x2C)
+        verify(field.isSelect, "Space's release taken")
+        scene.detectKeyboard(true, 0x04)
+        compare(field.tmpKeycodeUSB, 0x04)
+        verify(!scene.capturingKeys)
         showPage(0)
     }
 

@@ -12,6 +12,8 @@ Item {
     height: 442
 
     property bool isRecordStart: false
+    // The key field waits for the key of a step.
+    readonly property bool keyCaptureActive: keyCapture.isSelect
     // Keys pressed since the recording began, by USB code.
     property var recordHeld: ({})
     property string scrapbook: ""

@@ -88,7 +88,8 @@ Item {
         Accessible.name: _ComboBox.keyname
         Accessible.onPressAction: _ComboBox.startCapture()
         Keys.onPressed: function (event) {
-            if (KeyFocus.isPress(event)) {
+            // While capturing, Enter is one of the keys being taken.
+            if (KeyFocus.isPress(event) && !_ComboBox.isIn) {
                 event.accepted = true
                 _ComboBox.startCapture()
             }
