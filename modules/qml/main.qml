@@ -38,6 +38,12 @@ Item {
     // arrow), not by a click; the focus rings show only then.
     property bool focusFromKeyboard: false
     Binding { target: KeyFocus; property: "ringsShown"; value: mainIten.focusFromKeyboard }
+    // A control hidden or disabled with the focus (its page slid away, the
+    // settings panel covers it) would still take Enter: the scene takes the
+    // focus back, and Tab goes on from there.
+    readonly property bool focusStranded: Window.activeFocusItem !== null
+                                          && (!Window.activeFocusItem.visible || !Window.activeFocusItem.enabled)
+    onFocusStrandedChanged: if (focusStranded) forceActiveFocus()
 
     // Where every skin picture lives, relative to the working directory.
     readonly property string skinPath: Look.skinPath

@@ -306,6 +306,33 @@ TestCase {
         showPage(0)
     }
 
+    // A focused control that is hidden or disabled gives the focus back to
+    // the scene: Enter cannot reach a page that slid away.
+    function test_hiddenOrDisabledControlLosesTheFocus_data() {
+        return [
+            { tag: "page switched", page: 2, name: "firstList", settings: false },
+            { tag: "settings panel opened", page: 2, name: "firstList", settings: true },
+            { tag: "bottom bar under the settings panel", page: 0, name: "btnAllSave", settings: true }
+        ]
+    }
+    function test_hiddenOrDisabledControlLosesTheFocus(data) {
+        showPage(data.page)
+        var item = child(data.name)
+        item.forceActiveFocus()
+        verify(item.activeFocus)
+        if (data.settings)
+            setSettings(true)
+        else
+            showPage(0)
+        verify(!item.activeFocus)
+        keyClick(Qt.Key_Tab)
+        var now = test.Window.activeFocusItem
+        var usable = now !== null && now !== item && now.visible && now.enabled
+        setSettings(false)
+        showPage(0)
+        verify(usable, now ? describe(now) : "no focus after Tab")
+    }
+
     // The key picture: arrows select the neighbouring key, as a click does.
     function test_keyPictureArrows() {
         showPage(0)
