@@ -161,8 +161,10 @@ TestCase {
         compare(minimise.Accessible.name, "Minimieren")
         compare(child("btnAllSave").Accessible.name, Texts.text(114))
         verify(Texts.text(114) !== "ALL SAVE")
+        compare(child("soundList").Accessible.name, Texts.text(27) + ": " + Texts.text(31))
         page.setLanguage(english)
         compare(gear.Accessible.name, "Settings")
+        compare(child("soundList").Accessible.name, "SOUND: ON")
         compare(child("btnAllSave").Accessible.name, "ALL SAVE")
     }
 

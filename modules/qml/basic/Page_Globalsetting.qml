@@ -403,6 +403,7 @@ Item {
     DropdownList {
         id: skinList
         objectName: "skinList"
+        Accessible.name: Texts.text(26) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: _Page_Globalsetting.isSkinShow ? 48 : 37
         visible: _Page_Globalsetting.isSkinShow
@@ -417,6 +418,7 @@ Item {
     DropdownList {
         id: soundList
         objectName: "soundList"
+        Accessible.name: Texts.text(27) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: 80
         onListOpened: _Page_Globalsetting.closeListsBut(soundList)
@@ -430,6 +432,7 @@ Item {
     DropdownList {
         id: animationList
         objectName: "animationList"
+        Accessible.name: Texts.text(28) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: 112
         onListOpened: _Page_Globalsetting.closeListsBut(animationList)
@@ -443,6 +446,7 @@ Item {
     DropdownList {
         id: languageList
         objectName: "languageList"
+        Accessible.name: Texts.text(29) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: 144
         onListOpened: _Page_Globalsetting.closeListsBut(languageList)

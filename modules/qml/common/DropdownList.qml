@@ -33,6 +33,8 @@ Item {
     // Keyboard: Enter, Return or Space open the list and take the entry the
     // arrows reached (keyIndex); an arrow on the closed list opens it.
     property int keyIndex: -1
+    // The header's text, for a page that names the list with its row's label.
+    readonly property alias shownText: headerLabel.text
     function choose(index) {
         defaultIndex = index
         closeList()
