@@ -204,6 +204,17 @@ Item {
             compare(fileButton.getCurIndex(), 1)
         }
 
+        // Up and Down in the rename field keep the edit and the entry.
+        function test_renameKeepsTheArrows() {
+            files.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            files.editFileName(0)
+            keyClick(Qt.Key_Down)
+            compare(files.editIndex, 0)
+            compare(files.lvItems.currentIndex, 0)
+            files.dropEdit()
+        }
+
         function test_menuKeyAsksForTheContextMenu() {
             files.forceActiveFocus()
             keyClick(Qt.Key_Menu)

@@ -90,6 +90,8 @@ Item {
         return i >= 0 && i < mdItems.count ? String(mdItems.get(i).textX) : ""
     }
     Keys.onPressed: function (event) {
+        if (editIndex >= 0)
+            return                      // the keys the rename field leaves are not the list's
         var d = KeyFocus.step(event, Qt.Vertical)
         if (d !== 0) {
             event.accepted = true
