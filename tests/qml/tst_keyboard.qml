@@ -22,6 +22,7 @@ Item {
         Slider_11 { id: slider11; objectName: "slider11"; currentIndex: 5 }
         SpectrumPicker { id: spectrum; objectName: "spectrum"; height: 12 }
         SteeringWheel { id: wheel; objectName: "wheel" }
+        Checkbox { id: runCheck; objectName: "runCheck"; chkStr: "ONCE"; isMacroMode: true }
     }
     Column {
         x: 300
@@ -90,7 +91,7 @@ Item {
         // disabled or hidden; Shift+Tab goes back.
         function test_tabOrder() {
             var order = ["button", "check", "radio", "slider", "slider11", "spectrum",
-                         "cellLeft", "cellRight", "files", "fileButton", "list"]
+                         "cellLeft", "cellRight", "runCheck", "runField", "files", "fileButton", "list"]
             button.forceActiveFocus()
             for (var i = 1; i < order.length; ++i) {
                 keyClick(Qt.Key_Tab)
@@ -213,6 +214,16 @@ Item {
             compare(files.editIndex, 0)
             compare(files.lvItems.currentIndex, 0)
             files.dropEdit()
+        }
+
+        // Keys typed into the run count are not a press of its check item.
+        function test_runCountKeepsItsKeys() {
+            var field = findChild(runCheck, "runField")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_3)
+            compare(runCheck.isSelect, false)
+            compare(field.text, "13")
         }
 
         function test_menuKeyAsksForTheContextMenu() {
