@@ -4,6 +4,7 @@
 #include <QJSValue>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSaveFile>
 
 namespace {
@@ -16,7 +17,7 @@ const char *const kProbed[] = {
     "undoLink.visible", "undoLink.x", "upItem.isGlobalSettingSelect", "upItem.y",
     "downItem.opacity", "downItem.y", "pageContainer.visible", "pageContainer.contentX",
     "_Menu_Func.currentIndex", "_Menu_Func.labels", "_Menu_Func.x", "_Menu_Prof.currentIndex",
-    "globalPanel.visible", "globalPanel.contentX",
+    "globalPanel.visible", "globalPanel.contentX", ".focusFromKeyboard", ".capturingKeys",
 };
 
 } // namespace
@@ -38,6 +39,9 @@ QByteArray SceneProbe::snapshot(QQuickItem *root)
             value = value.toString();
         state.insert(name.isEmpty() ? QString::fromLatin1(property) : key, QJsonValue::fromVariant(value));
     }
+    // The objectName of the item with the keyboard focus, empty for none.
+    QQuickItem *focused = root->window() ? root->window()->activeFocusItem() : nullptr;
+    state.insert(QStringLiteral("focus"), focused ? focused->objectName() : QString());
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 

@@ -192,8 +192,6 @@ public slots:
     // Edits not applied yet would be thrown away (what lists them, with
     // their counts): 0 apply them, 1 discard them, 2 cancel what was asked.
     Q_INVOKABLE int askPending(const QString &what);
-    // The current language's native sentences by name, for the scene.
-    Q_INVOKABLE QVariantMap nativeTexts() const;
     // The settings panel's "About": the shell shows its dialog.
     Q_INVOKABLE void requestAbout() { emit aboutRequested(); }
     // The first-start guide was dismissed once: it is not shown at start again.
@@ -204,6 +202,9 @@ public slots:
     // A native sentence from the language pack's [status] texts, else English.
     // %1.. are filled with values in one pass.
     QString statusText(const char *key, const char *english, const QStringList &values = {}) const;
+    // The same for the scene: the names screen readers give its controls.
+    Q_INVOKABLE QString statusText(const QString &key, const QString &english,
+                                   const QStringList &values = {}) const;
 
 protected:
     bool event(QEvent *event) override;

@@ -162,17 +162,14 @@ void myQQuickView::dismissGuide()
         qWarning().noquote() << QStringLiteral("the guide's state cannot be written: %1").arg(file.errorString());
 }
 
-QVariantMap myQQuickView::nativeTexts() const
-{
-    QVariantMap texts;
-    for (auto it = statusLines.cbegin(); it != statusLines.cend(); ++it)
-        texts.insert(it.key(), it.value());
-    return texts;
-}
-
 QString myQQuickView::statusText(const char *key, const char *english, const QStringList &values) const
 {
     return packSentence(statusLines, QLatin1String(key), QString::fromUtf8(english), values);
+}
+
+QString myQQuickView::statusText(const QString &key, const QString &english, const QStringList &values) const
+{
+    return packSentence(statusLines, key, english, values);
 }
 
 QVariant myQQuickView::loadDefaultProfile(QString key) { return profiles->defaultValue(key); }

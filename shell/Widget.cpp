@@ -21,6 +21,8 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QQuickWindow>
 #include <QMenu>
 #include <QQuickItem>
 #include <QShortcut>
@@ -37,6 +39,57 @@ const char kTrayMenuStyle[] =
     "QMenu::separator { height: 1px; background: rgb(100, 100, 100); } "
     "QMenu::indicator { width: 13px; height: 13px; } "
     "QMenu::icon { padding-left: 2px; padding-right: 2px; } ";
+
+// Between the window and the scene: a click hides the focus rings, a key that
+// moves or presses the focus shows them; while the scene captures keys (a
+// macro records, a key waits to be assigned) those keys do nothing in it.
+class SceneKeyFilter : public QObject
+{
+public:
+    SceneKeyFilter(myQQuickView *view, QObject *parent) : QObject(parent), view(view) { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        QQuickItem *scene = view->rootObject();
+        if (!scene)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            scene->setProperty("focusFromKeyboard", false);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!movesOrPresses(static_cast<QKeyEvent *>(event)->key()))
+                break;
+            if (scene->property("capturingKeys").toBool())
+                return true;
+            if (event->type() == QEvent::KeyPress)
+                scene->setProperty("focusFromKeyboard", true);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool movesOrPresses(int key)
+    {
+        switch (key) {
+        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
+        case Qt::Key_Space: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left:
+        case Qt::Key_Right: case Qt::Key_Menu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    myQQuickView *view;
+};
 }
 
 Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
@@ -79,6 +132,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(quickView, &myQQuickView::aboutRequested, this, &Widget::showAbout);
     setupShortcuts();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Widget::commitSession);
+    setupKeyboardFocus();
     resultTimer.setSingleShot(true);
     resultTimer.setInterval(kApplyResultMs);
     connect(&resultTimer, &QTimer::timeout, this, [this] {
@@ -146,6 +200,12 @@ void Widget::setupShortcuts()
                 requestProfile(n - 1);
         });
     }
+}
+
+void Widget::setupKeyboardFocus()
+{
+    // The widget hands the scene's window every key and click, Tab included.
+    view()->quickWindow()->installEventFilter(new SceneKeyFilter(view(), this));
 }
 
 void Widget::fillTrayMenu()

@@ -78,6 +78,8 @@ private:
     void tellSceneWhetherShown();
     // Ctrl+Z undo, Ctrl+S "ALL SAVE", Ctrl+1.. the profiles, Esc, F1 About.
     void setupShortcuts();
+    // Tab, the arrows, Enter and Space in the scene: see SceneKeyFilter.
+    void setupKeyboardFocus();
     void showStatus(const KeyboardStatus &found);
     void showApplyResult(int profile, bool delivered, bool busy);
     void showResultLine(const QString &text);   // for kApplyResultMs

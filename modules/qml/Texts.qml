@@ -9,20 +9,6 @@ QtObject {
     // Traditional Chinese: a few controls carry their own texts for it.
     property bool isTw: false
 
-    // The native side's sentences by name in the same language; the root
-    // fills it whenever the language changes.
-    property var sentences: ({})
-
-    // A native sentence by name, else its English; %1.. take values in one pass.
-    function sentence(key, english, values) {
-        var s = sentences && sentences[key] ? String(sentences[key]) : english
-        var list = values || []
-        return s.replace(/%(\d+)/g, function (all, n) {
-            var i = Number(n) - 1
-            return i >= 0 && i < list.length ? String(list[i]) : all
-        })
-    }
-
     // Entry n; an entry the table lacks (beyond its end, or empty) falls back
     // on English rather than leaving a blank label.
     function text(n) {
@@ -32,5 +18,12 @@ QtObject {
             return String(s)
         var english = Builtin.table
         return n >= 0 && n < english.length ? english[n] : ""
+    }
+
+    // A sentence of the language pack's [status] group by name, %1.. filled
+    // with values, else its English; follows a change of language.
+    function status(key, english, values) {
+        void strings
+        return ui_View.statusText(key, english, values ? values : [])
     }
 }

@@ -34,6 +34,16 @@ Item {
     property string applyResultText: ""
     // A macro records or a key is captured for assignment: keys are the user's.
     readonly property bool capturingKeys: main_T8.capturingKeys
+    // Set by the native side: the focus last moved by keyboard (Tab, an
+    // arrow), not by a click; the focus rings show only then.
+    property bool focusFromKeyboard: false
+    Binding { target: KeyFocus; property: "ringsShown"; value: mainIten.focusFromKeyboard }
+    // A control hidden or disabled with the focus (its page slid away, the
+    // settings panel covers it) would still take Enter: the scene takes the
+    // focus back, and Tab goes on from there.
+    readonly property bool focusStranded: Window.activeFocusItem !== null
+                                          && (!Window.activeFocusItem.visible || !Window.activeFocusItem.enabled)
+    onFocusStrandedChanged: if (focusStranded) forceActiveFocus()
 
     // Where every skin picture lives, relative to the working directory.
     readonly property string skinPath: Look.skinPath
@@ -83,7 +93,6 @@ Item {
     }
 
     function initUI() {
-        Texts.sentences = ui_View.nativeTexts()
         _Page_Globalsetting.initUI()
         main_T8.initUI()
     }
@@ -93,7 +102,6 @@ Item {
 
     Connections {
         target: ui_View
-        function onStatusTextsChanged() { Texts.sentences = ui_View.nativeTexts() }
         function onUndoAvailableChanged() { mainIten.undoAvailable = ui_View.canUndo() }
     }
 
@@ -201,6 +209,7 @@ Item {
         id: dragArea
         objectName: "dragArea"
         anchors.fill: parent
+        Accessible.ignored: true
         property real pressX: 0
         property real pressY: 0
         onPressed: function (mouse) {
@@ -451,7 +460,7 @@ Item {
         y: downItem.y + (downItem.height - height) / 2
         visible: mainIten.applyResultText !== "" && mainIten.undoAvailable
         opacity: downItem.opacity
-        text: Texts.sentence("resultUndo", "Undo")
+        text: Texts.status("resultUndo", "Undo")
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize
         font.bold: true

@@ -113,6 +113,18 @@ SceneTestCase {
         compare(shownLines(), stored())
     }
 
+    // Record pressed with Enter from the keyboard: Enter's release comes
+    // after the recording began and is no step of its own.
+    function test_aReleaseWithoutItsPressIsNoStep() {
+        click("recordButton")
+        keySource.msg_KB(false, 0x28)
+        keySource.msg_KB(true, 0x04)
+        keySource.msg_KB(false, 0x04)
+        keySource.msg_KB(false, 0x04)
+        click("stopButton")
+        compare(stored(), ["A    [Down]", "A      [Up]"])
+    }
+
     function test_delayIsAtLeast10_data() {
         return [
             { tag: "5 by Add", typed: "5", enter: false, value: "10" },

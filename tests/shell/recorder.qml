@@ -5,6 +5,11 @@ Item {
     width: 1000
     height: 600
     property var calls: []
+    // Read and written by the window's key filter; the keys that reach the scene are noted.
+    property bool capturingKeys: false
+    property bool focusFromKeyboard: false
+    focus: true
+    Keys.onPressed: function (event) { note("key:" + event.key) }
     function note(text) { calls = calls.concat([text]) }
     function setProtectUI(interval) { note("setProtectUI:" + interval) }
     function initUI() { note("initUI") }

@@ -634,6 +634,48 @@ private slots:
         QTRY_VERIFY(!busy->property("visible").toBool());
     }
 
+    // Between the window and the scene: a key that moves or presses the focus
+    // is keyboard use (the scene's focus rings show) and reaches the scene,
+    // but not while the scene captures keys; other keys always reach it; a
+    // click ends keyboard use.
+    void sceneKeysAndFocusRings_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("capturing");
+        QTest::addColumn<bool>("reaches");
+        QTest::addColumn<bool>("keyboardUse");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << false << true << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false << true << true;
+        QTest::newRow("Down") << int(Qt::Key_Down) << false << true << true;
+        QTest::newRow("a letter") << int(Qt::Key_A) << false << true << false;
+        QTest::newRow("Tab while capturing") << int(Qt::Key_Tab) << true << false << false;
+        QTest::newRow("Return while capturing") << int(Qt::Key_Return) << true << false << false;
+        QTest::newRow("Left while capturing") << int(Qt::Key_Left) << true << false << false;
+        QTest::newRow("a letter while capturing") << int(Qt::Key_A) << true << true << false;
+    }
+    void sceneKeysAndFocusRings()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, capturing);
+        QFETCH(bool, reaches);
+        QFETCH(bool, keyboardUse);
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        QQuickItem *scene = widget.view()->rootObject();
+        widget.showNormal();
+        widget.activateWindow();
+        widget.view()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        scene->setProperty("focusFromKeyboard", true);
+        QTest::mouseClick(widget.view(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!scene->property("focusFromKeyboard").toBool());
+
+        scene->setProperty("capturingKeys", capturing);
+        QTest::keyClick(widget.view(), Qt::Key(key));
+        QCOMPARE(callsOf(widget.view()).contains(QStringLiteral("key:%1").arg(key)), reaches);
+        QCOMPARE(scene->property("focusFromKeyboard").toBool(), keyboardUse);
+    }
+
     void hookCallbacksQueueSceneCalls()
     {
         Widget widget(modules->root());

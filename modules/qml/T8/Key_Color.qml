@@ -20,6 +20,9 @@ Item {
                                        [70, 30], [86, 30], [198, 30], [30, 62]]
     readonly property var shapeSize: shapeSizes[(keyType >= 0 && keyType < shapeSizes.length) ? keyType : 0]
 
+    Accessible.role: Accessible.Graphic
+    Accessible.name: name
+
     width: cap.status === Image.Ready ? cap.implicitWidth : shapeSize[0]
     height: cap.status === Image.Ready ? cap.implicitHeight : shapeSize[1]
 

@@ -25,6 +25,12 @@ Item {
         return (keyType > 0 && keyType < shapeSizes.length) ? shapeSizes[keyType][i] : 0
     }
 
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.checkable: true
+    Accessible.checked: isSelect
+    Accessible.onPressAction: if (board && enabled) board.keyClicked(matrix)
+
     width: cap.status === Image.Ready ? cap.implicitWidth : shapeSize(0)
     height: cap.status === Image.Ready ? cap.implicitHeight : shapeSize(1)
     visible: keyType > 0

@@ -307,8 +307,10 @@ Item {
     // neither hidden to the tray nor minimised.
     readonly property bool colorShown: curID === 2 && _Main_T8.windowShown
     readonly property bool backLightingShown: curID === 3
-    // A macro records, or the key page waits for a key to assign.
-    readonly property bool capturingKeys: _Page_Macro.isRecordStart || _Page_Keydefine.keyCaptureActive
+    // A macro records, the macro page waits for a step's key, or the key
+    // page waits for a key to assign.
+    readonly property bool capturingKeys: _Page_Macro.isRecordStart || _Page_Macro.keyCaptureActive
+                                          || _Page_Keydefine.keyCaptureActive
     onColorShownChanged: _Page_Color.playEffect(colorShown)
     onBackLightingShownChanged: if (backLightingShown) _Page_BackLighting.syncColor()
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
+import "../common"
 
 // The function menu: one entry per page. Clicking the current entry closes
 // its page; clicking another opens that one.
@@ -36,6 +37,7 @@ Item {
         spacing: 10
 
         Repeater {
+            id: entryRepeater
             model: 4
             delegate: Item {
                 id: entry
@@ -44,6 +46,26 @@ Item {
                 width: 150
                 height: 37
                 readonly property bool isCurrent: _Menu_Func.currentIndex === index
+                // Keyboard: Enter, Return or Space as a click; Up and Down to the neighbours.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.PageTab
+                Accessible.name: _Menu_Func.labels[index]
+                Accessible.checkable: true
+                Accessible.checked: isCurrent
+                Accessible.onPressAction: _Menu_Func.select(index)
+                Keys.onPressed: function (event) {
+                    var d = KeyFocus.step(event, Qt.Vertical)
+                    if (d !== 0) {
+                        event.accepted = true
+                        var next = entryRepeater.itemAt(entry.index + d)
+                        if (next)
+                            next.forceActiveFocus(Qt.TabFocusReason)
+                    } else if (KeyFocus.isPress(event)) {
+                        event.accepted = true
+                        _Menu_Func.select(entry.index)
+                    }
+                }
+                FocusRing { }
 
                 Image {
                     source: Look.skinPath + "list_fn/listFnBtn_" + (area.containsMouse ? "1" : "0") + ".png"

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
+import "../common"
 
 // The profile menu: one entry per on-board profile, and a context menu to
 // load, save or reset a profile.
@@ -71,7 +72,13 @@ Item {
     function closeOnEscape() {
         if (!contextMenu.visible || fadeOut.running)
             return false
+        var back = entryRepeater.itemAt(contextEntry)
+        var hadFocus = false
+        for (var i = 0; i < contextRepeater.count; ++i)
+            hadFocus = hadFocus || contextRepeater.itemAt(i).activeFocus
         closeContextMenu()
+        if (hadFocus && back)
+            back.forceActiveFocus(Qt.TabFocusReason)
         return true
     }
 
@@ -109,6 +116,7 @@ Item {
         y: 97
 
         Repeater {
+            id: entryRepeater
             model: profiles
             delegate: Item {
                 id: entry
@@ -118,11 +126,38 @@ Item {
                 width: 49
                 height: 26
                 readonly property bool isCurrent: _Menu_Prof.currentIndex === index
+                // Keyboard: Enter, Return or Space as a click, Up and Down to the
+                // neighbours, the menu key (or Shift+F10) as a right click.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: profileLabel.text
+                Accessible.checkable: true
+                Accessible.checked: isCurrent
+                Accessible.onPressAction: _Menu_Prof.entryClicked(index)
+                Keys.onPressed: function (event) {
+                    var d = KeyFocus.step(event, Qt.Vertical)
+                    if (d !== 0) {
+                        event.accepted = true
+                        var next = entryRepeater.itemAt(entry.index + d)
+                        if (next)
+                            next.forceActiveFocus(Qt.TabFocusReason)
+                    } else if (KeyFocus.isPress(event)) {
+                        event.accepted = true
+                        _Menu_Prof.entryClicked(entry.index)
+                    } else if (event.key === Qt.Key_Menu
+                               || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                        event.accepted = true
+                        _Menu_Prof.openContextMenu(entry.index)
+                        contextRepeater.itemAt(0).forceActiveFocus(Qt.TabFocusReason)
+                    }
+                }
+                FocusRing { }
 
                 Image {
                     source: Look.skinPath + "list_pf/profileFW_" + (entry.isCurrent || area.containsMouse ? "1" : "0") + ".png"
                 }
                 Text {
+                    id: profileLabel
                     anchors.centerIn: parent
                     text: "P" + (entry.number < 10 ? "0" : "") + entry.number
                     font.family: "Arial"
@@ -172,6 +207,7 @@ Item {
 
         Column {
             Repeater {
+                id: contextRepeater
                 model: 4
                 delegate: Item {
                     id: contextItem
@@ -179,6 +215,32 @@ Item {
                     objectName: "contextEntry" + index
                     width: contextMenu.width
                     height: 20
+                    // Reached by the arrows once the menu key opened the menu;
+                    // the focus then goes back to the profile's entry.
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: _Menu_Prof.contextLabels[index]
+                    Accessible.onPressAction: _Menu_Prof.contextAction(index)
+                    Keys.onPressed: function (event) {
+                        var d = KeyFocus.step(event, Qt.Vertical)
+                        var back = entryRepeater.itemAt(_Menu_Prof.contextEntry)
+                        if (d !== 0) {
+                            event.accepted = true
+                            var next = contextRepeater.itemAt(contextItem.index + d)
+                            if (next)
+                                next.forceActiveFocus(Qt.TabFocusReason)
+                        } else if (KeyFocus.isPress(event)) {
+                            event.accepted = true
+                            _Menu_Prof.contextAction(contextItem.index)
+                            if (back)
+                                back.forceActiveFocus(Qt.TabFocusReason)
+                        } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                            event.accepted = true
+                            _Menu_Prof.closeContextMenu()
+                            if (back)
+                                back.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                    }
+                    FocusRing { outset: -1 }
                     Text {
                         objectName: "contextLabel" + contextItem.index
                         anchors.centerIn: parent

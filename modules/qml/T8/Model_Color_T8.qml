@@ -11,6 +11,8 @@ Item {
 
     width: 738
     height: 250
+    Accessible.role: Accessible.Graphic
+    Accessible.name: Texts.status("aboutKeyboard", "Keyboard")
 
     property var keyRecords: []    // {x, y, keyType, name, matrix} in creation order
     property var getKey: []        // by matrix slot; a placeholder for an empty slot

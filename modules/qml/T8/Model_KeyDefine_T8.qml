@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
 import Korvan.Formats
+import "../common"
 
 // The keyboard picture of the key assignment page, built from the hardware
 // definition: one key item per key, `getKey` by matrix slot (placeholders for
@@ -108,6 +109,49 @@ Item {
     }
 
     z: dragCopy.visible ? 50 : 0
+
+    // Keyboard: the arrows select the nearest key that way (Left and Right
+    // within the row), as a click on it does.
+    function keyStep(dx, dy) {
+        var cur = getKey[curKeyMatrix]
+        if (!isKey(cur))
+            return
+        var cx = cur.x + cur.width / 2, cy = cur.y + cur.height / 2
+        var best = -1, bestScore = 0
+        for (var j = 0; j < keyRepeater.count; ++j) {
+            var item = keyRepeater.itemAt(j) as Key_KeyDefine
+            if (!item || item === cur || !item.enabled || !item.visible || item.matrix < 0)
+                continue
+            var ix = item.x + item.width / 2 - cx, iy = item.y + item.height / 2 - cy
+            var along = dx !== 0 ? ix * dx : iy * dy
+            var across = dx !== 0 ? Math.abs(iy) : Math.abs(ix)
+            if (along < 1 || (dx !== 0 && across >= cur.height / 2))
+                continue
+            var score = along + 2 * across
+            if (best < 0 || score < bestScore) {
+                best = item.matrix
+                bestScore = score
+            }
+        }
+        if (best >= 0)
+            keyClicked(best)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Graphic
+    Accessible.name: Texts.status("aboutKeyboard", "Keyboard")
+    Keys.onPressed: function (event) {
+        var dx = KeyFocus.step(event, Qt.Horizontal), dy = KeyFocus.step(event, Qt.Vertical)
+        if (dx !== 0 || dy !== 0) {
+            event.accepted = true
+            keyStep(dx, dy)
+        }
+    }
+    FocusRing {
+        target: _Model_KeyDefine_T8.isKey(_Model_KeyDefine_T8.getKey[_Model_KeyDefine_T8.curKeyMatrix])
+                ? _Model_KeyDefine_T8.getKey[_Model_KeyDefine_T8.curKeyMatrix] : null
+        shown: _Model_KeyDefine_T8.activeFocus
+        outset: 4
+    }
 
     Repeater {
         id: keyRepeater

@@ -132,6 +132,7 @@ Item {
         Slider {
             id: speedSlider
             objectName: "speedSlider"
+            Accessible.name: Texts.text(3)
             isLight_Speed: true
             minIndex: 1
             currentIndex: 4
@@ -142,6 +143,7 @@ Item {
         Slider {
             id: brightSlider
             objectName: "brightSlider"
+            Accessible.name: Texts.text(4)
             isLight_Speed: true
             currentIndex: 7
         }
@@ -194,6 +196,7 @@ Item {
         source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
         Button_2state {
             objectName: "resetButton"
+            Accessible.name: Texts.text(77)
             x: 16
             y: 9
             width: 22
@@ -205,6 +208,7 @@ Item {
         Button_2state {
             id: applyButton
             objectName: "applyButton"
+            Accessible.name: Texts.text(107)
             x: 52
             y: 9
             width: 22

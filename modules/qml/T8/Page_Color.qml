@@ -295,6 +295,7 @@ Item {
     // A click on the bare page ends an edit of the R, G, B fields.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onPressed: function (mouse) { _Page_Color.forceActiveFocus(); mouse.accepted = false }
     }
 
@@ -419,6 +420,8 @@ Item {
             font.pixelSize: Look.textSize
             Keys.onReturnPressed: _Page_Color.forceActiveFocus()
             Keys.onEnterPressed: _Page_Color.forceActiveFocus()
+            Accessible.name: fieldItem.label
+            activeFocusOnTab: true
             onActiveFocusChanged: if (!activeFocus) _Page_Color.setPalette(2,
                 _Page_Color.fieldValue(fieldR), _Page_Color.fieldValue(fieldG), _Page_Color.fieldValue(fieldB))
         }
@@ -529,6 +532,7 @@ Item {
         Slider {
             id: speedSlider
             objectName: "speedSlider"
+            Accessible.name: Texts.text(3)
             isLight_Speed: true
             minIndex: 1
             currentIndex: 4
@@ -543,6 +547,7 @@ Item {
         Slider {
             id: brightSlider
             objectName: "brightSlider"
+            Accessible.name: Texts.text(4)
             isLight_Speed: true
             currentIndex: 4
             enabled: _Page_Color.applyUsable
@@ -606,6 +611,7 @@ Item {
         Button_2state {
             id: resetButton
             objectName: "resetButton"
+            Accessible.name: Texts.text(77)
             x: 16
             y: 9
             width: 22
@@ -621,6 +627,7 @@ Item {
         Button_2state {
             id: applyButton
             objectName: "applyButton"
+            Accessible.name: Texts.text(107)
             x: 52
             y: 9
             width: 22

@@ -235,6 +235,7 @@ Item {
     // A click beside the controls closes an open list.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onPressed: function (mouse) { _Page_Keydefine.closeLists(); mouse.accepted = false }
     }
 
@@ -271,6 +272,18 @@ Item {
             font.pixelSize: Look.textSize - 1
             font.bold: true
             color: Look.textColorEnable
+        }
+
+        // First in the Tab chain; open, it lies over the rest by its own z.
+        DropdownList {
+            id: kindList
+            objectName: "kindList"
+            x: 0
+            Component.onCompleted: _Page_Keydefine.fill(mdItems, _Page_Keydefine.kindTexts)
+            onListElementClicked: function (index) {
+                _Page_Keydefine.clearSecondLevel()
+                _Page_Keydefine.menuIndex = index
+            }
         }
 
         KeyInput {
@@ -320,7 +333,8 @@ Item {
             }
         }
 
-        // Lists last, so that an open list lies over its neighbours.
+        // The second-level lists last, so that an open one lies over the
+        // check items below it.
         FileListButton {
             id: mediaList
             objectName: "mediaList"
@@ -340,17 +354,6 @@ Item {
             visible: _Page_Keydefine.menuIndex === 2
             onRequestToUpdateList: _Page_Keydefine.refreshMacroFiles()
             onListElementClicked: function (index) { _Page_Keydefine.chooseMacro(index) }
-        }
-
-        DropdownList {
-            id: kindList
-            objectName: "kindList"
-            x: 0
-            Component.onCompleted: _Page_Keydefine.fill(mdItems, _Page_Keydefine.kindTexts)
-            onListElementClicked: function (index) {
-                _Page_Keydefine.clearSecondLevel()
-                _Page_Keydefine.menuIndex = index
-            }
         }
     }
 
@@ -373,6 +376,7 @@ Item {
         Button_2state {
             id: resetButton
             objectName: "keyResetButton"
+            Accessible.name: Texts.text(77)
             x: 17
             y: 9
             width: 22
@@ -384,6 +388,7 @@ Item {
         Button_2state {
             id: applyButton
             objectName: "keyApplyButton"
+            Accessible.name: Texts.text(107)
             x: 51
             y: 9
             width: 22
@@ -462,14 +467,14 @@ Item {
         }
 
         Text {
-            text: Texts.sentence("lockText", "Keys get new functions only with %1 on.", [Texts.text(79)])
+            text: Texts.status("lockText", "Keys get new functions only with %1 on.", [Texts.text(79)])
             font.family: Look.fontFamily
             font.pixelSize: Look.textSize
             color: Look.textColorEnable
         }
         Text {
             objectName: "gameModeTurnOn"
-            text: Texts.sentence("lockTurnOn", "Turn it on")
+            text: Texts.status("lockTurnOn", "Turn it on")
             font.family: Look.fontFamily
             font.pixelSize: Look.textSize
             font.bold: true

@@ -12,6 +12,10 @@ Item {
     height: 442
 
     property bool isRecordStart: false
+    // The key field waits for the key of a step.
+    readonly property bool keyCaptureActive: keyCapture.isSelect
+    // Keys pressed since the recording began, by USB code.
+    property var recordHeld: ({})
     property string scrapbook: ""
     property bool isUnlimitedCopy: false
     property int delayValue: 1000
@@ -55,6 +59,11 @@ Item {
         var name = keyCodeString.keycodeTostr(usbCode)
         if (name === undefined)
             return
+        // A key held as the recording began (Enter or Space on Record) would
+        // leave a release without its press.
+        if (!isDown && !recordHeld[usbCode])
+            return
+        recordHeld[usbCode] = isDown
         stepList.mdItems.append({ textX: String(name), textR: isDown ? cmdDown : cmdUp })
         stepList.lvItems.positionViewAtEnd()
     }
@@ -193,6 +202,7 @@ Item {
             return
         stepList.mdItems.clear()
         stepList.lvItems.currentIndex = -1
+        recordHeld = ({})
         if (selectedName() !== "")
             isRecordStart = true
     }
@@ -239,6 +249,10 @@ Item {
         contextMenu.x = Math.min(p.x, width - contextMenu.width - 4)
         contextMenu.y = Math.min(p.y, height - contextMenu.height - 4)
         contextMenu.open()
+        // Asked for from the keyboard (the menu key on the list): the
+        // arrows go on in the menu.
+        if (fileList.activeFocus)
+            menuRepeater.itemAt(0).forceActiveFocus(Qt.TabFocusReason)
     }
 
     function menuAction(action) {
@@ -288,6 +302,7 @@ Item {
     FileList {
         id: fileList
         objectName: "macroFileList"
+        Accessible.name: Texts.text(44)
         x: fileFrame.x + 5
         y: fileFrame.y + 1
         width: 141
@@ -318,6 +333,7 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: modelData.name
+                Accessible.name: Texts.text(modelData.label)
                 width: 22
                 height: 22
                 enabled: index === 2 ? (_Page_Macro.scrapbook !== "" && _Page_Macro.hasFile) : _Page_Macro.hasStep
@@ -380,6 +396,7 @@ Item {
         Button_2state {
             id: recordButton
             objectName: "recordButton"
+            Accessible.name: Texts.status("a11yRecord", "Record")
             anchors.right: stopButton.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -393,6 +410,7 @@ Item {
         Button_2state {
             id: stopButton
             objectName: "stopButton"
+            Accessible.name: Texts.status("a11yStop", "Stop")
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: 22
@@ -416,6 +434,7 @@ Item {
     FileList {
         id: stepList
         objectName: "stepList"
+        Accessible.name: Texts.text(45)
         x: stepFrame.x + 1
         y: stepFrame.y + 1
         width: stepFrame.width - 2
@@ -445,6 +464,7 @@ Item {
             }
             Button_2state {
                 objectName: "addMouseButton"
+                Accessible.name: Texts.status("a11yAddMouse", "Add the mouse action")
                 width: 22
                 height: 22
                 enabled: _Page_Macro.hasFile && mouseList.defaultIndex >= 0 && mouseList.defaultIndex < 5
@@ -464,6 +484,7 @@ Item {
             }
             Button_2state {
                 objectName: "addKeyButton"
+                Accessible.name: Texts.status("a11yAddKey", "Add the key")
                 width: 22
                 height: 22
                 enabled: _Page_Macro.hasFile && keyCapture.tmpKeycodeUSB > 0
@@ -482,6 +503,8 @@ Item {
                 border.color: (delayField.activeFocus || delayArea.containsMouse) ? Look.textColor : Look.textColorEnable
                 enabled: _Page_Macro.hasFile
                 opacity: enabled ? 1.0 : 0.3
+                Accessible.role: Accessible.EditableText
+                Accessible.name: Texts.status("a11yDelay", "Delay in milliseconds")
 
                 MouseArea {
                     id: delayArea
@@ -515,6 +538,9 @@ Item {
                         selectionColor: Look.textColor
                         selectedTextColor: "#000000"
                         onAccepted: { _Page_Macro.commitDelay(); focus = false }
+                        Accessible.name: Texts.status("a11yDelay", "Delay in milliseconds")
+                        activeFocusOnTab: true
+                        FocusRing { target: delayBox; shown: delayField.activeFocus }
                     }
                     Text {
                         height: parent.height
@@ -528,6 +554,7 @@ Item {
             }
             Button_2state {
                 objectName: "addDelayButton"
+                Accessible.name: Texts.status("a11yAddDelay", "Add the delay")
                 width: 22
                 height: 22
                 enabled: _Page_Macro.hasFile
@@ -542,6 +569,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         visible: contextMenu.visible
+        Accessible.ignored: true
         onPressed: contextMenu.close()
     }
     Rectangle {
@@ -583,6 +611,7 @@ Item {
             x: 1
             y: 1
             Repeater {
+                id: menuRepeater
                 model: [{ label: 84 }, { label: 85 },
                         { label: 112 }, { label: 78 }]
                 delegate: Item {
@@ -592,6 +621,32 @@ Item {
                     objectName: "macroMenuEntry" + index
                     width: 45
                     height: 20
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: Texts.text(menuEntry.modelData.label)
+                    Accessible.onPressAction: _Page_Macro.menuAction(menuEntry.index)
+                    // Esc, Tab and an action give the focus back to the list,
+                    // unless the action took it (renaming).
+                    Keys.onShortcutOverride: function (event) { event.accepted = event.key === Qt.Key_Escape }
+                    Keys.onPressed: function (event) {
+                        var d = KeyFocus.step(event, Qt.Vertical)
+                        if (d !== 0) {
+                            event.accepted = true
+                            var next = menuRepeater.itemAt(menuEntry.index + d)
+                            if (next)
+                                next.forceActiveFocus(Qt.TabFocusReason)
+                            return
+                        }
+                        if (KeyFocus.isPress(event))
+                            _Page_Macro.menuAction(menuEntry.index)
+                        else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                            contextMenu.close()
+                        else
+                            return
+                        event.accepted = true
+                        if (menuEntry.activeFocus)
+                            fileList.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    FocusRing { outset: -1 }
                     Rectangle {
                         anchors.fill: parent
                         color: Look.textColor

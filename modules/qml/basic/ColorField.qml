@@ -47,6 +47,8 @@ Item {
             color: activeFocus ? _ColorField.textColor : _ColorField.idleColor
             selectionColor: Qt.rgba(_ColorField.idleColor.r, _ColorField.idleColor.g, _ColorField.idleColor.b, 0.4)
             onAccepted: _ColorField.enterPressed()
+            Accessible.name: _ColorField.label
+            activeFocusOnTab: true
             onActiveFocusChanged: {
                 if (!activeFocus)
                     _ColorField.focusLost()

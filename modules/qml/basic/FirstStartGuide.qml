@@ -38,15 +38,15 @@ Item {
 
     function stepText(n) {
         if (n === 0)
-            return Texts.sentence("guideStep1", "The pages are on the left: %1 gives keys new functions, %2 records "
+            return Texts.status("guideStep1", "The pages are on the left: %1 gives keys new functions, %2 records "
                                   + "macros, %3 and %4 set the lighting. The profiles are on the right; the gear "
                                   + "opens the settings.",
                                   [Texts.text(74), Texts.text(75), Texts.text(76), Texts.text(86)])
         if (n === 1)
-            return Texts.sentence("guideStep2", "Changes reach the keyboard when they are applied: ✓ on a page "
+            return Texts.status("guideStep2", "Changes reach the keyboard when they are applied: ✓ on a page "
                                   + "applies that page, %1 applies every page. A number on ✓ counts the changes "
                                   + "not applied yet, and Ctrl+Z takes the last change back.", [Texts.text(114)])
-        return Texts.sentence("guideStep3", "To give a key a new function: open %1 and turn on %2, click the key "
+        return Texts.status("guideStep3", "To give a key a new function: open %1 and turn on %2, click the key "
                               + "on the keyboard picture, choose its new function in the lists above it, then "
                               + "press ✓.", [Texts.text(74), Texts.text(79)])
     }
@@ -98,7 +98,7 @@ Item {
 
             Text {
                 width: parent.width
-                text: Texts.sentence("guideTitle", "Getting started")
+                text: Texts.status("guideTitle", "Getting started")
                 wrapMode: Text.Wrap
                 font.family: Look.fontFamily
                 font.pixelSize: Look.textSize + 5
@@ -120,7 +120,7 @@ Item {
                 height: 30
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Texts.sentence("guideStepOf", "%1 of %2", [guide.step + 1, guide.stepCount])
+                    text: Texts.status("guideStepOf", "%1 of %2", [guide.step + 1, guide.stepCount])
                     font.family: Look.fontFamily
                     font.pixelSize: Look.textSize
                     color: "#c8c8c8"
@@ -131,14 +131,14 @@ Item {
                     GuideButton {
                         objectName: "guideBack"
                         visible: guide.step > 0
-                        label: Texts.sentence("guideBack", "Back")
+                        label: Texts.status("guideBack", "Back")
                         onClicked: --guide.step
                     }
                     GuideButton {
                         objectName: "guideNext"
                         primary: true
-                        label: guide.step < guide.stepCount - 1 ? Texts.sentence("guideNext", "Next")
-                                                                 : Texts.sentence("guideDone", "Done")
+                        label: guide.step < guide.stepCount - 1 ? Texts.status("guideNext", "Next")
+                                                                 : Texts.status("guideDone", "Done")
                         onClicked: guide.step < guide.stepCount - 1 ? ++guide.step : guide.close()
                     }
                 }

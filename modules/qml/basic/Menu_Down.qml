@@ -50,6 +50,7 @@ Item {
                 id: totalButton
                 required property var modelData
                 objectName: modelData.name
+                Accessible.name: Texts.text(modelData.label)
                 source0: Look.skinPath + "list_fn/listFnBtn_0.png"
                 source1: Look.skinPath + "list_fn/listFnBtn_1.png"
                 onClicked: modelData.label === 113 ? _Menu_Down.totalReset() : _Menu_Down.totalSave()

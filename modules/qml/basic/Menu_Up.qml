@@ -23,6 +23,23 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         source: Look.skinPath + "list_up/applicationSetting_"
                 + (settingArea.containsMouse || _Menu_Up.isGlobalSettingSelect ? "1" : "0") + ".png"
+        function activate() {
+            ui_View.playMedia_Index(2)
+            _Menu_Up.btnClicked(0)
+        }
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Texts.status("a11ySettings", "Settings")
+        Accessible.checkable: true
+        Accessible.checked: _Menu_Up.isGlobalSettingSelect
+        Accessible.onPressAction: activate()
+        Keys.onPressed: function (event) {
+            if (KeyFocus.isPress(event)) {
+                event.accepted = true
+                activate()
+            }
+        }
+        FocusRing { }
         MouseArea {
             id: settingArea
             anchors.fill: parent
@@ -42,12 +59,14 @@ Item {
 
         Button_2state {
             objectName: "btnMinimize"
+            Accessible.name: Texts.status("a11yMinimize", "Minimise")
             source0: Look.skinPath + "list_up/applicationMinimize_0.png"
             source1: Look.skinPath + "list_up/applicationMinimize_1.png"
             onClicked: _Menu_Up.btnClicked(1)
         }
         Button_2state {
             objectName: "btnClose"
+            Accessible.name: Texts.status("aboutClose", "Close")
             source0: Look.skinPath + "list_up/applicationClose_0.png"
             source1: Look.skinPath + "list_up/applicationClose_1.png"
             onClicked: _Menu_Up.btnClicked(2)

@@ -383,7 +383,7 @@ Item {
         x: parent.width - _Page_Globalsetting.labelX - width
         height: 40
         verticalAlignment: Text.AlignVCenter
-        text: Texts.sentence("trayAbout", "About")
+        text: Texts.status("trayAbout", "About")
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize
         font.bold: true
@@ -404,6 +404,7 @@ Item {
     // A press on the page's free space ends field editing and still drags the window.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onPressed: function (mouse) {
             dropFieldFocus()
             mouse.accepted = false
@@ -445,6 +446,7 @@ Item {
     DropdownList {
         id: skinList
         objectName: "skinList"
+        Accessible.name: Texts.text(26) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: _Page_Globalsetting.isSkinShow ? 48 : 37
         visible: _Page_Globalsetting.isSkinShow
@@ -459,6 +461,7 @@ Item {
     DropdownList {
         id: soundList
         objectName: "soundList"
+        Accessible.name: Texts.text(27) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: 80
         onListOpened: _Page_Globalsetting.closeListsBut(soundList)
@@ -472,6 +475,7 @@ Item {
     DropdownList {
         id: animationList
         objectName: "animationList"
+        Accessible.name: Texts.text(28) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: 112
         onListOpened: _Page_Globalsetting.closeListsBut(animationList)
@@ -485,6 +489,7 @@ Item {
     DropdownList {
         id: languageList
         objectName: "languageList"
+        Accessible.name: Texts.text(29) + ": " + shownText
         x: _Page_Globalsetting.controlX
         y: 144
         onListOpened: _Page_Globalsetting.closeListsBut(languageList)
@@ -500,6 +505,23 @@ Item {
         width: 151
         height: _Page_Globalsetting.rowHeight
         property string text: "【 " + Texts.text(_Page_Globalsetting.isCustomBackground ? 31 : 32) + " 】"
+        function activate() {
+            _Page_Globalsetting.dropFieldFocus()
+            _Page_Globalsetting.toggleBackground()
+        }
+        activeFocusOnTab: true
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: Texts.text(30)
+        Accessible.checkable: true
+        Accessible.checked: _Page_Globalsetting.isCustomBackground
+        Accessible.onPressAction: activate()
+        Keys.onPressed: function (event) {
+            if (KeyFocus.isPress(event)) {
+                event.accepted = true
+                activate()
+            }
+        }
+        FocusRing { }
         Image {
             anchors.fill: parent
             source: Look.skinPath + "common/btnFrame.png"
@@ -677,6 +699,7 @@ Item {
     Slider {
         id: brightnessSlider
         objectName: "brightnessSlider"
+        Accessible.name: Texts.text(36)
         x: _Page_Globalsetting.controlX
         y: 339
         onSliderClicked: function (index) {
@@ -722,6 +745,7 @@ Item {
         Button_2state {
             id: resetButton
             objectName: "btnReset"
+            Accessible.name: Texts.text(77)
             x: 17
             y: 9
             width: 22
@@ -733,6 +757,7 @@ Item {
         Button_2state {
             id: applyButton
             objectName: "btnApply"
+            Accessible.name: Texts.text(107)
             x: 51
             y: 9
             width: 22

@@ -25,12 +25,45 @@ Item {
     height: 24
     z: isMenuOpen ? 10 : 0
 
+    // Keyboard: Enter, Return or Space make the cell current; Down opens its
+    // menu and the arrows then move over the values (Enter takes one).
+    property int keyIndex: -1
+    function choose(v) {
+        isMenuOpen = false
+        cellValue = Number(v)
+        valueChanged(cellIndex, cellValue)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: valueLabel.text
+    Accessible.onPressAction: if (cellValue > 0) clicked(cellIndex)
+    Keys.onPressed: function (event) {
+        var d = KeyFocus.step(event, Qt.Vertical) || KeyFocus.step(event, Qt.Horizontal)
+        if (d !== 0 && shownValues.length > 0) {
+            event.accepted = true
+            if (!isMenuOpen) {
+                isMenuOpen = true
+                keyIndex = Math.max(0, shownValues.indexOf(cellValue))
+            } else {
+                keyIndex = Math.max(0, Math.min(shownValues.length - 1, keyIndex + d))
+            }
+        } else if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            if (isMenuOpen && keyIndex >= 0)
+                choose(shownValues[keyIndex])
+            else if (cellValue > 0)
+                clicked(cellIndex)
+        }
+    }
+    onIsMenuOpenChanged: if (!isMenuOpen) keyIndex = -1
+
     Image {
         anchors.fill: parent
         source: "file:modules/img/skin" + Look.skinNo + "/common/btnGroup2_FILLER_"
                 + ((_ButtonGroupPro_8_Menu.isCurrent || valueArea.containsMouse) ? 1 : 0) + ".png"
     }
     Text {
+        id: valueLabel
         objectName: "valueText"
         x: 2
         width: parent.width - arrow.width - 4
@@ -102,6 +135,11 @@ Item {
                     width: 40
                     height: 18
                     radius: 2
+                    required property int index
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: String(choice.modelData)
+                    Accessible.onPressAction: _ButtonGroupPro_8_Menu.choose(choice.modelData)
+                    FocusRing { shown: choice.index === _ButtonGroupPro_8_Menu.keyIndex; outset: -1 }
                     color: choiceArea.containsMouse ? Qt.rgba(Look.textColor.r, Look.textColor.g,
                                                               Look.textColor.b, 0.18) : "transparent"
                     Text {
@@ -128,4 +166,6 @@ Item {
             }
         }
     }
+
+    FocusRing { }
 }

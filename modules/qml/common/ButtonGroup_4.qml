@@ -31,12 +31,30 @@ Item {
             y: 1
             width: 48
             height: 24
+            function choose() {
+                _ButtonGroup_4.currentIndex = cell.index
+                _ButtonGroup_4.clicked(cell.index)
+            }
+            activeFocusOnTab: true
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: label.text
+            Accessible.checkable: true
+            Accessible.checked: _ButtonGroup_4.currentIndex === index
+            Accessible.onPressAction: choose()
+            Keys.onPressed: function (event) {
+                if (KeyFocus.isPress(event)) {
+                    event.accepted = true
+                    cell.choose()
+                }
+            }
+            FocusRing { }
 
             Image {
                 anchors.fill: parent
                 source: "file:modules/img/skin" + Look.skinNo + "/common/btnGroup_FILLER_" + (cell.lit ? 1 : 0) + ".png"
             }
             Text {
+                id: label
                 anchors.fill: parent
                 anchors.margins: 2
                 horizontalAlignment: Text.AlignHCenter

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Picture button: the hover picture while the pointer is over it, faded while
 // pressed or disabled. Labels, if any, are children placed by the page.
@@ -15,6 +16,24 @@ Item {
     implicitHeight: picture.implicitHeight
     opacity: (area.pressed || !enabled) ? 0.2 : 1.0
 
+    // The keyboard and screen readers press it as a click does; the page
+    // names picture-only buttons.
+    function activate() {
+        if (!enabled)
+            return
+        ui_View.playMedia_Index(4)
+        clicked()
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: activate()
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            activate()
+        }
+    }
+
     Image {
         id: picture
         anchors.centerIn: parent
@@ -30,4 +49,6 @@ Item {
             _Button_2state.clicked()
         }
     }
+
+    FocusRing { }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Red square for trying out layouts and clicks.
 Rectangle {
@@ -9,10 +10,22 @@ Rectangle {
     width: 20
     height: 20
     color: area.pressed ? "#FF800000" : "#FFFF0000"
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: "TEST"
+    Accessible.onPressAction: clicked()
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            clicked()
+        }
+    }
 
     MouseArea {
         id: area
         anchors.fill: parent
         onClicked: _Button_Test.clicked()
     }
+
+    FocusRing { }
 }

@@ -28,6 +28,27 @@ Item {
         runField.text = String(macroRunTimes)
     }
 
+    function toggle() {
+        if (!enabled)
+            return
+        ui_View.playMedia_Index(4)
+        isSelect = !isSelect
+        clicked(isSelect)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: chkStr
+    Accessible.checkable: true
+    Accessible.checked: isSelect
+    Accessible.onPressAction: toggle()
+    Accessible.onToggleAction: toggle()
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            toggle()
+        }
+    }
+
     onMacroRunTimesChanged: if (!runField.activeFocus) runField.text = String(macroRunTimes)
 
     implicitWidth: row.implicitWidth
@@ -110,6 +131,8 @@ Item {
                     font.bold: true
                     Keys.onReturnPressed: focus = false
                     Keys.onEnterPressed: focus = false
+                    Accessible.name: Texts.isTw ? "播放次數" : "RUN TIMES"
+                    activeFocusOnTab: true
                     // Any end of the edit commits, so the field never shows a
                     // count other than the one in force.
                     onActiveFocusChanged: if (!activeFocus) _Checkbox.commitRunTimes()
@@ -134,4 +157,6 @@ Item {
     }
 
     Component.onCompleted: runField.text = String(macroRunTimes)
+
+    FocusRing { target: checkPart; shown: _Checkbox.activeFocus }
 }

@@ -68,6 +68,14 @@ Item {
 
     width: 180
     height: 23
+    Accessible.role: Accessible.Grouping
+    Accessible.name: Texts.text(49)
+
+    // Keyboard: the box and its apply picture, Enter, Return or Space on each.
+    function endCapture() {
+        isIn = false
+        clearKey()
+    }
 
     Item {
         id: box
@@ -75,6 +83,18 @@ Item {
         width: parent.width - applyButton.width - 3
         height: parent.height
         readonly property bool lit: boxArea.containsMouse || _ComboBox.isIn
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: _ComboBox.keyname
+        Accessible.onPressAction: _ComboBox.startCapture()
+        Keys.onPressed: function (event) {
+            // While capturing, Enter is one of the keys being taken.
+            if (KeyFocus.isPress(event) && !_ComboBox.isIn) {
+                event.accepted = true
+                _ComboBox.startCapture()
+            }
+        }
+        FocusRing { }
 
         Rectangle {
             anchors.fill: parent
@@ -111,6 +131,17 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 22
         height: 22
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Texts.text(107)
+        Accessible.onPressAction: _ComboBox.endCapture()
+        Keys.onPressed: function (event) {
+            if (KeyFocus.isPress(event)) {
+                event.accepted = true
+                _ComboBox.endCapture()
+            }
+        }
+        FocusRing { }
 
         Image {
             anchors.fill: parent

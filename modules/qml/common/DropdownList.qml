@@ -30,6 +30,53 @@ Item {
     height: 23
     z: (isSelect || slide.moving) ? 10 : 0
 
+    // Keyboard: Enter, Return or Space open the list and take the entry the
+    // arrows reached (keyIndex); an arrow on the closed list opens it.
+    property int keyIndex: -1
+    // The header's text, for a page that names the list with its row's label.
+    readonly property alias shownText: headerLabel.text
+    function choose(index) {
+        defaultIndex = index
+        closeList()
+        listElementClicked(index)
+    }
+    function keyStep(d) {
+        if (mdItems.count === 0)
+            return
+        if (!isSelect && !slide.opening) {
+            keyIndex = defaultIndex
+            showList()
+            return
+        }
+        var from = keyIndex >= 0 ? keyIndex : (d > 0 ? -1 : mdItems.count)
+        keyIndex = Math.max(0, Math.min(mdItems.count - 1, from + d))
+    }
+    function keyPress() {
+        if (isSelect || slide.opening) {
+            if (keyIndex >= 0 && keyIndex < mdItems.count)
+                choose(keyIndex)
+            else
+                closeList()
+        } else {
+            keyIndex = defaultIndex
+            showList()
+        }
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: headerLabel.text
+    Accessible.onPressAction: keyPress()
+    Keys.onPressed: function (event) {
+        var d = KeyFocus.step(event, Qt.Vertical)
+        if (d !== 0) {
+            event.accepted = true
+            keyStep(d)
+        } else if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            keyPress()
+        }
+    }
+
     Connections {
         target: _DropdownList.mdItems
         function onDataChanged() { ++_DropdownList.revision }
@@ -47,6 +94,7 @@ Item {
         onOpened: _DropdownList.isSelect = true
         onClosed: {
             _DropdownList.isSelect = false
+            _DropdownList.keyIndex = -1
             _DropdownList.listClosed()
         }
     }
@@ -76,6 +124,10 @@ Item {
                     readonly property string textX: model.textX === undefined ? "" : String(model.textX)
                     width: entries.width
                     height: 23
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: entry.textX
+                    Accessible.onPressAction: _DropdownList.choose(entry.index)
+                    FocusRing { shown: entry.index === _DropdownList.keyIndex && _DropdownList.activeFocus; outset: -1 }
 
                     Image {
                         anchors.fill: parent
@@ -126,6 +178,7 @@ Item {
             source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
         Text {
+            id: headerLabel
             objectName: "headerText"
             anchors.fill: parent
             anchors.leftMargin: 8
@@ -168,4 +221,6 @@ Item {
             }
         }
     }
+
+    FocusRing { target: header; shown: _DropdownList.activeFocus }
 }

@@ -62,6 +62,47 @@ Item {
 
     readonly property int entryHeight: 20
 
+    // Keyboard: the arrows make the entry above or below current; the menu
+    // key (or Shift+F10) asks for the current entry's context menu. In a
+    // drop-down the header drives it and keyIndex marks the entry reached.
+    property int keyIndex: -1
+    function choose(index) {
+        if (editIndex >= 0)
+            dropEdit()
+        listView.currentIndex = index
+        listElementClicked(index)
+    }
+    function keyStep(d) {
+        if (mdItems.count === 0)
+            return
+        var cur = listView.currentIndex
+        var next = Math.max(0, Math.min(mdItems.count - 1, cur < 0 ? (d > 0 ? 0 : mdItems.count - 1) : cur + d))
+        if (next === cur)
+            return
+        listView.positionViewAtIndex(next, ListView.Contain)
+        choose(next)
+    }
+    onKeyIndexChanged: if (keyIndex >= 0) listView.positionViewAtIndex(keyIndex, ListView.Contain)
+    activeFocusOnTab: hoverSlide === null
+    Accessible.role: Accessible.List
+    Accessible.name: {
+        var i = listView.currentIndex
+        return i >= 0 && i < mdItems.count ? String(mdItems.get(i).textX) : ""
+    }
+    Keys.onPressed: function (event) {
+        if (editIndex >= 0)
+            return                      // the keys the rename field leaves are not the list's
+        var d = KeyFocus.step(event, Qt.Vertical)
+        if (d !== 0) {
+            event.accepted = true
+            keyStep(d)
+        } else if ((event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
+                   && listView.currentIndex >= 0) {
+            event.accepted = true
+            listElementRightBtnClicked(listView.currentIndex)
+        }
+    }
+
     // The model's own count: a page that empties and refills the list in one
     // go leaves it with no current entry, though the view sees no empty list.
     Connections {
@@ -111,6 +152,12 @@ Item {
                                         || index === listView.currentIndex
             width: listView.width
             height: _FileList.entryHeight
+            Accessible.role: Accessible.ListItem
+            Accessible.name: entry.textR.trim() !== "" ? entry.textX + " " + entry.textR.trim() : entry.textX
+            Accessible.selectable: true
+            Accessible.selected: entry.index === listView.currentIndex
+            Accessible.onPressAction: _FileList.choose(entry.index)
+            FocusRing { shown: entry.index === _FileList.keyIndex; outset: -1 }
 
             Rectangle {
                 anchors.fill: parent
@@ -250,4 +297,6 @@ Item {
             }
         }
     }
+
+    FocusRing { outset: 1 }
 }

@@ -30,6 +30,47 @@ Item {
     height: 23
     z: (isSelect || slide.moving) ? 10 : 0
 
+    // Keyboard, as on DropdownList: the arrows move over the entries of the
+    // open list, Enter, Return or Space open it and take the entry reached.
+    function keyStep(d) {
+        if (!isSelect && !slide.opening) {
+            keyPress()
+            return
+        }
+        if (mdItems.count === 0)
+            return
+        var k = fileList.keyIndex
+        var from = k >= 0 ? k : (d > 0 ? -1 : mdItems.count)
+        fileList.keyIndex = Math.max(0, Math.min(mdItems.count - 1, from + d))
+    }
+    function keyPress() {
+        if (isSelect || slide.opening) {
+            var k = fileList.keyIndex
+            if (k >= 0 && k < mdItems.count)
+                fileList.choose(k)
+            else
+                closeList()
+        } else {
+            requestToUpdateList()
+            fileList.keyIndex = fileList.lvItems.currentIndex
+            showList()
+        }
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: headerLabel.text
+    Accessible.onPressAction: keyPress()
+    Keys.onPressed: function (event) {
+        var d = KeyFocus.step(event, Qt.Vertical)
+        if (d !== 0) {
+            event.accepted = true
+            keyStep(d)
+        } else if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            keyPress()
+        }
+    }
+
     Connections {
         target: _FileListButton.mdItems
         function onDataChanged() { ++_FileListButton.revision }
@@ -47,6 +88,7 @@ Item {
         onOpened: _FileListButton.isSelect = true
         onClosed: {
             _FileListButton.isSelect = false
+            fileList.keyIndex = -1
             _FileListButton.listClosed()
         }
     }
@@ -74,6 +116,7 @@ Item {
             FileList {
                 id: fileList
                 objectName: "fileList"
+                Accessible.name: headerLabel.text
                 anchors.fill: parent
                 mdItems: _FileListButton.mdItems
                 hoverSlide: slide
@@ -96,6 +139,7 @@ Item {
             source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
         Text {
+            id: headerLabel
             objectName: "headerText"
             anchors.fill: parent
             anchors.leftMargin: 8
@@ -139,4 +183,6 @@ Item {
             }
         }
     }
+
+    FocusRing { target: header; shown: _FileListButton.activeFocus }
 }

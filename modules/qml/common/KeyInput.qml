@@ -30,6 +30,23 @@ Item {
 
     readonly property bool lit: area.containsMouse || isIn
 
+    // Enter, Return or Space clear it as a click does.
+    function clear() {
+        keycodeUSB = -1
+        clearKey()
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: keycodeUSB === -1 ? keynameDefault : keyname
+    Accessible.description: keycancel
+    Accessible.onPressAction: clear()
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            clear()
+        }
+    }
+
     width: 65
     height: 23
 
@@ -63,4 +80,6 @@ Item {
             _KeyInput.clearKey()
         }
     }
+
+    FocusRing { }
 }

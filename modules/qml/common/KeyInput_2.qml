@@ -20,6 +20,10 @@ Item {
     function detectKeyboard(isDown, usbCode) {
         if (!isSelect)
             return
+        // Started from the keyboard: the release of that key is not the one to take.
+        if (waitForDown && !isDown)
+            return
+        waitForDown = false
         setKeycodeUSB(usbCode)
         inputComplete(usbCode)
     }
@@ -38,6 +42,24 @@ Item {
     }
 
     readonly property bool lit: isSelect || area.containsMouse
+
+    property bool waitForDown: false
+    function toggle(byKey) {
+        tmpKeycodeUSB = 0
+        tmpKeyString = ""
+        isSelect = !isSelect
+        waitForDown = isSelect && byKey
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: toggle(false)
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            toggle(true)
+        }
+    }
 
     width: 151
     height: 23
@@ -72,4 +94,6 @@ Item {
             _KeyInput_2.isSelect = !_KeyInput_2.isSelect
         }
     }
+
+    FocusRing { }
 }

@@ -26,7 +26,7 @@ Rectangle {
     }
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: Texts.sentence("pendingBadge", "%1 changes not applied", [badge.count])
+    Accessible.name: Texts.status("pendingBadge", "%1 changes not applied", [badge.count])
 
     HoverHandler { id: hover }
     Rectangle {

@@ -16,6 +16,25 @@ Item {
     implicitHeight: 20
     opacity: (area.pressed || !enabled) ? 0.2 : 1.0
 
+    function activate() {
+        if (!enabled)
+            return
+        ui_View.playMedia_Index(4)
+        clicked(index)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: chkStr
+    Accessible.checkable: true
+    Accessible.checked: isSelect
+    Accessible.onPressAction: activate()
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            activate()
+        }
+    }
+
     Image {
         id: check
         width: 14
@@ -41,4 +60,6 @@ Item {
             _RadioButton.clicked(_RadioButton.index)
         }
     }
+
+    FocusRing { }
 }

@@ -27,6 +27,28 @@ Item {
     readonly property int pitch: isLight_Speed ? 35 : 20
     readonly property int segmentWidth: isLight_Speed ? 34 : 18
 
+
+    // The arrows step one segment; the page names the slider.
+    function stepBy(d) {
+        var i = Math.max(minIndex, Math.min(segments, currentIndex + d))
+        if (i === currentIndex)
+            return
+        currentIndex = i
+        sliderClicked(i)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Slider
+    Accessible.description: String(currentIndex)
+    Accessible.onIncreaseAction: stepBy(1)
+    Accessible.onDecreaseAction: stepBy(-1)
+    Keys.onPressed: function (event) {
+        var d = KeyFocus.step(event, Qt.Horizontal) || -KeyFocus.step(event, Qt.Vertical)
+        if (d !== 0) {
+            event.accepted = true
+            stepBy(d)
+        }
+    }
+
     width: 141
     height: 21
 
@@ -60,4 +82,6 @@ Item {
             _Slider.sliderClicked(index)
         }
     }
+
+    FocusRing { }
 }

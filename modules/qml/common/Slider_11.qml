@@ -18,6 +18,28 @@ Item {
         return Math.max(0, Math.ceil(11 * px / 308) - 1)
     }
 
+
+    // The arrows step one segment; the page names the slider.
+    function stepBy(d) {
+        var i = Math.max(0, Math.min(10, currentIndex + d))
+        if (i === currentIndex)
+            return
+        currentIndex = i
+        sliderClicked(i)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Slider
+    Accessible.description: String(currentIndex)
+    Accessible.onIncreaseAction: stepBy(1)
+    Accessible.onDecreaseAction: stepBy(-1)
+    Keys.onPressed: function (event) {
+        var d = KeyFocus.step(event, Qt.Horizontal) || -KeyFocus.step(event, Qt.Vertical)
+        if (d !== 0) {
+            event.accepted = true
+            stepBy(d)
+        }
+    }
+
     width: 309
     height: 21
 
@@ -48,4 +70,6 @@ Item {
             _Slider_11.sliderClicked(index)
         }
     }
+
+    FocusRing { }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Spectrum strip: black, the hues, white, black again. A press (and, with
 // pickWhileDragging, a drag) picks the colour under the pointer; the strip is
@@ -13,6 +14,25 @@ Rectangle {
     signal picked(int r, int g, int b, int position)
 
     width: 96
+
+    // The arrows move the pick one position (with Shift a hue step of 12).
+    property int keyPosition: -1
+    function stepBy(d) {
+        keyPosition = Math.max(0, Math.min(95, (keyPosition < 0 ? 0 : keyPosition) + d))
+        pickAt(keyPosition)
+    }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Slider
+    Accessible.name: Texts.status("a11ySpectrum", "Colour spectrum")
+    Accessible.onIncreaseAction: stepBy(1)
+    Accessible.onDecreaseAction: stepBy(-1)
+    Keys.onPressed: function (event) {
+        var d = KeyFocus.step(event, Qt.Horizontal) || -KeyFocus.step(event, Qt.Vertical)
+        if (d !== 0) {
+            event.accepted = true
+            stepBy(event.modifiers & Qt.ShiftModifier ? 12 * d : d)
+        }
+    }
 
     // Position p (0..95) to a colour along the gradient's stops.
     function colorAt(p) {
@@ -56,6 +76,7 @@ Rectangle {
         anchors.fill: parent
         onPressed: function (mouse) {
             _SpectrumPicker.pressed()
+            _SpectrumPicker.keyPosition = Math.max(0, Math.min(95, Math.floor(mouse.x)))
             _SpectrumPicker.pickAt(mouse.x)
         }
         onPositionChanged: function (mouse) {
@@ -63,4 +84,6 @@ Rectangle {
                 _SpectrumPicker.pickAt(mouse.x)
         }
     }
+
+    FocusRing { }
 }

@@ -18,6 +18,8 @@ Item {
 
     width: 61
     height: 61
+    Accessible.role: Accessible.Grouping
+    Accessible.name: Texts.text(5)
 
     Repeater {
         // index: 1 right, 2 left, 0 no choice
@@ -38,6 +40,27 @@ Item {
             y: modelData.cy * 21
             width: 19
             height: 19
+            activeFocusOnTab: modelData.index > 0
+            Accessible.role: modelData.index > 0 ? Accessible.RadioButton : Accessible.NoRole
+            Accessible.ignored: modelData.index === 0
+            Accessible.name: modelData.index === 1 ? Texts.status("a11yDirectionRight", "Right")
+                           : modelData.index === 2 ? Texts.status("a11yDirectionLeft", "Left") : ""
+            Accessible.checkable: true
+            Accessible.checked: _SteeringWheel.currentIndex === modelData.index
+            Accessible.onPressAction: cell.choose()
+            function choose() {
+                if (!_SteeringWheel.enabled || modelData.index <= 0)
+                    return
+                _SteeringWheel.currentIndex = modelData.index
+                _SteeringWheel.wheelClicked(modelData.index)
+            }
+            Keys.onPressed: function (event) {
+                if (KeyFocus.isPress(event)) {
+                    event.accepted = true
+                    cell.choose()
+                }
+            }
+            FocusRing { }
 
             Image {
                 anchors.fill: parent

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import ".."
 
 // A row of colour swatches, 15 x 15, the current one marked by a bar above
 // it. `colors` holds R, G, B per swatch. Under the pointer a swatch gets a
@@ -35,6 +36,19 @@ Row {
             objectName: "swatch" + index
             width: 15
             height: _SwatchRow.cellHeight
+            activeFocusOnTab: true
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: Texts.status("a11ySwatch", "Colour %1", [String(swatch.index + 1)])
+            Accessible.checkable: true
+            Accessible.checked: _SwatchRow.current === swatch.index
+            Accessible.onPressAction: _SwatchRow.swatchClicked(swatch.index)
+            Keys.onPressed: function (event) {
+                if (KeyFocus.isPress(event)) {
+                    event.accepted = true
+                    _SwatchRow.swatchClicked(swatch.index)
+                }
+            }
+            FocusRing { y: _SwatchRow.swatchY - 2; height: 19 }
             Rectangle {
                 objectName: "swatchBar"
                 visible: _SwatchRow.current === swatch.index
