@@ -475,7 +475,7 @@ SceneTestCase {
 
         compare(fresh._Size, 11)
         compare(rgba(fresh._Color), [0, 255, 255, 255])
-        compare(rgba(fresh._ColorEnable), [170, 170, 170, 255])
+        compare(rgba(fresh._ColorEnable), [191, 202, 215, 255], "skin 1's idle colour")
         compare(fresh._AnimationSpeed, 800)
         compare(fresh.skin_No, 1)
         verify(!fresh.isCustomBackground)

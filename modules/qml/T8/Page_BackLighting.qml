@@ -144,7 +144,7 @@ Item {
             width: 151
             height: 52
             enabled: _Page_BackLighting.colorUsable
-            opacity: enabled ? 1.0 : 0.2
+            opacity: enabled ? 1.0 : Look.disabledOpacity
             SwatchRow {
                 colors: _Page_BackLighting.colors
                 current: _Page_BackLighting.colorChoice
@@ -169,7 +169,7 @@ Item {
             id: wheel
             objectName: "wheel"
             enabled: _Page_BackLighting.directionUsable
-            opacity: enabled ? 1.0 : 0.2
+            opacity: enabled ? 1.0 : Look.disabledOpacity
         }
     }
 

@@ -405,7 +405,7 @@ Item {
         width: 151
         height: 120
         enabled: _Page_Color.colorUsable
-        opacity: enabled ? 1.0 : 0.2
+        opacity: enabled ? 1.0 : Look.disabledOpacity
 
         SwatchRow {
             id: swatches
@@ -438,7 +438,7 @@ Item {
         width: 220
         height: 120
         enabled: _Page_Color.colorUsable
-        opacity: enabled ? 1.0 : 0.2
+        opacity: enabled ? 1.0 : Look.disabledOpacity
 
         Image { source: "file:modules/img/skin" + Look.skinNo + "/common/draw_palette.png" }
 
@@ -521,7 +521,7 @@ Item {
             isLight_Speed: true
             currentIndex: 4
             enabled: _Page_Color.applyUsable
-            opacity: enabled ? 1.0 : 0.2
+            opacity: enabled ? 1.0 : Look.disabledOpacity
             onSliderClicked: _Page_Color.syncPreview()
         }
     }
@@ -547,7 +547,7 @@ Item {
                 y: 2
                 visible: !_Page_Color.isPicture
                 enabled: _Page_Color.directionUsable
-                opacity: enabled ? 1.0 : 0.2
+                opacity: enabled ? 1.0 : Look.disabledOpacity
                 textColor: "#000000"
                 onWheelClicked: _Page_Color.playEffect(true)
             }

@@ -14,8 +14,8 @@ Item {
 
     property int _Size: 11
     property color _Color: "#FF00FFFF"
-    property color _ColorEnable: "#FFAAAAAA"
-    property color _ColorDisable: "#80FFFFFF"
+    property color _ColorEnable: Look.skinIdleColor
+    property color _ColorDisable: Look.skinDisableColor
     property int _AnimationSpeed: 800
     property int skin_No: 1
     property bool isCustomBackground: false
@@ -52,7 +52,7 @@ Item {
     // The page owns the values; the whole scene reads them from Look and Texts.
     Binding { target: Look; property: "skinNo"; value: _Page_Globalsetting.skin_No }
     Binding { target: Look; property: "textSize"; value: _Page_Globalsetting._Size }
-    Binding { target: Look; property: "textColor"; value: _Page_Globalsetting._Color }
+    Binding { target: Look; property: "textColor"; value: Look.shownTextColor(_Page_Globalsetting._Color) }
     Binding { target: Look; property: "textColorEnable"; value: _Page_Globalsetting._ColorEnable }
     Binding { target: Look; property: "textColorDisable"; value: _Page_Globalsetting._ColorDisable }
     Binding { target: Look; property: "textBrightness"; value: _Page_Globalsetting._Brightness }

@@ -1,4 +1,5 @@
 import QtQuick
+import ".."
 
 // Picture button: the hover picture while the pointer is over it, faded while
 // pressed or disabled. Labels, if any, are children placed by the page.
@@ -13,7 +14,7 @@ Item {
 
     implicitWidth: picture.implicitWidth
     implicitHeight: picture.implicitHeight
-    opacity: (area.pressed || !enabled) ? 0.2 : 1.0
+    opacity: !enabled ? Look.disabledOpacity : (area.pressed ? 0.2 : 1.0)
 
     Image {
         id: picture

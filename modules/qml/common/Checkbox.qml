@@ -42,7 +42,7 @@ Item {
             id: checkPart
             width: check.width + 6 + label.implicitWidth
             height: parent.height
-            opacity: (checkArea.pressed || !_Checkbox.enabled) ? 0.2 : 1.0
+            opacity: !_Checkbox.enabled ? Look.disabledOpacity : (checkArea.pressed ? 0.2 : 1.0)
 
             Image {
                 id: check
@@ -75,7 +75,7 @@ Item {
         Row {
             visible: _Checkbox.isMacroMode
             height: parent.height
-            opacity: _Checkbox.enabled ? 1.0 : 0.2
+            opacity: _Checkbox.enabled ? 1.0 : Look.disabledOpacity
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -31,7 +31,8 @@ Item {
         delegate: Item {
             id: cell
             required property var modelData
-            readonly property bool lit: modelData.index > 0
+            // A faded wheel shows no lit cell: a light cell would drown its arrow.
+            readonly property bool lit: _SteeringWheel.enabled && modelData.index > 0
                                         && (cellArea.containsMouse || _SteeringWheel.currentIndex === modelData.index)
             objectName: modelData.index === 1 ? "cellRight" : (modelData.index === 2 ? "cellLeft" : "")
             x: modelData.cx * 21
