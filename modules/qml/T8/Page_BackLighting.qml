@@ -82,6 +82,8 @@ Item {
     // ---- scene ----
 
     component Label: SectionLabel {
+        // Up to the next column, 244 pixels on.
+        room: 232
         color: Look.textColor
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 3

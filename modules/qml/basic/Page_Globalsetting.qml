@@ -343,13 +343,12 @@ Item {
     }
 
     // The picture's header band carries the panel's name.
-    Text {
+    FitText {
         objectName: "title"
         x: _Page_Globalsetting.labelX
         width: parent.width - 2 * _Page_Globalsetting.labelX
         height: 40
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
         text: Texts.text(1)
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 2
@@ -380,7 +379,7 @@ Item {
                 { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
                 { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
             ]
-            delegate: Text {
+            delegate: FitText {
                 required property var modelData
                 objectName: modelData.name
                 visible: modelData.n !== 26 || _Page_Globalsetting.isSkinShow
@@ -388,7 +387,6 @@ Item {
                 width: parent.width
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
                 text: Texts.text(modelData.n)
                 font.family: Look.fontFamily
                 font.pixelSize: Look.textSize
@@ -486,6 +484,7 @@ Item {
 
     Item {
         id: textFrame
+        objectName: "textFrame"
         x: 16
         y: 216
         width: 308
@@ -525,6 +524,7 @@ Item {
         x: _Page_Globalsetting.controlX
         y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
         chkStr: Texts.text(37)
+        labelRoom: sizeLarger.x - x - 26
         onClicked: _Page_Globalsetting.setSizeIndex(0)
     }
     Checkbox {
@@ -533,6 +533,7 @@ Item {
         x: _Page_Globalsetting.controlX + 84
         y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
         chkStr: Texts.text(38)
+        labelRoom: textFrame.x + textFrame.width - 6 - x - 20
         onClicked: _Page_Globalsetting.setSizeIndex(1)
     }
 

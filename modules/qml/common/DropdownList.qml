@@ -81,14 +81,13 @@ Item {
                         anchors.fill: parent
                         source: "file:modules/img/skin" + Look.skinNo + "/common/btnFrame.png"
                     }
-                    Text {
+                    FitText {
                         objectName: "entryText" + entry.index
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
                         text: entry.textX
                         color: ((entryArea.containsMouse && slide.hoverArmed)
                                 || entry.index === _DropdownList.defaultIndex)
@@ -125,14 +124,13 @@ Item {
             anchors.fill: parent
             source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
-        Text {
+        FitText {
             objectName: "headerText"
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 20
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
             text: {
                 void _DropdownList.revision
                 var i = _DropdownList.defaultIndex

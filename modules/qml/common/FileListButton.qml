@@ -95,14 +95,13 @@ Item {
             anchors.fill: parent
             source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
-        Text {
+        FitText {
             objectName: "headerText"
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 20
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
             text: {
                 void _FileListButton.revision
                 var i = fileList.lvItems.currentIndex
