@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import modules.qml
+import "SceneTexts.js" as SceneTexts
 
 // Every text of the scene against what is really drawn behind it, in both
 // skins: the scene is rendered once with its texts hidden, and each text's
@@ -62,18 +63,7 @@ TestCase {
 
     // ---- the texts of a part of the scene ----
 
-    function isText(item) {
-        return item.color !== undefined && item.font !== undefined && item.contentWidth !== undefined
-    }
-
-    // Opacity down from the scene's root, and whether a part on the way is
-    // dimmed on purpose (not usable).
-    function effectiveOpacity(item) {
-        var o = 1
-        for (var p = item; p; p = p.parent)
-            o *= p.opacity
-        return o
-    }
+    function effectiveOpacity(item) { return SceneTexts.effectiveOpacity(item) }
     function isDimmed(item) {
         for (var p = item; p; p = p.parent) {
             if (!p.enabled || p.opacity < 1)
@@ -81,57 +71,10 @@ TestCase {
         }
         return Qt.colorEqual(item.color, Look.textColorDisable)
     }
-    // Painted at all: inside every clipping part above it and the window.
-    function isShown(item, box) {
-        if (box.width < 1 || box.height < 1)
-            return false
-        var cx = box.x + box.width / 2
-        var cy = box.y + box.height / 2
-        if (cx < 0 || cy < 0 || cx >= test.width || cy >= test.height)
-            return false
-        for (var p = item.parent; p; p = p.parent) {
-            if (!p.clip)
-                continue
-            var r = p.mapToItem(test, 0, 0, p.width, p.height)
-            if (cx < r.x || cy < r.y || cx >= r.x + r.width || cy >= r.y + r.height)
-                return false
-        }
-        return true
-    }
-
-    // The box the glyphs take inside the text item, in the window.
-    function glyphBox(t) {
-        var w = Math.min(t.contentWidth, t.width)
-        var h = Math.min(t.contentHeight, t.height)
-        var x = t.leftPadding !== undefined ? t.leftPadding : 0
-        if (t.horizontalAlignment === Text.AlignHCenter)
-            x = (t.width - w) / 2
-        else if (t.horizontalAlignment === Text.AlignRight)
-            x = t.width - w - (t.rightPadding !== undefined ? t.rightPadding : 0)
-        var y = (t.topPadding !== undefined ? t.topPadding : 0)
-        if (t.verticalAlignment === Text.AlignVCenter)
-            y = (t.height - h) / 2
-        else if (t.verticalAlignment === Text.AlignBottom)
-            y = t.height - h
-        return t.mapToItem(test, x, y, w, h)
-    }
-
-    function collect(item, out) {
-        if (!item.visible)
-            return
-        if (isText(item) && item.text !== "" && effectiveOpacity(item) > 0 && item.color.a > 0) {
-            var box = glyphBox(item)
-            if (isShown(item, box))
-                out.push({ item: item, box: box })
-        }
-        for (var i = 0; i < item.children.length; ++i)
-            collect(item.children[i], out)
-    }
 
     // Worst ratio of each text against the backdrop under it.
     function measure(root) {
-        var texts = []
-        collect(root, texts)
+        var texts = SceneTexts.collect(root, test, [])
         var kept = []
         for (var i = 0; i < texts.length; ++i) {
             kept.push(texts[i].item.opacity)

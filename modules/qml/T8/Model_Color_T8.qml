@@ -139,6 +139,7 @@ Item {
         objectName: "legends"
         anchors.fill: parent
         fontFamily: Look.fontFamily
+        pixelSize: Look.textSize - 1
     }
 
     Rectangle {

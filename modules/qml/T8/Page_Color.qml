@@ -477,7 +477,7 @@ Item {
             text: "#" + ((1 << 24) + (_Page_Color._R << 16) + (_Page_Color._G << 8) + _Page_Color._B).toString(16).slice(1).toUpperCase()
             color: Look.textColorEnable
             font.family: Look.fontFamily
-            font.pixelSize: 10
+            font.pixelSize: Look.textSize - 1
         }
 
         Column {

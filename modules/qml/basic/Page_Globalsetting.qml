@@ -25,7 +25,7 @@ Item {
 
     // The user's background picture, "file:" + path, or empty.
     property string _BackgroundUrl: ""
-    // Text size: 0 normal (11 px), 1 larger (12 px).
+    // Text size: 0 normal (11 px), 1 larger (14 px: every text 1.2 times or more).
     property int sizeIndex: 0
     // The current swatch and the last colour set.
     property int colorIndex: 0
@@ -185,7 +185,7 @@ Item {
         if (index === 0)
             _Size = 11
         else if (index === 1)
-            _Size = 12
+            _Size = 14
         sizeNormal.isSelect = index === 0
         sizeLarger.isSelect = index === 1
     }

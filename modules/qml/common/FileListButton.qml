@@ -120,7 +120,7 @@ Item {
             text: "▼"
             color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
             font.family: Look.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: Look.textSize - 3
         }
         MouseArea {
             id: headerArea

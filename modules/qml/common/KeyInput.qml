@@ -51,7 +51,7 @@ Item {
                                  : (_KeyInput.keycodeUSB === -1 ? _KeyInput.keynameDefault : _KeyInput.keyname)
         color: _KeyInput.lit ? Look.textColor : Look.textColorEnable
         font.family: "Arial"
-        font.pixelSize: 10
+        font.pixelSize: Look.textSize - 1
     }
     MouseArea {
         id: area

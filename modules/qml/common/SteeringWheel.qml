@@ -8,7 +8,7 @@ Item {
     id: _SteeringWheel
 
     property int currentIndex: 1
-    property int textSize: 12
+    property int textSize: Look.textSize + 1
     property color textColor: "#000000"
 
     signal wheelClicked(int index)
