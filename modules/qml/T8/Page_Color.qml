@@ -350,6 +350,8 @@ Item {
     // ---- colour table ----
 
     component Label: SectionLabel {
+        // Up to the next column, 164 pixels on.
+        room: 156
         color: Look.textColor
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 1

@@ -86,6 +86,18 @@ Item {
         }
         return bytes
     }
+    // The swatches in the colour text takes from them: the stock colour shows
+    // the skin's own.
+    function shownSwatchBytes() {
+        var bytes = swatchBytes()
+        for (var i = 0; i < 7; ++i) {
+            var c = Look.shownTextColor(Qt.rgba(bytes[3 * i] / 255, bytes[3 * i + 1] / 255, bytes[3 * i + 2] / 255, 1))
+            bytes[3 * i] = Math.round(c.r * 255)
+            bytes[3 * i + 1] = Math.round(c.g * 255)
+            bytes[3 * i + 2] = Math.round(c.b * 255)
+        }
+        return bytes
+    }
     Connections {
         target: swatchModel
         function onDataChanged() { ++_Page_Globalsetting.swatchRevision }
@@ -547,7 +559,7 @@ Item {
         barY: 1
         swatchY: 7
         hoverFrame: true
-        colors: { void _Page_Globalsetting.swatchRevision; return _Page_Globalsetting.swatchBytes() }
+        colors: { void _Page_Globalsetting.swatchRevision; return _Page_Globalsetting.shownSwatchBytes() }
         current: _Page_Globalsetting.colorIndex
         accent: Look.textColor
         frameColor: Look.textColorEnable
