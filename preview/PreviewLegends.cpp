@@ -4,9 +4,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int kMargin = 2;
-constexpr int kPixelSize = 10;
-constexpr int kSmallestPixelSize = 7;
+constexpr int kMargin = 1;
 const QColor kWhiteCopy(255, 255, 255, 26);   // alpha 0.10
 } // namespace
 
@@ -18,16 +16,20 @@ PreviewLegends::PreviewLegends(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 void PreviewLegends::layoutKey(Key &k) const
 {
-    // The legend's size is fitted once: the largest size up to 10 pixels at
-    // which the name fits the cap.
+    // The legend's size is fitted once: the largest bold size at which the
+    // name fits the cap; at the smallest size a name still too wide drops the
+    // bold, as a legend is never drawn smaller than that.
     QFont font(family);
     font.setBold(true);
     const int room = qMax(1, k.rect.width() - 2 * kMargin);
-    for (int px = kPixelSize; px >= kSmallestPixelSize; --px) {
+    const int top = qMax(largest, kSmallestPixelSize);
+    for (int px = top; px >= kSmallestPixelSize; --px) {
         font.setPixelSize(px);
         if (QFontMetrics(font).horizontalAdvance(k.name) <= room)
             break;
     }
+    if (QFontMetrics(font).horizontalAdvance(k.name) > room)
+        font.setBold(false);
     k.font = font;
     k.text = QStaticText(k.name);
     k.text.setTextFormat(Qt::PlainText);
@@ -64,15 +66,40 @@ void PreviewLegends::setKeyColour(int key, const QColor &colour)
     update(k.rect);
 }
 
+void PreviewLegends::layoutAll()
+{
+    for (Key &k : keys)
+        layoutKey(k);
+    update();
+}
+
 void PreviewLegends::setFontFamily(const QString &f)
 {
     if (f == family || f.isEmpty())
         return;
     family = f;
-    for (Key &k : keys)
-        layoutKey(k);
+    layoutAll();
     emit fontFamilyChanged();
-    update();
+}
+
+void PreviewLegends::setPixelSize(int px)
+{
+    px = qMax(px, kSmallestPixelSize);
+    if (px == largest)
+        return;
+    largest = px;
+    layoutAll();
+    emit pixelSizeChanged();
+}
+
+int PreviewLegends::legendPixelSize(int key) const
+{
+    return (key >= 0 && key < int(keys.size())) ? keys[size_t(key)].font.pixelSize() : 0;
+}
+
+qreal PreviewLegends::legendWidth(int key) const
+{
+    return (key >= 0 && key < int(keys.size())) ? keys[size_t(key)].text.size().width() : 0;
 }
 
 void PreviewLegends::paint(QPainter *painter)

@@ -17,6 +17,9 @@ class PreviewLegends : public QQuickPaintedItem
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontFamilyChanged)
+    // The legends' size where the name fits; a longer name gets smaller, but
+    // never below kSmallestPixelSize.
+    Q_PROPERTY(int pixelSize READ pixelSize WRITE setPixelSize NOTIFY pixelSizeChanged)
 
 public:
     explicit PreviewLegends(QQuickItem *parent = nullptr);
@@ -26,16 +29,24 @@ public:
     Q_INVOKABLE void setKeys(const QVariantList &geometry, const QVariantList &names);
     Q_INVOKABLE QColor colourOf(int key) const;
     Q_INVOKABLE int keyCount() const { return int(keys.size()); }
+    // The size key `key`'s legend is drawn at and its width, 0 for no such key.
+    Q_INVOKABLE int legendPixelSize(int key) const;
+    Q_INVOKABLE qreal legendWidth(int key) const;
 
     void setKeyColour(int key, const QColor &colour);
 
     QString fontFamily() const { return family; }
     void setFontFamily(const QString &f);
+    int pixelSize() const { return largest; }
+    void setPixelSize(int px);
+
+    static constexpr int kSmallestPixelSize = 9;
 
     void paint(QPainter *painter) override;
 
 signals:
     void fontFamilyChanged();
+    void pixelSizeChanged();
 
 private:
     struct Key
@@ -47,7 +58,9 @@ private:
         QColor colour = Qt::transparent;
     };
     void layoutKey(Key &k) const;
+    void layoutAll();
 
     std::vector<Key> keys;
     QString family = QStringLiteral("Arial");
+    int largest = 10;
 };

@@ -85,7 +85,7 @@ SceneTestCase {
         page.effect = data.effect
         compare(page.colorUsable, data.colours)
         compare(page.wheel.enabled, data.direction)
-        compare(page.wheel.opacity, data.direction ? 1.0 : 0.2)
+        compare(page.wheel.opacity, data.direction ? 1.0 : Look.disabledOpacity)
     }
 
     function test_resetTakesTheDefaultRecordAndSendsNothing() {

@@ -219,7 +219,7 @@ SceneTestCase {
 
         button.enabled = false
         compare(String(picture.source), "file:idle.png")
-        compare(button.opacity, 0.2)
+        compare(button.opacity, Look.disabledOpacity)
         mouseClick(button, 10, 10)
         compare(buttonSpy.count, 1)
         button.enabled = true

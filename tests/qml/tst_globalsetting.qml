@@ -218,9 +218,9 @@ SceneTestCase {
 
     function test_sizeItemsActAsAPair() {
         mouseClick(child("sizeLarger"))
-        compare(page._Size, 12)
+        compare(page._Size, 14)
         mouseClick(child("sizeLarger"))
-        compare(page._Size, 12, "a second click keeps it")
+        compare(page._Size, 14, "a second click keeps it")
         verify(child("sizeLarger").isSelect)
         verify(!child("sizeNormal").isSelect)
         mouseClick(child("sizeNormal"))
@@ -252,7 +252,7 @@ SceneTestCase {
 
     function test_lookFollowsThePage() {
         page.setSizeIndex(1)
-        compare(Look.textSize, 12)
+        compare(Look.textSize, 14)
         page.setBrightness(0)
         compare(Look.textBrightness, 45)
         compare(Look.textColor, page._Color)
@@ -392,7 +392,7 @@ SceneTestCase {
         compare(page._StringList[114], tables[114])
         verify(page.isCustomBackground)
         compare(page._BackgroundUrl, "file:/p/bg.png")
-        compare(page._Size, 12)
+        compare(page._Size, 14)
         verify(child("sizeLarger").isSelect)
         for (i = 0; i < 7; ++i)
             compare(swatch(page, i), swatches[i], "swatch " + i)
@@ -475,7 +475,7 @@ SceneTestCase {
 
         compare(fresh._Size, 11)
         compare(rgba(fresh._Color), [0, 255, 255, 255])
-        compare(rgba(fresh._ColorEnable), [170, 170, 170, 255])
+        compare(rgba(fresh._ColorEnable), [191, 202, 215, 255], "skin 1's idle colour")
         compare(fresh._AnimationSpeed, 800)
         compare(fresh.skin_No, 1)
         verify(!fresh.isCustomBackground)

@@ -356,8 +356,8 @@ SceneTestCase {
         page.initUI()
         var menus = control("keyMenus"), buttons = control("keyButtons")
         verify(!menus.enabled)
-        compare(menus.opacity, 0.2)
-        compare(buttons.opacity, 0.2)
+        compare(menus.opacity, Look.disabledOpacity)
+        compare(buttons.opacity, Look.disabledOpacity)
         clickKey(49)                                   // the picture stays usable
         compare(board.curKeyMatrix, 49)
         clearTraffic()

@@ -23,6 +23,7 @@ Item {
     Item { id: frame; visible: false }
     ListSlide { id: slide; frame: frame; duration: 200 }
 
+    FitText { id: fit; x: 10; y: 160; width: 60; height: 20; font.pixelSize: 14; font.bold: true }
     SignalSpy { id: dragSpy; target: dragPicker; signalName: "picked" }
     SignalSpy { id: pressSpy; target: pressPicker; signalName: "picked" }
     SignalSpy { id: swatchSpy; target: borderRow; signalName: "swatchClicked" }
@@ -36,6 +37,39 @@ Item {
         function init() {
             for (var spy of [dragSpy, pressSpy, swatchSpy, openedSpy, closedSpy])
                 spy.clear()
+        }
+
+        // A label too long for its width gets smaller down to the floor,
+        // then is cut and shows whole in a hint under the pointer.
+        function test_fitText_data() {
+            return [
+                { tag: "fits", text: "OK", px: 14, cut: false },
+                { tag: "smaller", text: "GRÖSSER", px: -1, cut: false },
+                { tag: "cut at the floor", text: "ALLES ZURÜCKSETZEN UND SPEICHERN", px: 9, cut: true }
+            ]
+        }
+        function test_fitText(data) {
+            fit.text = data.text
+            waitForRendering(fit)
+            compare(fit.truncated, data.cut)
+            if (data.px > 0)
+                compare(fit.fontInfo.pixelSize, data.px)
+            else
+                verify(fit.fontInfo.pixelSize > 9 && fit.fontInfo.pixelSize < 14, "fitted to " + fit.fontInfo.pixelSize)
+            verify(fit.contentWidth <= fit.width)
+            var hint = null
+            for (var i = 0; i < fit.children.length; ++i) {
+                if (fit.children[i].objectName === "fitHint")
+                    hint = fit.children[i]
+            }
+            verify(hint)
+            mouseMove(fit, 30, 10)
+            tryCompare(fit, "hintShown", data.cut)
+            compare(hint.visible, data.cut)
+            if (data.cut)
+                compare(hint.children[0].text, data.text)
+            mouseMove(fit, 30, 100)
+            tryCompare(fit, "hintShown", false)
         }
 
         function test_spectrumPicks_data() {

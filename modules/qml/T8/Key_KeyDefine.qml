@@ -46,15 +46,15 @@ Item {
     Text {
         objectName: "label"
         anchors.fill: parent
-        anchors.leftMargin: 2
-        anchors.rightMargin: 2
+        anchors.leftMargin: 1
+        anchors.rightMargin: 1
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: _Key_KeyDefine.name
         font.family: Look.fontFamily
-        font.pixelSize: 9
+        font.pixelSize: Look.textSize - 2
         fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 6
+        minimumPixelSize: 9
         color: !_Key_KeyDefine.enabled ? Look.textColorDisable
              : (_Key_KeyDefine.isDefault ? Look.textColorEnable : Look.textColor)
     }

@@ -78,16 +78,14 @@ Item {
                     source: "file:modules/img/skin" + (entry.index === 3 ? 1 : _Menu_Func.iconSkin) + "/list_fn/"
                             + _Menu_Func.icons[entry.index] + (entry.isCurrent ? "_1.png" : "_0.png")
                 }
-                Text {
+                FitText {
                     anchors.left: icon.right
                     anchors.leftMargin: 10
                     anchors.right: parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
                     text: _Menu_Func.labels[entry.index]
-                    elide: Text.ElideRight
                     // Long labels shrink a little before they are cut.
-                    fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: Look.textSize - 1
                     font.family: Look.fontFamily
                     font.pixelSize: Look.textSize + 1

@@ -141,6 +141,7 @@ Item {
         objectName: "legends"
         anchors.fill: parent
         fontFamily: Look.fontFamily
+        pixelSize: Look.textSize - 1
     }
 
     Rectangle {

@@ -195,15 +195,15 @@ Item {
         }
         Text {
             anchors.fill: parent
-            anchors.leftMargin: 2
-            anchors.rightMargin: 2
+            anchors.leftMargin: 1
+            anchors.rightMargin: 1
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: dragCopy.source ? dragCopy.source.name : ""
             font.family: Look.fontFamily
-            font.pixelSize: 9
+            font.pixelSize: Look.textSize - 2
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 6
+            minimumPixelSize: 9
             color: Look.textColor
         }
     }

@@ -95,6 +95,8 @@ Item {
     // ---- scene ----
 
     component Label: SectionLabel {
+        // Up to the next column, 244 pixels on.
+        room: 232
         color: Look.textColor
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 3
@@ -159,7 +161,7 @@ Item {
             width: 151
             height: 52
             enabled: _Page_BackLighting.colorUsable
-            opacity: enabled ? 1.0 : 0.2
+            opacity: enabled ? 1.0 : Look.disabledOpacity
             SwatchRow {
                 colors: _Page_BackLighting.colors
                 current: _Page_BackLighting.colorChoice
@@ -184,7 +186,7 @@ Item {
             id: wheel
             objectName: "wheel"
             enabled: _Page_BackLighting.directionUsable
-            opacity: enabled ? 1.0 : 0.2
+            opacity: enabled ? 1.0 : Look.disabledOpacity
         }
     }
 

@@ -376,6 +376,8 @@ Item {
     // ---- colour table ----
 
     component Label: SectionLabel {
+        // Up to the next column, 164 pixels on.
+        room: 156
         color: Look.textColor
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 1
@@ -433,7 +435,7 @@ Item {
         width: 151
         height: 120
         enabled: _Page_Color.colorUsable
-        opacity: enabled ? 1.0 : 0.2
+        opacity: enabled ? 1.0 : Look.disabledOpacity
 
         SwatchRow {
             id: swatches
@@ -466,7 +468,7 @@ Item {
         width: 220
         height: 120
         enabled: _Page_Color.colorUsable
-        opacity: enabled ? 1.0 : 0.2
+        opacity: enabled ? 1.0 : Look.disabledOpacity
 
         Image { source: "file:modules/img/skin" + Look.skinNo + "/common/draw_palette.png" }
 
@@ -505,7 +507,7 @@ Item {
             text: "#" + ((1 << 24) + (_Page_Color._R << 16) + (_Page_Color._G << 8) + _Page_Color._B).toString(16).slice(1).toUpperCase()
             color: Look.textColorEnable
             font.family: Look.fontFamily
-            font.pixelSize: 10
+            font.pixelSize: Look.textSize - 1
         }
 
         Column {
@@ -551,7 +553,7 @@ Item {
             isLight_Speed: true
             currentIndex: 4
             enabled: _Page_Color.applyUsable
-            opacity: enabled ? 1.0 : 0.2
+            opacity: enabled ? 1.0 : Look.disabledOpacity
             onSliderClicked: _Page_Color.syncPreview()
         }
     }
@@ -577,7 +579,7 @@ Item {
                 y: 2
                 visible: !_Page_Color.isPicture
                 enabled: _Page_Color.directionUsable
-                opacity: enabled ? 1.0 : 0.2
+                opacity: enabled ? 1.0 : Look.disabledOpacity
                 textColor: "#000000"
                 onWheelClicked: _Page_Color.playEffect(true)
             }

@@ -262,7 +262,7 @@ Item {
         width: 560
         height: 70
         enabled: _Page_Keydefine.isGameMode
-        opacity: enabled ? 1.0 : 0.2
+        opacity: enabled ? 1.0 : Look.disabledOpacity
 
         Text {
             x: 0
@@ -367,7 +367,7 @@ Item {
         width: 90
         height: 40
         enabled: _Page_Keydefine.isGameMode
-        opacity: enabled ? 1.0 : 0.2
+        opacity: enabled ? 1.0 : Look.disabledOpacity
 
         Image {
             source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"

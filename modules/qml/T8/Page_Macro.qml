@@ -455,7 +455,7 @@ Item {
                 objectName: "mouseList"
                 z: 2
                 enabled: _Page_Macro.hasFile
-                opacity: enabled ? 1.0 : 0.3
+                opacity: enabled ? 1.0 : Look.disabledOpacity
                 Component.onCompleted: {
                     for (var i = 0; i < 5; ++i)
                         mdItems.append({ textX: "MOUSE【 " + _Page_Macro.mouseTexts[i] + " 】" })
@@ -480,7 +480,7 @@ Item {
                 objectName: "keyCapture"
                 keyCodeString: _Page_Macro.keyCodeString
                 enabled: _Page_Macro.hasFile
-                opacity: enabled ? 1.0 : 0.3
+                opacity: enabled ? 1.0 : Look.disabledOpacity
             }
             Button_2state {
                 objectName: "addKeyButton"
@@ -502,7 +502,7 @@ Item {
                 color: "#FF000000"
                 border.color: (delayField.activeFocus || delayArea.containsMouse) ? Look.textColor : Look.textColorEnable
                 enabled: _Page_Macro.hasFile
-                opacity: enabled ? 1.0 : 0.3
+                opacity: enabled ? 1.0 : Look.disabledOpacity
                 Accessible.role: Accessible.EditableText
                 Accessible.name: Texts.status("a11yDelay", "Delay in milliseconds")
 

@@ -1,4 +1,5 @@
 import QtQuick
+import "../common"
 
 // One colour component of the settings page: a letter and a 0..255 field.
 // The page commits the value when the field loses focus.
@@ -19,7 +20,7 @@ Item {
     width: 43
     height: 19
 
-    Text {
+    FitText {
         width: 10
         height: parent.height
         verticalAlignment: Text.AlignVCenter

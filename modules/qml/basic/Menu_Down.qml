@@ -54,15 +54,13 @@ Item {
                 source0: Look.skinPath + "list_fn/listFnBtn_0.png"
                 source1: Look.skinPath + "list_fn/listFnBtn_1.png"
                 onClicked: modelData.label === 113 ? _Menu_Down.totalReset() : _Menu_Down.totalSave()
-                Text {
+                FitText {
                     anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 6
+                    // Clear of the chevron the hovered picture draws at its right.
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 8
-                    elide: Text.ElideRight
                     text: Texts.text(totalButton.modelData.label)
                     font.family: Look.fontFamily
                     font.pixelSize: Look.textSize + 1

@@ -14,8 +14,8 @@ Item {
 
     property int _Size: 11
     property color _Color: "#FF00FFFF"
-    property color _ColorEnable: "#FFAAAAAA"
-    property color _ColorDisable: "#80FFFFFF"
+    property color _ColorEnable: Look.skinIdleColor
+    property color _ColorDisable: Look.skinDisableColor
     property int _AnimationSpeed: 800
     property int skin_No: 1
     property bool isCustomBackground: false
@@ -25,7 +25,7 @@ Item {
 
     // The user's background picture, "file:" + path, or empty.
     property string _BackgroundUrl: ""
-    // Text size: 0 normal (11 px), 1 larger (12 px).
+    // Text size: 0 normal (11 px), 1 larger (14 px: every text 1.2 times or more).
     property int sizeIndex: 0
     // The current swatch and the last colour set.
     property int colorIndex: 0
@@ -52,7 +52,7 @@ Item {
     // The page owns the values; the whole scene reads them from Look and Texts.
     Binding { target: Look; property: "skinNo"; value: _Page_Globalsetting.skin_No }
     Binding { target: Look; property: "textSize"; value: _Page_Globalsetting._Size }
-    Binding { target: Look; property: "textColor"; value: _Page_Globalsetting._Color }
+    Binding { target: Look; property: "textColor"; value: Look.shownTextColor(_Page_Globalsetting._Color) }
     Binding { target: Look; property: "textColorEnable"; value: _Page_Globalsetting._ColorEnable }
     Binding { target: Look; property: "textColorDisable"; value: _Page_Globalsetting._ColorDisable }
     Binding { target: Look; property: "textBrightness"; value: _Page_Globalsetting._Brightness }
@@ -83,6 +83,18 @@ Item {
             bytes[3 * i] = s.clrR
             bytes[3 * i + 1] = s.clrG
             bytes[3 * i + 2] = s.clrB
+        }
+        return bytes
+    }
+    // The swatches in the colour text takes from them: the stock colour shows
+    // the skin's own.
+    function shownSwatchBytes() {
+        var bytes = swatchBytes()
+        for (var i = 0; i < 7; ++i) {
+            var c = Look.shownTextColor(Qt.rgba(bytes[3 * i] / 255, bytes[3 * i + 1] / 255, bytes[3 * i + 2] / 255, 1))
+            bytes[3 * i] = Math.round(c.r * 255)
+            bytes[3 * i + 1] = Math.round(c.g * 255)
+            bytes[3 * i + 2] = Math.round(c.b * 255)
         }
         return bytes
     }
@@ -185,7 +197,7 @@ Item {
         if (index === 0)
             _Size = 11
         else if (index === 1)
-            _Size = 12
+            _Size = 14
         sizeNormal.isSelect = index === 0
         sizeLarger.isSelect = index === 1
     }
@@ -361,13 +373,12 @@ Item {
     }
 
     // The picture's header band carries the panel's name.
-    Text {
+    FitText {
         objectName: "title"
         x: _Page_Globalsetting.labelX
         width: aboutLink.x - x - 8
         height: 40
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
         text: Texts.text(1)
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize + 2
@@ -424,7 +435,7 @@ Item {
                 { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
                 { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
             ]
-            delegate: Text {
+            delegate: FitText {
                 required property var modelData
                 objectName: modelData.name
                 visible: modelData.n !== 26 || _Page_Globalsetting.isSkinShow
@@ -432,7 +443,6 @@ Item {
                 width: parent.width
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
                 text: Texts.text(modelData.n)
                 font.family: Look.fontFamily
                 font.pixelSize: Look.textSize
@@ -551,6 +561,7 @@ Item {
 
     Item {
         id: textFrame
+        objectName: "textFrame"
         x: 16
         y: 216
         width: 308
@@ -590,6 +601,7 @@ Item {
         x: _Page_Globalsetting.controlX
         y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
         chkStr: Texts.text(37)
+        labelRoom: sizeLarger.x - x - 26
         onClicked: _Page_Globalsetting.setSizeIndex(0)
     }
     Checkbox {
@@ -598,6 +610,7 @@ Item {
         x: _Page_Globalsetting.controlX + 84
         y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
         chkStr: Texts.text(38)
+        labelRoom: textFrame.x + textFrame.width - 6 - x - 20
         onClicked: _Page_Globalsetting.setSizeIndex(1)
     }
 
@@ -611,7 +624,7 @@ Item {
         barY: 1
         swatchY: 7
         hoverFrame: true
-        colors: { void _Page_Globalsetting.swatchRevision; return _Page_Globalsetting.swatchBytes() }
+        colors: { void _Page_Globalsetting.swatchRevision; return _Page_Globalsetting.shownSwatchBytes() }
         current: _Page_Globalsetting.colorIndex
         accent: Look.textColor
         frameColor: Look.textColorEnable

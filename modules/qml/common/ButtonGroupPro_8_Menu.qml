@@ -98,7 +98,7 @@ Item {
             color: (arrowArea.containsMouse || _ButtonGroupPro_8_Menu.isMenuOpen)
                    ? Look.textColor : Look.textColorEnable
             font.family: Look.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: Look.textSize - 3
         }
         MouseArea {
             id: arrowArea

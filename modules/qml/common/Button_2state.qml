@@ -14,7 +14,7 @@ Item {
 
     implicitWidth: picture.implicitWidth
     implicitHeight: picture.implicitHeight
-    opacity: (area.pressed || !enabled) ? 0.2 : 1.0
+    opacity: !enabled ? Look.disabledOpacity : (area.pressed ? 0.2 : 1.0)
 
     // The keyboard and screen readers press it as a click does; the page
     // names picture-only buttons.

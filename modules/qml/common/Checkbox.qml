@@ -10,6 +10,8 @@ Item {
     property string chkStr: ""
     property bool isMacroMode: false
     property int macroRunTimes: 1
+    // Width the label may take before it fits itself in; 0 leaves it free.
+    property real labelRoom: 0
 
     signal clicked(bool select)
 
@@ -61,9 +63,9 @@ Item {
 
         Item {
             id: checkPart
-            width: check.width + 6 + label.implicitWidth
+            width: check.width + 6 + label.width
             height: parent.height
-            opacity: (checkArea.pressed || !_Checkbox.enabled) ? 0.2 : 1.0
+            opacity: !_Checkbox.enabled ? Look.disabledOpacity : (checkArea.pressed ? 0.2 : 1.0)
 
             Image {
                 id: check
@@ -72,9 +74,10 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 source: "file:modules/img/skin" + Look.skinNo + "/common/checkbox_" + (_Checkbox.isSelect ? 1 : 0) + ".png"
             }
-            Text {
+            FitText {
                 id: label
                 x: check.width + 6
+                width: _Checkbox.labelRoom > 0 ? Math.min(implicitWidth, _Checkbox.labelRoom) : implicitWidth
                 anchors.verticalCenter: parent.verticalCenter
                 text: _Checkbox.chkStr
                 color: Look.textColor
@@ -96,7 +99,7 @@ Item {
         Row {
             visible: _Checkbox.isMacroMode
             height: parent.height
-            opacity: _Checkbox.enabled ? 1.0 : 0.2
+            opacity: _Checkbox.enabled ? 1.0 : Look.disabledOpacity
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -133,14 +133,13 @@ Item {
                         anchors.fill: parent
                         source: "file:modules/img/skin" + Look.skinNo + "/common/btnFrame.png"
                     }
-                    Text {
+                    FitText {
                         objectName: "entryText" + entry.index
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
                         text: entry.textX
                         color: ((entryArea.containsMouse && slide.hoverArmed)
                                 || entry.index === _DropdownList.defaultIndex)
@@ -177,7 +176,7 @@ Item {
             anchors.fill: parent
             source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
-        Text {
+        FitText {
             id: headerLabel
             objectName: "headerText"
             anchors.fill: parent
@@ -185,7 +184,6 @@ Item {
             anchors.rightMargin: 20
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
             text: {
                 void _DropdownList.revision
                 var i = _DropdownList.defaultIndex
@@ -204,7 +202,7 @@ Item {
             text: "▼"
             color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
             font.family: Look.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: Look.textSize - 3
         }
         MouseArea {
             id: headerArea

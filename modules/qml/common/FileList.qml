@@ -165,7 +165,7 @@ Item {
                 color: Qt.rgba(Look.textColor.r, Look.textColor.g,
                                Look.textColor.b, 0.14)
             }
-            Text {
+            FitText {
                 objectName: "entryText" + entry.index
                 anchors.fill: parent
                 // Same margin both sides: the names stay on one centre line
@@ -175,7 +175,6 @@ Item {
                 visible: entry.index !== _FileList.editIndex
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
                 text: entry.textX
                 color: entry.lit ? Look.textColor : Look.textColorEnable
                 font.family: Look.fontFamily

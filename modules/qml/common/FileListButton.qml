@@ -138,7 +138,7 @@ Item {
             anchors.fill: parent
             source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
         }
-        Text {
+        FitText {
             id: headerLabel
             objectName: "headerText"
             anchors.fill: parent
@@ -146,7 +146,6 @@ Item {
             anchors.rightMargin: 20
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
             text: {
                 void _FileListButton.revision
                 var i = fileList.lvItems.currentIndex
@@ -165,7 +164,7 @@ Item {
             text: "▼"
             color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
             font.family: Look.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: Look.textSize - 3
         }
         MouseArea {
             id: headerArea

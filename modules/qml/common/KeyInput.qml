@@ -57,19 +57,18 @@ Item {
         border.width: 1
         border.color: _KeyInput.lit ? Look.textColor : Look.textColorEnable
     }
-    Text {
+    FitText {
         objectName: "shownText"
         anchors.fill: parent
         anchors.leftMargin: 3
         anchors.rightMargin: 3
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
         text: area.containsMouse ? _KeyInput.keycancel
                                  : (_KeyInput.keycodeUSB === -1 ? _KeyInput.keynameDefault : _KeyInput.keyname)
         color: _KeyInput.lit ? Look.textColor : Look.textColorEnable
         font.family: "Arial"
-        font.pixelSize: 10
+        font.pixelSize: Look.textSize - 1
     }
     MouseArea {
         id: area

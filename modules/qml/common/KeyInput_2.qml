@@ -71,14 +71,13 @@ Item {
         border.width: 1
         border.color: _KeyInput_2.lit ? Look.textColor : Look.textColorEnable
     }
-    Text {
+    FitText {
         objectName: "shownText"
         anchors.fill: parent
         anchors.leftMargin: 6
         anchors.rightMargin: 6
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
         text: _KeyInput_2.text
         color: _KeyInput_2.lit ? Look.textColor : Look.textColorEnable
         font.family: Look.fontFamily

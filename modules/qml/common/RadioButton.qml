@@ -14,7 +14,7 @@ Item {
 
     implicitWidth: check.width + 6 + label.implicitWidth
     implicitHeight: 20
-    opacity: (area.pressed || !enabled) ? 0.2 : 1.0
+    opacity: !enabled ? Look.disabledOpacity : (area.pressed ? 0.2 : 1.0)
 
     function activate() {
         if (!enabled)

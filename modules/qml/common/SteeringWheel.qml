@@ -8,7 +8,7 @@ Item {
     id: _SteeringWheel
 
     property int currentIndex: 1
-    property int textSize: 12
+    property int textSize: Look.textSize + 1
     property color textColor: "#000000"
 
     signal wheelClicked(int index)
@@ -33,7 +33,8 @@ Item {
         delegate: Item {
             id: cell
             required property var modelData
-            readonly property bool lit: modelData.index > 0
+            // A faded wheel shows no lit cell: a light cell would drown its arrow.
+            readonly property bool lit: _SteeringWheel.enabled && modelData.index > 0
                                         && (cellArea.containsMouse || _SteeringWheel.currentIndex === modelData.index)
             objectName: modelData.index === 1 ? "cellRight" : (modelData.index === 2 ? "cellLeft" : "")
             x: modelData.cx * 21
