@@ -1,17 +1,40 @@
 #include "PreviewLegends.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMargin = 1;
+// Room around the text box for glyphs that reach past their advance.
+constexpr int kInk = 3;
 const QColor kWhiteCopy(255, 255, 255, 26);   // alpha 0.10
+// A tile: the keys whose centres share a cell of this size, one row of keys.
+// Smaller cells measured no cheaper: when every key changes, the renderer's
+// work on the many rectangles outweighs the smaller area.
+constexpr int kTileWidth = 1024;
+constexpr int kTileHeight = 32;
+
+// The legends' node: one image node per tile, and the textures they show,
+// which it owns (a node that owns its texture does not free the one it
+// replaces in every Qt version).
+class LegendNode : public QSGNode
+{
+public:
+    ~LegendNode() override { qDeleteAll(textures); }
+    std::vector<QSGImageNode *> tileNodes;   // by tile; null with nothing to draw
+    std::vector<QSGTexture *> textures;      // by tile
+};
 } // namespace
 
-PreviewLegends::PreviewLegends(QQuickItem *parent) : QQuickPaintedItem(parent)
+PreviewLegends::PreviewLegends(QQuickItem *parent) : QQuickItem(parent)
 {
-    setFillColor(Qt::transparent);
-    setOpaquePainting(false);
+    setFlag(ItemHasContents, true);
 }
 
 void PreviewLegends::layoutKey(Key &k) const
@@ -34,6 +57,34 @@ void PreviewLegends::layoutKey(Key &k) const
     k.text = QStaticText(k.name);
     k.text.setTextFormat(Qt::PlainText);
     k.text.prepare(QTransform(), font);
+    const QSizeF size = k.text.size();
+    k.at = QPointF(k.rect.x() + (k.rect.width() - size.width()) / 2,
+                   k.rect.y() + (k.rect.height() - size.height()) / 2);
+    // Whole pixels, so the glyphs fall on the grid as they would drawn in place.
+    k.area = k.name.isEmpty() ? QRect()
+                              : QRectF(k.at, size).adjusted(-kInk, -kInk, kInk, kInk).toAlignedRect();
+}
+
+void PreviewLegends::buildTiles()
+{
+    tiles.clear();
+    std::vector<std::pair<QPoint, int>> cells;   // cell, tile
+    for (int i = 0; i < int(keys.size()); ++i) {
+        Key &k = keys[size_t(i)];
+        const QPoint centre = k.rect.center();
+        const QPoint cell(centre.x() >= 0 ? centre.x() / kTileWidth : -1 - (-centre.x() / kTileWidth),
+                          centre.y() >= 0 ? centre.y() / kTileHeight : -1 - (-centre.y() / kTileHeight));
+        auto found = std::find_if(cells.begin(), cells.end(), [&](const auto &c) { return c.first == cell; });
+        if (found == cells.end()) {
+            cells.emplace_back(cell, int(tiles.size()));
+            tiles.emplace_back();
+            found = cells.end() - 1;
+        }
+        Tile &t = tiles[size_t(found->second)];
+        k.tile = found->second;
+        t.keys.push_back(i);
+        t.area = t.area.united(k.area);
+    }
 }
 
 void PreviewLegends::setKeys(const QVariantList &geometry, const QVariantList &names)
@@ -47,6 +98,8 @@ void PreviewLegends::setKeys(const QVariantList &geometry, const QVariantList &n
         layoutKey(k);
         keys.push_back(k);
     }
+    buildTiles();
+    rebuild = true;
     update();
 }
 
@@ -63,13 +116,7 @@ void PreviewLegends::setKeyColour(int key, const QColor &colour)
     if (k.colour == colour)
         return;
     k.colour = colour;
-    update(k.rect);
-}
-
-void PreviewLegends::layoutAll()
-{
-    for (Key &k : keys)
-        layoutKey(k);
+    tiles[size_t(k.tile)].dirty = true;
     update();
 }
 
@@ -92,6 +139,15 @@ void PreviewLegends::setPixelSize(int px)
     emit pixelSizeChanged();
 }
 
+void PreviewLegends::layoutAll()
+{
+    for (Key &k : keys)
+        layoutKey(k);
+    buildTiles();
+    rebuild = true;
+    update();
+}
+
 int PreviewLegends::legendPixelSize(int key) const
 {
     return (key >= 0 && key < int(keys.size())) ? keys[size_t(key)].font.pixelSize() : 0;
@@ -102,21 +158,63 @@ qreal PreviewLegends::legendWidth(int key) const
     return (key >= 0 && key < int(keys.size())) ? keys[size_t(key)].text.size().width() : 0;
 }
 
-void PreviewLegends::paint(QPainter *painter)
+QImage PreviewLegends::tileImage(const Tile &t) const
 {
-    const QRect clip = painter->clipBoundingRect().toAlignedRect();
-    for (const Key &k : keys) {
-        if (!clip.isNull() && !clip.intersects(k.rect))
+    QImage image(t.area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // Whole-pixel offset: the glyphs fall on the grid as drawn in place.
+    painter.translate(-t.area.topLeft());
+    for (int key : t.keys) {
+        const Key &k = keys[size_t(key)];
+        if (k.area.isEmpty())
             continue;
-        const QSizeF size = k.text.size();
-        const QPointF at(k.rect.x() + (k.rect.width() - size.width()) / 2,
-                         k.rect.y() + (k.rect.height() - size.height()) / 2);
-        painter->setFont(k.font);
+        painter.setFont(k.font);
         if (k.colour.alpha() > 0) {
-            painter->setPen(k.colour);
-            painter->drawStaticText(at, k.text);
+            painter.setPen(k.colour);
+            painter.drawStaticText(k.at, k.text);
         }
-        painter->setPen(kWhiteCopy);
-        painter->drawStaticText(at, k.text);
+        painter.setPen(kWhiteCopy);
+        painter.drawStaticText(k.at, k.text);
     }
+    return image;
+}
+
+QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<LegendNode *>(old);
+    if (node && rebuild) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node) {
+        node = new LegendNode;
+        node->tileNodes.assign(tiles.size(), nullptr);
+        node->textures.assign(tiles.size(), nullptr);
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            tiles[i].dirty = true;
+            if (tiles[i].area.isEmpty())
+                continue;
+            QSGImageNode *image = window()->createImageNode();
+            image->setRect(QRectF(tiles[i].area));
+            node->tileNodes[i] = image;
+            node->appendChildNode(image);
+        }
+        rebuild = false;
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        Tile &t = tiles[i];
+        if (!t.dirty)
+            continue;
+        t.dirty = false;
+        QSGImageNode *image = node->tileNodes[i];
+        if (!image)
+            continue;
+        QSGTexture *texture = window()->createTextureFromImage(tileImage(t));
+        image->setTexture(texture);
+        image->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+        delete node->textures[i];
+        node->textures[i] = texture;
+    }
+    return node;
 }

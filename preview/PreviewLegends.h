@@ -1,18 +1,23 @@
 #pragma once
-// The key legends of the lighting picture in one painted layer: the preview
-// marks only the keys whose colour changed, and the layer repaints just
-// those, so a frame is one small repaint instead of a hundred text nodes.
+// The key legends of the lighting picture as one item with an image node per
+// tile (a row of keys): the preview marks only the keys whose colour changed,
+// and only their tiles get a new picture. The software renderer then redraws
+// just those tiles' text bands, not the whole keyboard under one painted
+// layer; tiles rather than single keys keep its dirty region to a few
+// rectangles when every key changes at once.
 
 #include <QColor>
 #include <QFont>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QStaticText>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
-class PreviewLegends : public QQuickPaintedItem
+class QImage;
+
+class PreviewLegends : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,11 +47,12 @@ public:
 
     static constexpr int kSmallestPixelSize = 9;
 
-    void paint(QPainter *painter) override;
-
 signals:
     void fontFamilyChanged();
     void pixelSizeChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     struct Key
@@ -55,12 +61,26 @@ private:
         QString name;
         QStaticText text;
         QFont font;
+        QPointF at;        // the text's top left, item coordinates
+        QRect area;        // what its text covers, item coordinates
         QColor colour = Qt::transparent;
+        int tile = -1;
+    };
+    struct Tile
+    {
+        QRect area;        // its keys' text areas together
+        std::vector<int> keys;
+        bool dirty = true;
     };
     void layoutKey(Key &k) const;
+    // Every key again after a change of font or size: new tiles and nodes.
     void layoutAll();
+    void buildTiles();
+    QImage tileImage(const Tile &t) const;
 
     std::vector<Key> keys;
+    std::vector<Tile> tiles;
     QString family = QStringLiteral("Arial");
     int largest = 10;
+    bool rebuild = true;   // the keys or their font changed: new nodes
 };

@@ -3,6 +3,9 @@
 #include "LightingPreview.h"
 
 #include <QColor>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QStaticText>
 #include <QtTest>
 
 // Stands in for a key's legend item.
@@ -24,6 +27,8 @@ private slots:
     void keyDownMapsSlotsToKeys();
     void pictureRoundTrip();
     void legendLayerTakesTheColours();
+    void legendLayerDrawsAsOnePass_data();
+    void legendLayerDrawsAsOnePass();
 
 private:
     void settle() { QTest::qWait(90); }   // past the frame spacing
@@ -128,6 +133,85 @@ void tst_PreviewItem::legendLayerTakesTheColours()
     QCOMPARE(layer.colourOf(2), QColor(255, 0, 255, 135));
     QCOMPARE(layer.colourOf(2), legends[2]->color);
     preview->setLegendLayer(nullptr);
+}
+
+// What the layer must show: every legend drawn in place in one pass, the
+// colour under a faint white copy, at the largest size up to 10 px that fits.
+static QImage onePass(const QSize &size, const QList<QRect> &caps, const QStringList &names,
+                      const QList<QColor> &colours)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (int k = 0; k < caps.size(); ++k) {
+        QFont font(QStringLiteral("Arial"));
+        font.setBold(true);
+        for (int px = 10; px >= 7; --px) {
+            font.setPixelSize(px);
+            if (QFontMetrics(font).horizontalAdvance(names[k]) <= caps[k].width() - 4)
+                break;
+        }
+        QStaticText text(names[k]);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        const QPointF at(caps[k].x() + (caps[k].width() - text.size().width()) / 2,
+                         caps[k].y() + (caps[k].height() - text.size().height()) / 2);
+        painter.setFont(font);
+        if (colours[k].alpha() > 0) {
+            painter.setPen(colours[k]);
+            painter.drawStaticText(at, text);
+        }
+        painter.setPen(QColor(255, 255, 255, 26));
+        painter.drawStaticText(at, text);
+    }
+    return image;
+}
+
+void tst_PreviewItem::legendLayerDrawsAsOnePass_data()
+{
+    QTest::addColumn<QList<QColor>>("first");
+    QTest::addColumn<QList<QColor>>("then");
+    const QColor none(Qt::transparent), red(255, 0, 0, 255), blue(0, 0, 255, 135);
+    // Keys 0, 1 in the first row, 2 in the second, 3 (a wide name) in a third.
+    QTest::newRow("unlit") << QList<QColor>{none, none, none, none} << QList<QColor>{none, none, none, none};
+    QTest::newRow("one key of a row") << QList<QColor>{none, none, none, none}
+                                      << QList<QColor>{none, red, none, none};
+    QTest::newRow("every key, then one off") << QList<QColor>{red, blue, red, blue}
+                                             << QList<QColor>{red, blue, none, blue};
+}
+
+// The legends are drawn in pieces that are redrawn apart; the window must
+// still show exactly what one pass over all of them draws, after each change.
+void tst_PreviewItem::legendLayerDrawsAsOnePass()
+{
+    QFETCH(QList<QColor>, first);
+    QFETCH(QList<QColor>, then);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    const QColor background(20, 30, 40);
+    window.setColor(background);
+    window.resize(240, 120);
+    PreviewLegends layer(window.contentItem());
+    layer.setSize(QSizeF(240, 120));
+    const QList<QRect> caps{{4, 4, 30, 30}, {38, 4, 30, 30}, {4, 40, 46, 30}, {20, 80, 198, 30}};
+    const QStringList names{QStringLiteral("Q"), QStringLiteral("W"), QStringLiteral("Enter"),
+                            QStringLiteral("Space bar with a long name")};
+    QVariantList geometry;
+    for (int k = 0; k < caps.size(); ++k)
+        geometry << caps[k].x() << caps[k].y() << caps[k].width() << caps[k].height() << k;
+    layer.setKeys(geometry, QVariantList(names.begin(), names.end()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    for (const QList<QColor> &colours : {first, then}) {
+        for (int k = 0; k < colours.size(); ++k)
+            layer.setKeyColour(k, colours[k]);
+        QImage shown = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage want(window.size(), QImage::Format_ARGB32_Premultiplied);
+        want.fill(background);
+        QPainter(&want).drawImage(0, 0, onePass(window.size(), caps, names, colours));
+        QCOMPARE(shown, want);
+    }
 }
 
 QTEST_MAIN(tst_PreviewItem)
