@@ -43,6 +43,8 @@ TestCase {
         scene.setProtectUI(0)
         scene.run()
         tryCompare(child("main_T8"), "curID", 0, 3000)
+        // The pages not shown at the start are built on first use; all of them here.
+        child("main_T8").buildAllPages()
         tryCompare(child("pageContainer"), "contentX", 0, 3000)
         tryCompare(child("downItem"), "y", 600 - child("downItem").height, 3000)
     }

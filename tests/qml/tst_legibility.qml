@@ -56,6 +56,8 @@ TestCase {
         scene.setProtectUI(0)
         scene.run()
         tryCompare(child("main_T8"), "curID", 0, 3000)
+        // The pages not shown at the start are built on first use; all of them here.
+        child("main_T8").buildAllPages()
         tryCompare(child("upItem"), "y", 0, 3000)
         tryVerify(function () { return ui_View.enabled }, 3000)
     }

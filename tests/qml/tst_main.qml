@@ -59,6 +59,19 @@ TestCase {
         tryCompare(child("pageContainer"), "contentX", 0, 3000)
         tryCompare(child("upItem"), "y", 0, 3000)
         tryCompare(child("downItem"), "y", 600 - child("downItem").height, 3000)
+
+        // Only the page shown is built at the start; the others when first
+        // needed, each reading the profile then (its keyboard picture built
+        // from the hardware definition, nothing pending).
+        var model = child("main_T8")
+        compare(model.macroPage, null)
+        compare(model.colorPage, null)
+        compare(model.backLightingPage, null)
+        compare(findByName(scene, "_Page_Color"), null)
+        model.buildAllPages()
+        verify(model.colorPage.keyModel.getKey.length > 0)
+        compare(model.colorPage.pending.count, 0)
+        verify(model.macroPage !== null && model.backLightingPage !== null)
     }
 
     function init() {

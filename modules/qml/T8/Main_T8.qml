@@ -26,6 +26,30 @@ Item {
 
     // ---- called by the root scene ----
 
+    // The hardware definition, for the pages built after the start.
+    property var hwDef: []
+
+    // The pages but the first are built when first shown (or first needed):
+    // the start draws its first frame without them. Each reads the profile
+    // as it is made.
+    readonly property Page_Macro macroPage: macroLoader.item as Page_Macro
+    readonly property Page_Color colorPage: colorLoader.item as Page_Color
+    readonly property Page_BackLighting backLightingPage: backLightingLoader.item as Page_BackLighting
+
+    function buildPage(index) {
+        var loader = [null, macroLoader, colorLoader, backLightingLoader][index]
+        if (loader)
+            loader.active = true
+    }
+    function builtMacroPage() { buildPage(1); return macroPage }
+    function builtColorPage() { buildPage(2); return colorPage }
+    function builtBackLightingPage() { buildPage(3); return backLightingPage }
+    // Every page at once, for inspection.
+    function buildAllPages() {
+        for (var i = 1; i <= 3; ++i)
+            buildPage(i)
+    }
+
     function initUI() {
         var hw = ui_View.loadHWDef()
         var names = ui_View.loadUsbStr()
@@ -34,18 +58,27 @@ Item {
         keyCodeString.initUI(hw, names, codes)
         _Menu_Prof.initProfile(n)
         _Menu_Prof.currentIndex = Number(ui_View.ui_A1H_GetCurrentProfile())
+        hwDef = hw
         _Page_Keydefine.initUI(true, hw)
-        _Page_Macro.initUI()
+        if (macroPage)
+            macroPage.initUI()
         ui_View.syncLed()
-        _Page_Color.initUI(true, hw)
-        _Page_BackLighting.initUI()
+        readLighting(true)
+    }
+
+    // The lighting pages that exist take the profile's lighting again.
+    function readLighting(isFirst) {
+        if (colorPage) {
+            colorPage.initUI(isFirst, hwDef)
+            colorPage.playEffect(colorPage.visible && _Main_T8.windowShown)
+        }
+        if (backLightingPage)
+            backLightingPage.initUI()
     }
 
     // The keyboard changed its lighting by itself.
     function zzzMorvel() {
-        _Page_Color.initUI()
-        _Page_BackLighting.initUI()
-        _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
+        readLighting(false)
     }
 
     function playOnPowerOn() {
@@ -61,6 +94,7 @@ Item {
 
     function showFirstPage() {
         pageContainer.visible = true
+        buildPage(_Menu_Func.currentIndex)
         curID = _Menu_Func.currentIndex
         slideIn.restart()
     }
@@ -71,9 +105,12 @@ Item {
 
     function translateStrings(code) {
         _Page_Keydefine.translateStrings()
-        _Page_Macro.translateStrings()
-        _Page_Color.translateStrings()
-        _Page_BackLighting.translateStrings()
+        if (macroPage)
+            macroPage.translateStrings()
+        if (colorPage)
+            colorPage.translateStrings()
+        if (backLightingPage)
+            backLightingPage.translateStrings()
         _Menu_Func.translateStrings()
         _Menu_Prof.translateStrings()
     }
@@ -87,11 +124,11 @@ Item {
 
     function totalReset() {
         _Page_Keydefine.reset()
-        _Page_Color.reset()
-        _Page_BackLighting.pageReset()
+        builtColorPage().reset()
+        builtBackLightingPage().pageReset()
     }
-    function totalLedApply() { _Page_Color.apply() }
-    function totalBlgApply() { _Page_BackLighting.pageApply() }
+    function totalLedApply() { builtColorPage().apply() }
+    function totalBlgApply() { builtBackLightingPage().pageApply() }
     function totalKeyApply() { _Page_Keydefine.apply() }
 
     // ---- profile switching ----
@@ -103,35 +140,38 @@ Item {
             if (profile !== _Menu_Prof.currentIndex)
                 return
             _Page_Keydefine.initUI()
-            _Page_Color.initUI()
-            _Page_BackLighting.initUI()
-            _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
+            _Main_T8.readLighting(false)
         }
     }
 
     // ---- edits not applied yet ----
 
     // How many edits of the current profile's pages are not applied yet.
-    readonly property int pendingCount: _Page_Color.pending.count + _Page_BackLighting.pending.count
+    readonly property int pendingCount: (colorPage ? colorPage.pending.count : 0)
+                                        + (backLightingPage ? backLightingPage.pending.count : 0)
                                         + _Page_Keydefine.pending.count
 
     // The pages whose edits belong to the current profile, in the order
     // "ALL SAVE" applies them.
     function profilePages() {
-        return [
-            { label: Texts.text(76), tracker: _Page_Color.pending,
-              apply: function () { _Page_Color.apply() },
-              discard: function () {
-                  _Page_Color.initUI()
-                  _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
-              } },
-            { label: Texts.text(86), tracker: _Page_BackLighting.pending,
-              apply: function () { _Page_BackLighting.pageApply() },
-              discard: function () { _Page_BackLighting.initUI() } },
-            { label: Texts.text(74), tracker: _Page_Keydefine.pending,
-              apply: function () { _Page_Keydefine.apply() },
-              discard: function () { _Page_Keydefine.initUI() } }
-        ]
+        // A page not built yet holds nothing of the user's.
+        var pages = []
+        var color = colorPage, back = backLightingPage
+        if (color)
+            pages.push({ label: Texts.text(76), tracker: color.pending,
+                         apply: function () { color.apply() },
+                         discard: function () {
+                             color.initUI()
+                             color.playEffect(color.visible && _Main_T8.windowShown)
+                         } })
+        if (back)
+            pages.push({ label: Texts.text(86), tracker: back.pending,
+                         apply: function () { back.pageApply() },
+                         discard: function () { back.initUI() } })
+        pages.push({ label: Texts.text(74), tracker: _Page_Keydefine.pending,
+                     apply: function () { _Page_Keydefine.apply() },
+                     discard: function () { _Page_Keydefine.initUI() } })
+        return pages
     }
 
     // Before something would throw edits of these pages away: asks to apply
@@ -163,8 +203,10 @@ Item {
     }
 
     function refreshPending() {
-        _Page_Color.pending.refresh()
-        _Page_BackLighting.pending.refresh()
+        if (colorPage)
+            colorPage.pending.refresh()
+        if (backLightingPage)
+            backLightingPage.pending.refresh()
         _Page_Keydefine.pending.refresh()
     }
 
@@ -183,10 +225,8 @@ Item {
         ui_View.ui_21H_SetCurrentProfile(index)
         _Page_Keydefine.initUI()
         ui_View.syncLed()
-        _Page_Color.initUI()
-        _Page_BackLighting.initUI()
         // The preview runs the new profile's lighting.
-        _Page_Color.playEffect(_Page_Color.visible && _Main_T8.windowShown)
+        readLighting(false)
     }
 
     KeyCodeString {
@@ -264,25 +304,44 @@ Item {
                 keyEvents: _Main_T8
                 onProtectRequested: function (interval) { _Main_T8.protectRequested(interval) }
             }
-            Page_Macro {
-                id: _Page_Macro
-                objectName: "_Page_Macro"
-                visible: _Main_T8.curID === 1
-                keyCodeString: keyCodeString
-                keyEvents: _Main_T8
+            Loader {
+                id: macroLoader
+                active: false
+                sourceComponent: Page_Macro { objectName: "_Page_Macro" }
+                onLoaded: {
+                    const page = item as Page_Macro
+                    page.visible = Qt.binding(function () { return _Main_T8.curID === 1 })
+                    page.keyCodeString = keyCodeString
+                    page.keyEvents = _Main_T8
+                    page.initUI()
+                    page.translateStrings()
+                }
             }
-            Page_Color {
-                id: _Page_Color
-                objectName: "_Page_Color"
-                visible: _Main_T8.curID === 2
-                keyCodeString: keyCodeString
-                keyEvents: _Main_T8
-                onProtectRequested: function (interval) { _Main_T8.protectRequested(interval) }
+            Loader {
+                id: colorLoader
+                active: false
+                sourceComponent: Page_Color { objectName: "_Page_Color" }
+                onLoaded: {
+                    const page = item as Page_Color
+                    page.visible = Qt.binding(function () { return _Main_T8.curID === 2 })
+                    page.keyCodeString = keyCodeString
+                    page.keyEvents = _Main_T8
+                    page.protectRequested.connect(_Main_T8.protectRequested)
+                    page.initUI(true, _Main_T8.hwDef)
+                    page.translateStrings()
+                    page.playEffect(_Main_T8.colorShown)
+                }
             }
-            Page_BackLighting {
-                id: _Page_BackLighting
-                objectName: "_Page_BackLighting"
-                visible: _Main_T8.curID === 3
+            Loader {
+                id: backLightingLoader
+                active: false
+                sourceComponent: Page_BackLighting { objectName: "_Page_BackLighting" }
+                onLoaded: {
+                    const page = item as Page_BackLighting
+                    page.visible = Qt.binding(function () { return _Main_T8.curID === 3 })
+                    page.initUI()
+                    page.translateStrings()
+                }
             }
         }
 
@@ -309,10 +368,10 @@ Item {
     readonly property bool backLightingShown: curID === 3
     // A macro records, the macro page waits for a step's key, or the key
     // page waits for a key to assign.
-    readonly property bool capturingKeys: _Page_Macro.isRecordStart || _Page_Macro.keyCaptureActive
+    readonly property bool capturingKeys: (macroPage !== null && (macroPage.isRecordStart || macroPage.keyCaptureActive))
                                           || _Page_Keydefine.keyCaptureActive
-    onColorShownChanged: _Page_Color.playEffect(colorShown)
-    onBackLightingShownChanged: if (backLightingShown) _Page_BackLighting.syncColor()
+    onColorShownChanged: if (colorPage) colorPage.playEffect(colorShown)
+    onBackLightingShownChanged: if (backLightingShown && backLightingPage) backLightingPage.syncColor()
 
     // ---- menus ----
 
@@ -324,7 +383,10 @@ Item {
         visible: false
         enabled: !_Main_T8.isCovered
         opacity: _Main_T8.isCovered ? 0.2 : 1.0
-        onIndexChanged_btn: function (currentIndex) { pageContainer.show(currentIndex) }
+        onIndexChanged_btn: function (currentIndex) {
+            _Main_T8.buildPage(currentIndex)
+            pageContainer.show(currentIndex)
+        }
     }
 
     Menu_Prof {
