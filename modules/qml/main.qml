@@ -1,6 +1,7 @@
 import QtQuick
 import "basic"
 import "T8"
+import "common"
 
 // Root scene: the entry points the native side calls by name, the global look
 // under its designed names, the opening and closing scripts, window dragging,
@@ -453,7 +454,7 @@ Item {
 
     // The result line's way back: what the last change replaced returns,
     // on the keyboard too.
-    Text {
+    TextLink {
         id: undoLink
         objectName: "undoLink"
         x: keyboardStatus.x + keyboardStatus.contentWidth + 12
@@ -461,20 +462,6 @@ Item {
         visible: mainIten.applyResultText !== "" && mainIten.undoAvailable
         opacity: downItem.opacity
         text: Texts.status("resultUndo", "Undo")
-        font.family: Look.fontFamily
-        font.pixelSize: Look.textSize
-        font.bold: true
-        font.underline: true
-        color: undoArea.containsMouse ? Look.textColor : Look.textColorEnable
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        MouseArea {
-            id: undoArea
-            anchors.fill: parent
-            anchors.margins: -4
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: ui_View.undoLastChange()
-        }
+        onClicked: ui_View.undoLastChange()
     }
 }

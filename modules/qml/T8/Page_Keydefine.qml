@@ -472,24 +472,12 @@ Item {
             font.pixelSize: Look.textSize
             color: Look.textColorEnable
         }
-        Text {
+        TextLink {
             objectName: "gameModeTurnOn"
             text: Texts.status("lockTurnOn", "Turn it on")
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-            font.bold: true
-            font.underline: true
-            color: turnOnArea.containsMouse ? "#ffffff" : Look.textColor
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            MouseArea {
-                id: turnOnArea
-                anchors.fill: parent
-                anchors.margins: -4
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: _Page_Keydefine.setGameMode(true)
-            }
+            idleColor: Look.textColor
+            hoverColor: "#ffffff"
+            onClicked: _Page_Keydefine.setGameMode(true)
         }
     }
 }

@@ -388,28 +388,15 @@ Item {
     }
 
     // The program's version, the keyboard's state and where the files are.
-    Text {
+    TextLink {
         id: aboutLink
         objectName: "aboutLink"
         x: parent.width - _Page_Globalsetting.labelX - width
         height: 40
         verticalAlignment: Text.AlignVCenter
         text: Texts.status("trayAbout", "About")
-        font.family: Look.fontFamily
-        font.pixelSize: Look.textSize
-        font.bold: true
-        font.underline: aboutArea.containsMouse
-        color: aboutArea.containsMouse ? Look.textColor : Look.textColorEnable
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        MouseArea {
-            id: aboutArea
-            anchors.fill: parent
-            anchors.margins: -4
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: ui_View.requestAbout()
-        }
+        underlineOnHover: true
+        onClicked: ui_View.requestAbout()
     }
 
     // A press on the page's free space ends field editing and still drags the window.
