@@ -55,6 +55,7 @@ Item {
                 ListElement { textX: "AUTO" }
             }
         }
+        TextLink { id: link; objectName: "link"; text: "Undo" }
     }
 
     SignalSpy { id: buttonSpy; target: button; signalName: "clicked" }
@@ -69,6 +70,7 @@ Item {
     SignalSpy { id: filesMenuSpy; target: files; signalName: "listElementRightBtnClicked" }
     SignalSpy { id: fileButtonSpy; target: fileButton; signalName: "listElementClicked" }
     SignalSpy { id: listSpy; target: list; signalName: "listElementClicked" }
+    SignalSpy { id: linkSpy; target: link; signalName: "clicked" }
 
     TestCase {
         name: "KeyboardControls"
@@ -78,7 +80,7 @@ Item {
             Look.animationSpeed = 10
             KeyFocus.ringsShown = false
             for (var spy of [buttonSpy, offSpy, checkSpy, radioSpy, sliderSpy, slider11Spy, spectrumSpy,
-                             wheelSpy, filesSpy, filesMenuSpy, fileButtonSpy, listSpy])
+                             wheelSpy, filesSpy, filesMenuSpy, fileButtonSpy, listSpy, linkSpy])
                 spy.clear()
             check.isSelect = false
             slider.currentIndex = 4
@@ -91,7 +93,7 @@ Item {
         // disabled or hidden; Shift+Tab goes back.
         function test_tabOrder() {
             var order = ["button", "check", "radio", "slider", "slider11", "spectrum",
-                         "cellLeft", "cellRight", "runCheck", "runField", "files", "fileButton", "list"]
+                         "cellLeft", "cellRight", "runCheck", "runField", "files", "fileButton", "list", "link"]
             button.forceActiveFocus()
             for (var i = 1; i < order.length; ++i) {
                 keyClick(Qt.Key_Tab)
@@ -112,11 +114,14 @@ Item {
                 { tag: "disabled button", item: "offButton", key: Qt.Key_Space, spy: "offSpy", count: 0 },
                 { tag: "check box", item: "check", key: Qt.Key_Space, spy: "checkSpy", count: 1, arg: true },
                 { tag: "radio button", item: "radio", key: Qt.Key_Return, spy: "radioSpy", count: 1, arg: 3 },
-                { tag: "wheel, left cell", item: "cellLeft", key: Qt.Key_Space, spy: "wheelSpy", count: 1, arg: 2 }
+                { tag: "wheel, left cell", item: "cellLeft", key: Qt.Key_Space, spy: "wheelSpy", count: 1, arg: 2 },
+                { tag: "text link, Return", item: "link", key: Qt.Key_Return, spy: "linkSpy", count: 1 },
+                { tag: "text link, Space", item: "link", key: Qt.Key_Space, spy: "linkSpy", count: 1 }
             ]
         }
         function test_pressActivates(data) {
-            var spies = { buttonSpy: buttonSpy, offSpy: offSpy, checkSpy: checkSpy, radioSpy: radioSpy, wheelSpy: wheelSpy }
+            var spies = { buttonSpy: buttonSpy, offSpy: offSpy, checkSpy: checkSpy, radioSpy: radioSpy, wheelSpy: wheelSpy,
+                          linkSpy: linkSpy }
             var item = findChild(root, data.item)
             item.forceActiveFocus()
             keyClick(data.key)

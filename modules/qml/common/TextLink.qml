@@ -17,8 +17,17 @@ Text {
     font.bold: true
     font.underline: !underlineOnHover || area.containsMouse
     color: area.containsMouse ? hoverColor : idleColor
+    // The keyboard and screen readers press it as a click does.
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: clicked()
+    Keys.onPressed: function (event) {
+        if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            _TextLink.clicked()
+        }
+    }
 
     MouseArea {
         id: area
@@ -28,4 +37,6 @@ Text {
         cursorShape: Qt.PointingHandCursor
         onClicked: _TextLink.clicked()
     }
+
+    FocusRing { }
 }
