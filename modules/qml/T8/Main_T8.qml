@@ -41,7 +41,6 @@ Item {
         if (loader)
             loader.active = true
     }
-    function builtMacroPage() { buildPage(1); return macroPage }
     function builtColorPage() { buildPage(2); return colorPage }
     function builtBackLightingPage() { buildPage(3); return backLightingPage }
     // Every page at once, for inspection.
