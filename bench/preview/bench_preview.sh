@@ -8,7 +8,7 @@ build=$(cd "$(dirname "$0")" && pwd)
 span=${KORVAN_BENCH_SECONDS:-10}
 
 if [ -z "${KORVAN_BENCH_IN_X:-}" ]; then
-  KORVAN_BENCH_IN_X=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  KORVAN_BENCH_IN_X=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
 fi
 
 work=$(mktemp -d)

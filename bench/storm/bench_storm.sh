@@ -10,7 +10,7 @@ span=${KORVAN_BENCH_SECONDS:-10}
 rate=1000
 
 if [ -z "${KORVAN_BENCH_IN_X:-}" ]; then
-  KORVAN_BENCH_IN_X=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  KORVAN_BENCH_IN_X=1 exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
 fi
 
 work=$(mktemp -d)
