@@ -12,8 +12,9 @@ class SoundPlayers;
 
 // The scene's sounds, as the GUI thread sees them: the audio switch, the
 // record of what sounded, and requests passed to players on a thread of their
-// own. GStreamer can hold a lock inside setSource() for good (seen with no
-// sound server); there it stalls a click's sound, never the window.
+// own. Opening a stream waits for the sound server, and decoding the
+// background takes a while; a server that does not answer stalls a click's
+// sound there, never the window.
 class SoundBoard : public QObject
 {
     Q_OBJECT

@@ -1,18 +1,25 @@
 #pragma once
 
-#include <QMediaPlayer>
+#include "SoundData.h"
+
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <array>
+#include <optional>
 
-// The interface sounds' players: a looping background track (player 0) and
-// four effects (players 1..4), each with an audio output of its own so they
-// overlap. The files are <root>/media/00.mp3 and 01.wav .. 04.wav. A player is
-// made when it is first played: five GStreamer players cost some 45 ms.
-// Lives on the sound board's audio thread, where a back-end that stalls
-// stalls nothing else; tests drive it directly on theirs.
+class QAudioSink;
+class QIODevice;
+
+// The interface sounds' players: a looping background track (0) and four
+// effects (1..4), each with an audio sink of its own so they overlap. The
+// files are <root>/media/00.mp3 and 01.wav .. 04.wav, decoded once into PCM
+// when first played (again when the file changes). With no audio output
+// there is nowhere to play: the files are still read, nothing runs.
+// Lives on the sound board's audio thread; tests drive it directly on theirs.
 class SoundPlayers : public QObject
 {
     Q_OBJECT
@@ -20,27 +27,50 @@ public:
     static constexpr int kPlayers = 5;
 
     explicit SoundPlayers(const QString &root, QObject *parent = nullptr);
+    ~SoundPlayers() override;
 
     // 1..4: that effect from its start; anything else: nothing.
     void playEffect(int index);
+    // The background from its start, looping without a gap.
     void playBackground();
-    // Stops every player (each keeps its source); a pending loop restart is void.
+    // Stops every player; a pending start of the background is void.
     void clearAll();
+    // What an effect's end does (its sink calls it; tests end a sound at a
+    // moment of their choosing).
+    void soundEnded(int index);
 
-    // The player of a sound number (0..4); nullptr outside and before its
-    // first use. A player that failed on its file is replaced by a fresh one
-    // when next used, so do not keep the pointer across calls.
-    QMediaPlayer *player(int index) const;
+    // The file a sound number was last decoded from (empty before its first
+    // use, or when the file could not be decoded).
+    QUrl loadedSource(int index) const;
+    // Whether it sounds now, and for how long it has since its last start.
+    bool isPlaying(int index) const;
+    qint64 playedUs(int index) const;
+
     static QUrl sourceFor(const QString &root, int index);
     QUrl sourceFor(int index) const { return sourceFor(root, index); }
 
 private:
-    QMediaPlayer *createPlayer(int index);
-    void clearPlayer(int index);
-    QMediaPlayer *readyPlayer(int index);
+    struct Voice
+    {
+        std::optional<SoundPcm> pcm;
+        QUrl source;
+        QDateTime modified;
+        qint64 fileSize = -1;
+        QAudioSink *sink = nullptr;
+        QIODevice *input = nullptr;   // the sink's, while it plays
+        qint64 at = 0;                // the next byte to write
+        bool playing = false;
+        quint64 ends = 0;             // so a late close spares a later sound's tail
+        QTimer end;                   // an effect's last sample played
+    };
+
+    bool load(int index);
     void start(int index);
+    void stop(int index);
+    void topUp();
 
     QString root;
     quint64 clearCount = 0;
-    std::array<QMediaPlayer *, kPlayers> players{};
+    std::array<Voice, kPlayers> voices;
+    QTimer topUpTimer{this};   // children, so they move to the audio thread with us
 };

@@ -1,7 +1,8 @@
 // What a click's sound costs the thread that asks for it: players driven on
 // that thread (as the window's thread once did) against the sound board, which
-// only posts to its audio thread. Runs on the shipped sounds; without a sound
-// server, as here, GStreamer's WAV parser is where the window once froze.
+// only posts to its audio thread. Runs on the shipped sounds; opening a stream
+// waits for the sound server, which is where a click once froze the window
+// (then inside GStreamer, which the players no longer use).
 #include "SoundBoard.h"
 #include "SoundPlayers.h"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # 300 sound-playing clicks with no sound server: the window answers the X
 # server throughout (a click's sound once froze the window's thread inside
-# GStreamer), and every click still reaches the program.
+# GStreamer, which the players no longer use), and every click still reaches
+# the program.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
 

@@ -3,6 +3,8 @@
 #include "TempModules.h"
 
 #include <QGuiApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -30,17 +32,26 @@ QByteArray wav(int milliseconds)
     return out;
 }
 
-// Not made yet, or made and stopped.
-bool idle(const QMediaPlayer *p)
+const char *const kAllFiles[] = {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"};
+
+// Which sound numbers sound now.
+QList<int> sounding(const SoundPlayers &p)
 {
-    return !p || p->playbackState() == QMediaPlayer::StoppedState;
+    QList<int> out;
+    for (int i = 0; i < SoundPlayers::kPlayers; ++i)
+        if (p.isPlaying(i))
+            out << i;
+    return out;
 }
 } // namespace
 
+// Runs under tests/support/with-pulse: a sound server whose output is a null
+// sink, so sounds play in real time and end.
 class TestSoundBoard : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void disabledOrUnknownChangesNothing_data();
     void disabledOrUnknownChangesNothing();
     void requestsNeverWaitForTheBackEnd();
@@ -52,6 +63,12 @@ private slots:
     void unplayableFilesNeitherBlockNorStick();
     void playedListsWhatSoundedSinceTheLastClear();
 };
+
+void TestSoundBoard::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "run under tests/support/with-pulse");
+    QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(), "the sound server offers no output");
+}
 
 void TestSoundBoard::disabledOrUnknownChangesNothing_data()
 {
@@ -69,17 +86,17 @@ void TestSoundBoard::disabledOrUnknownChangesNothing()
     QFETCH(bool, enabled);
     QFETCH(int, index);
     TempModules tree{TempModules::Contents::Empty};
-    for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
+    for (const char *f : kAllFiles)
         tree.write(f, wav(200));
     SoundBoard board(tree.root(), nullptr);
     board.setAudioEnabled(enabled);
     board.playIndex(uchar(index));
-    int made = 0;
-    board.inspect([&made](SoundPlayers &p) {
+    int touched = 0;
+    board.inspect([&touched](SoundPlayers &p) {
         for (int i = 0; i < SoundPlayers::kPlayers; ++i)
-            made += !idle(p.player(i));
+            touched += p.isPlaying(i) || !p.loadedSource(i).isEmpty();
     });
-    QCOMPARE(made, 0);
+    QCOMPARE(touched, 0);
     QVERIFY(board.playedSinceClear().isEmpty());
 }
 
@@ -89,7 +106,7 @@ void TestSoundBoard::disabledOrUnknownChangesNothing()
 void TestSoundBoard::requestsNeverWaitForTheBackEnd()
 {
     TempModules tree{TempModules::Contents::Empty};
-    for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
+    for (const char *f : kAllFiles)
         tree.write(f, wav(2000));
     SoundBoard board(tree.root(), nullptr);
 
@@ -123,18 +140,16 @@ void TestSoundBoard::requestsNeverWaitForTheBackEnd()
         [&board] {
             bool playing = false;
             board.inspect([&playing, &board](SoundPlayers &p) {
-                const QMediaPlayer *effect = p.player(2);
-                playing = effect && effect->thread() == board.audioThread()
-                          && effect->source() == board.sourceFor(2) && effect->position() > 0;
-                for (int i : {0, 1, 3, 4})
-                    playing = playing && idle(p.player(i));
+                playing = p.thread() == board.audioThread() && sounding(p) == QList<int>{2}
+                          && p.loadedSource(2) == board.sourceFor(2) && p.playedUs(2) > 0;
             });
             return playing;
         }(),
         10000);
     board.playIndex(4);
     board.inspect([&board](SoundPlayers &p) {
-        QCOMPARE(p.player(4)->source(), board.sourceFor(4));
+        QCOMPARE(p.loadedSource(4), board.sourceFor(4));
+        QVERIFY(p.isPlaying(4));
     });
 }
 
@@ -149,7 +164,7 @@ void TestSoundBoard::backgroundFollowsTheOpeningOnTheAudioThread()
     const auto backgroundStarted = [&board] {
         bool started = false;
         board.inspect([&started, &board](SoundPlayers &p) {
-            started = p.player(0) && p.player(0)->source() == board.sourceFor(0);
+            started = p.isPlaying(0) && p.loadedSource(0) == board.sourceFor(0);
         });
         return started;
     };
@@ -162,30 +177,30 @@ void TestSoundBoard::effectPlaysFromItsFile()
     tree.write("media/04.wav", wav(2000));
     SoundPlayers board(tree.root());
     board.playEffect(4);
-    QMediaPlayer *p = board.player(4);
-    QCOMPARE(p->source(), QUrl::fromLocalFile(QFileInfo(tree.path("media/04.wav")).absoluteFilePath()));
-    QCOMPARE(p->playbackState(), QMediaPlayer::PlayingState);
-    QTRY_VERIFY_WITH_TIMEOUT(p->position() > 0, 10000);
+    QCOMPARE(board.loadedSource(4), QUrl::fromLocalFile(QFileInfo(tree.path("media/04.wav")).absoluteFilePath()));
+    QCOMPARE(sounding(board), QList<int>{4});
+    QTRY_VERIFY_WITH_TIMEOUT(board.playedUs(4) > 300000, 10000);
 
-    // A second click starts it again from the start, on the same player and
-    // source: GStreamer's parser is not run again (it once locked up there).
-    QSignalSpy resourced(p, &QMediaPlayer::sourceChanged);
+    // A second click starts it again from the start.
     board.playEffect(4);
-    QCOMPARE(board.player(4), p);
-    QCOMPARE(p->playbackState(), QMediaPlayer::PlayingState);
-    QVERIFY(p->position() < 1000);
+    QVERIFY(board.isPlaying(4));
+    QVERIFY(board.playedUs(4) < 300000);
     board.clearAll();
+    QCOMPARE(sounding(board), QList<int>{});
     board.playEffect(4);
-    QCOMPARE(p->playbackState(), QMediaPlayer::PlayingState);
-    QCOMPARE(resourced.count(), 0);
-    for (int i : {0, 1, 2, 3})
-        QVERIFY(idle(board.player(i)));
+    QCOMPARE(sounding(board), QList<int>{4});
 
+    // Played out, the effect ends by itself and nothing follows it.
     board.clearAll();
-    QVERIFY(idle(board.player(4)));
+    tree.write("media/04.wav", wav(100));
+    board.playEffect(4);
+    QVERIFY(board.isPlaying(4));
+    QTRY_VERIFY_WITH_TIMEOUT(!board.isPlaying(4), 10000);
+    QTest::qWait(300);
+    QCOMPARE(sounding(board), QList<int>{});
 }
 
-// Without any audio device the players still reach the end of their media.
+// The opening's end starts the background, which then loops without end.
 void TestSoundBoard::backgroundFollowsOpeningAndLoops()
 {
     TempModules tree{TempModules::Contents::Empty};
@@ -194,19 +209,12 @@ void TestSoundBoard::backgroundFollowsOpeningAndLoops()
     SoundPlayers board(tree.root());
 
     board.playEffect(1);
-    QVERIFY(idle(board.player(0)));
-    QTRY_VERIFY_WITH_TIMEOUT(!idle(board.player(0)), 10000);
-    QCOMPARE(board.player(0)->source(), board.sourceFor(0));
-
-    QSignalSpy ends(board.player(0), &QMediaPlayer::mediaStatusChanged);
-    auto endCount = [&ends] {
-        int n = 0;
-        for (const QList<QVariant> &args : ends)
-            n += args.at(0).value<QMediaPlayer::MediaStatus>() == QMediaPlayer::EndOfMedia;
-        return n;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(endCount() >= 2, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(board.player(0)->playbackState(), QMediaPlayer::PlayingState, 10000);
+    QVERIFY(!board.isPlaying(0));
+    QTRY_VERIFY_WITH_TIMEOUT(board.isPlaying(0), 10000);
+    QCOMPARE(board.loadedSource(0), board.sourceFor(0));
+    // Many lengths of the track later it still sounds.
+    QTRY_VERIFY_WITH_TIMEOUT(board.playedUs(0) > 8 * 150000, 20000);
+    QVERIFY(board.isPlaying(0));
 }
 
 void TestSoundBoard::clearStopsTheLoopForGood()
@@ -215,38 +223,39 @@ void TestSoundBoard::clearStopsTheLoopForGood()
     tree.write("media/00.mp3", wav(150));
     SoundPlayers board(tree.root());
     board.playBackground();
-    QSignalSpy status(board.player(0), &QMediaPlayer::mediaStatusChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(status.count() > 0, 10000);
+    QVERIFY(board.isPlaying(0));
+    QTRY_VERIFY_WITH_TIMEOUT(board.playedUs(0) > 0, 10000);
 
     board.clearAll();
-    QVERIFY(idle(board.player(0)));
+    QVERIFY(!board.isPlaying(0));
     QTest::qWait(600);   // several lengths of the track
-    QVERIFY(idle(board.player(0)));
+    QVERIFY(!board.isPlaying(0));
 
     board.playBackground();
-    QCOMPARE(board.player(0)->source(), board.sourceFor(0));
-    QCOMPARE(board.player(0)->playbackState(), QMediaPlayer::PlayingState);
+    QCOMPARE(board.loadedSource(0), board.sourceFor(0));
+    QVERIFY(board.isPlaying(0));
 }
 
-// The restart is queued; a clear in between must not be undone by it.
+// The background's start at the opening's end is queued; a clear in between
+// must not be undone by it.
 void TestSoundBoard::clearWinsOverAPendingRestart()
 {
     TempModules tree{TempModules::Contents::Empty};
     tree.write("media/00.mp3", wav(150));
+    tree.write("media/01.wav", wav(60000));
     SoundPlayers board(tree.root());
-    board.playEffect(1);   // 01.wav is missing: it never ends by itself
-    emit board.player(1)->mediaStatusChanged(QMediaPlayer::EndOfMedia);
+    board.playEffect(1);
+    board.soundEnded(1);
     board.clearAll();
     QCoreApplication::processEvents();
-    QVERIFY(idle(board.player(0)));
+    QVERIFY(!board.isPlaying(0));
 
-    emit board.player(1)->mediaStatusChanged(QMediaPlayer::EndOfMedia);
-    QTRY_VERIFY(board.player(0) && board.player(0)->source() == board.sourceFor(0));
+    board.soundEnded(1);
+    QTRY_VERIFY(board.isPlaying(0));
 }
 
-// A missing or broken file makes no sound and no error, and the player is
-// ready again at the next clear (a failed GStreamer pipeline would otherwise
-// hold every later stop for a second).
+// A missing or damaged file makes no sound and no error; once a playable
+// file is there, the number plays again.
 void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
 {
     TempModules tree{TempModules::Contents::Empty};
@@ -260,18 +269,19 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
     for (uchar i = 1; i <= 4; ++i)
         board.playEffect(i);
     for (int i = 0; i < SoundPlayers::kPlayers; ++i)
-        QTRY_VERIFY_WITH_TIMEOUT(board.player(i)->error() != QMediaPlayer::NoError, 10000);
-
+        QVERIFY(board.loadedSource(i).isEmpty());
+    QCOMPARE(sounding(board), QList<int>{});
     board.clearAll();
-    for (int i = 0; i < SoundPlayers::kPlayers; ++i) {
-        QCOMPARE(board.player(i)->error(), QMediaPlayer::NoError);
-        QVERIFY(idle(board.player(i)));
-    }
-    // And they play again once the files are there.
+
     tree.write("media/03.wav", wav(1000));
     board.playEffect(3);
-    QCOMPARE(board.player(3)->playbackState(), QMediaPlayer::PlayingState);
-    QTRY_VERIFY_WITH_TIMEOUT(board.player(3)->position() > 0, 10000);
+    QCOMPARE(sounding(board), QList<int>{3});
+    QTRY_VERIFY_WITH_TIMEOUT(board.playedUs(3) > 0, 10000);
+    // Damaged after it played: silent again, the old sound is not kept.
+    tree.write("media/03.wav", junk);
+    board.playEffect(3);
+    QVERIFY(board.loadedSource(3).isEmpty());
+    QCOMPARE(sounding(board), QList<int>{});
 }
 
 // What the scene's tests read through the view: refused requests do not count,
@@ -279,7 +289,7 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
 void TestSoundBoard::playedListsWhatSoundedSinceTheLastClear()
 {
     TempModules tree{TempModules::Contents::Empty};
-    for (const char *f : {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"})
+    for (const char *f : kAllFiles)
         tree.write(f, wav(100));
     SoundBoard board(tree.root(), nullptr);
     board.playIndex(4);

@@ -305,6 +305,11 @@ void TestViewStores::applicationSettings()
 void TestViewStores::sounds()
 {
     ViewFixture f;
+    for (const char *name : {"00.mp3", "01.wav", "02.wav", "03.wav", "04.wav"}) {
+        QFile shipped(QStringLiteral(KORVAN_SOURCE_MODULES "/media/") + QLatin1String(name));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        f.tree.write(QStringLiteral("media/") + QLatin1String(name), shipped.readAll());
+    }
     myQQuickView &view = f.open();
     SoundBoard *board = view.soundBoard();
     // What the audio thread holds once the requests so far are handled.
@@ -312,7 +317,7 @@ void TestViewStores::sounds()
         QList<QUrl> held;
         board->inspect([&held](SoundPlayers &p) {
             for (int i = 0; i < SoundPlayers::kPlayers; ++i)
-                held << (p.player(i) ? p.player(i)->source() : QUrl(QStringLiteral("none:")));
+                held << (p.loadedSource(i).isEmpty() ? QUrl(QStringLiteral("none:")) : p.loadedSource(i));
         });
         return held;
     };
@@ -326,19 +331,18 @@ void TestViewStores::sounds()
     view.playMedia_Background();
     QCOMPARE(sources().at(0), board->sourceFor(0));
     QVERIFY(board->sourceFor(0).toLocalFile().endsWith("/modules/media/00.mp3"));
+    bool backgroundPlays = false;
+    board->inspect([&backgroundPlays](SoundPlayers &p) { backgroundPlays = p.isPlaying(0); });
+    QVERIFY(backgroundPlays);
     view.clearAllMedia();
-    bool backgroundStopped = false;
-    board->inspect([&backgroundStopped](SoundPlayers &p) {
-        backgroundStopped = p.player(0)->playbackState() == QMediaPlayer::StoppedState;
-    });
-    QVERIFY(backgroundStopped);
+    board->inspect([&backgroundPlays](SoundPlayers &p) { backgroundPlays = p.isPlaying(0); });
+    QVERIFY(!backgroundPlays);
 
     view.setEnableAudio(true);
     view.playMedia_Index(2);
     view.playMedia_Index(7);
-    // Player 0 is stopped (checked above); it keeps its source unless its
-    // file failed, when a fresh player takes its place.
-    QCOMPARE(sources().mid(1), (QList<QUrl>{none, board->sourceFor(2), none, none}));
+    // The background stays decoded while stopped.
+    QCOMPARE(sources(), (QList<QUrl>{board->sourceFor(0), none, board->sourceFor(2), none, none}));
 }
 
 QTEST_MAIN(TestViewStores)
