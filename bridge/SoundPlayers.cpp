@@ -83,14 +83,12 @@ bool SoundPlayers::load(int index)
 
 void SoundPlayers::start(int index)
 {
-    if (!load(index))
+    // Nowhere to play: nothing is decoded (the background alone is 2 MB).
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull() || !load(index))
         return;
     Voice &v = voices[size_t(index)];
     if (!v.sink) {
-        // Nowhere to play: the sound stays decoded for when it is asked again.
-        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-        if (output.isNull())
-            return;
         v.sink = new QAudioSink(output, v.pcm->format(), this);
         v.sink->setBufferSize(v.pcm->format().bytesForDuration(kAheadMs * 1000));
     }

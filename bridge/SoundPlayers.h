@@ -18,7 +18,7 @@ class QIODevice;
 // effects (1..4), each with an audio sink of its own so they overlap. The
 // files are <root>/media/00.mp3 and 01.wav .. 04.wav, decoded once into PCM
 // when first played (again when the file changes). With no audio output
-// there is nowhere to play: the files are still read, nothing runs.
+// there is nowhere to play: nothing is read, nothing runs.
 // Lives on the sound board's audio thread; tests drive it directly on theirs.
 class SoundPlayers : public QObject
 {
