@@ -44,7 +44,13 @@ Item {
     // focus back, and Tab goes on from there.
     readonly property bool focusStranded: Window.activeFocusItem !== null
                                           && (!Window.activeFocusItem.visible || !Window.activeFocusItem.enabled)
-    onFocusStrandedChanged: if (focusStranded) forceActiveFocus()
+    // Later, not inside the change: taking the focus changes what the
+    // binding reads, a loop.
+    onFocusStrandedChanged: if (focusStranded) Qt.callLater(reclaimFocus)
+    function reclaimFocus() {
+        if (focusStranded)
+            forceActiveFocus()
+    }
 
     // Where every skin picture lives, relative to the working directory.
     readonly property string skinPath: Look.skinPath
