@@ -46,10 +46,11 @@ Item {
                                           && (!Window.activeFocusItem.visible || !Window.activeFocusItem.enabled)
     // Later, not inside the change: taking the focus changes what the
     // binding reads, a loop.
-    onFocusStrandedChanged: if (focusStranded) Qt.callLater(reclaimFocus)
-    function reclaimFocus() {
-        if (focusStranded)
-            forceActiveFocus()
+    onFocusStrandedChanged: if (focusStranded) reclaimFocus.restart()
+    Timer {
+        id: reclaimFocus
+        interval: 0
+        onTriggered: if (mainIten.focusStranded) mainIten.forceActiveFocus()
     }
 
     // Where every skin picture lives, relative to the working directory.
