@@ -361,7 +361,8 @@ Item {
 
     Image {
         id: background
-        source: Look.skinPath + "list_center/globalsettingBackground.png"
+        // Decoded when the panel first shows, not at the start.
+        source: visible ? Look.skinPath + "list_center/globalsettingBackground.png" : ""
     }
     Rectangle {
         // Until the skin's picture is there.
