@@ -117,8 +117,22 @@ void myQQuickView::rebuildKeyNames()
 void myQQuickView::storeLedFromDevice(const QVariantList &ledType)
 {
     profiles->setLedType(ledType);
-    zzzMorvel();
+    // Pages nobody can see are read again once they can: a minimised window
+    // does not rebuild them for every change made on the keyboard.
+    if (sceneShown)
+        zzzMorvel();
+    else
+        lightingStale = true;
     emit lightingStored();
+}
+
+void myQQuickView::setSceneShown(bool shown)
+{
+    sceneShown = shown;
+    if (shown && lightingStale) {
+        lightingStale = false;
+        zzzMorvel();
+    }
 }
 
 void myQQuickView::offerLedFromDevice(const QVariantList &ledType)

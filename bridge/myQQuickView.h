@@ -59,6 +59,9 @@ public:
 
     // The listener's notification, delivered on the GUI thread.
     void storeLedFromDevice(const QVariantList &ledType);
+    // Whether the window can be seen; lighting read while it cannot reaches
+    // the pages when it can again.
+    void setSceneShown(bool shown);
     // Any thread: a lighting state the keyboard announced. A keyboard can send
     // them far faster than anyone looks: only the latest counts, and it is
     // stored and shown at most once per kLedRefreshMs.
@@ -265,6 +268,8 @@ private:
 
     QMutex offerLock;            // guards the four below
     QVariantList offeredLed;
+    bool sceneShown = true;
+    bool lightingStale = false;   // stored while not shown, not read into the pages yet
     bool hasOffer = false;
     bool offerQueued = false;    // a takeOfferedLed() is on its way to the GUI thread
     bool refreshArmed = false;   // the refresh timer will take the next offer

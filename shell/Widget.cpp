@@ -351,8 +351,10 @@ void Widget::changeEvent(QEvent *event)
 // The preview's timer runs only while the picture can be seen.
 void Widget::tellSceneWhetherShown()
 {
+    const bool shown = isVisible() && !isMinimized();
     if (QQuickItem *scene = view()->rootObject())
-        scene->setProperty("windowShown", isVisible() && !isMinimized());
+        scene->setProperty("windowShown", shown);
+    view()->setSceneShown(shown);
 }
 
 void Widget::showApplyResult(int profile, bool delivered, bool busy)

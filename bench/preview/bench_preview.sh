@@ -75,3 +75,21 @@ for e in $effects; do
   printf '  %-24s %6s %% of one core, target 3 %%, ratio %s\n' "${names[$e]}" "$share" \
     "$(awk -v a="$share" 'BEGIN {printf "%.2f", a / 3}')"
 done
+
+# With an effect chosen, no preview runs while its picture cannot be seen:
+# another page shown, or the window minimised.
+hidden() {
+  printf '  %-32s %6s %% of one core, target 0.3 %%, ratio %s\n' "$1" "$2" \
+    "$(awk -v a="$2" 'BEGIN {printf "%.2f", a / 0.3}')"
+}
+click 83 $((180 + 0 * 47 + 18)) 1.2                       # the key page
+hidden "effect chosen, key page shown" "$(measure)"
+click 83 $((180 + 2 * 47 + 18)) 1.2                       # the colour page again
+click 937 20 1                                            # minimise
+hidden "effect chosen, window minimised" "$(measure)"
+# No preview runs then either; what remains is storing each change in the
+# profile (a synced write), which has no target here.
+"$build/korvan-simctl" --dir "$work/sim" storm $((span * 10 + 20)) 10 >/dev/null
+sleep 1
+printf '  %-32s %6s %% of one core, no preview (storing the changes)\n' \
+  "minimised, 10 lighting changes/s" "$(measure)"

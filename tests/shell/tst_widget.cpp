@@ -468,6 +468,30 @@ private slots:
         QTRY_VERIFY(model->property("colorShown").toBool());
     }
 
+    // Changes made on the keyboard while the window is minimised are stored
+    // at once, and read into the pages once, when the window shows again.
+    void hiddenPagesReadTheLightingWhenShown()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        widget.checkDevice();
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.showMinimized();
+        QTRY_VERIFY(widget.isMinimized());
+        for (quint8 effect : {3, 4, 5}) {
+            ksim::notify({effect, 2, 3, 4, 5, 6, 7});
+            QTRY_COMPARE(widget.view()->profileStore()->ledType().value(0).toInt(), int(effect));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(callsOf(widget.view()), QStringList{});
+        widget.showNormal();
+        QTRY_COMPARE(callsOf(widget.view()), QStringList{"zzzMorvel"});
+        QTest::qWait(2 * myQQuickView::kLedRefreshMs);
+        QCOMPARE(callsOf(widget.view()), QStringList{"zzzMorvel"});
+        widget.link().stopListener();
+    }
+
     // The tray menu: Show, the profiles with the active one checked (a click
     // switches like the profile menu), About, Quit; in the scene's language.
     void trayMenuProfilesAndAbout()
