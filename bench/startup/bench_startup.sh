@@ -65,6 +65,7 @@ peer_run() {
 drawn=()
 mapped=()
 rss=()
+closing=()
 peer_drawn=()
 peer_rss=()
 for i in $(seq 1 "$runs"); do
@@ -80,8 +81,19 @@ for i in $(seq 1 "$runs"); do
   drawn+=("$d")
   sleep 4   # opening animation (about 3.2 s) over, settled
   rss+=($(awk '/^VmRSS/ {print $2}' "/proc/$pid/status"))
-  kill "$pid"
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  # Closing as a user does: the window's × (the closing animation takes
+  # 800 ms), timed until the process has ended.
+  wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+  t0=$(date +%s%N)
+  if [ -n "$wid" ]; then xdotool mousemove --window "$wid" 971 20 click 1; else kill "$pid"; fi
+  # Ended: gone, or a zombie waiting for whoever adopted it to reap it.
+  for _ in $(seq 1 500); do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || echo gone)
+    [ "$state" = gone ] || [ "$state" = Z ] && break
+    sleep 0.02
+  done
+  closing+=($(( ($(date +%s%N) - t0) / 1000000 )))
+  kill -9 "$pid" 2>/dev/null || true
   if [ -n "$peer" ]; then
     read -r pd pr < <(peer_run) || true
     if [ -n "${pd:-}" ]; then
@@ -100,6 +112,8 @@ echo "start-up on the simulated keyboard, $runs runs under Xvfb"
 echo "  first frame drawn median ${t} ms (runs: ${drawn[*]}), target 250 ms, ratio $(awk -v a="$t" 'BEGIN {printf "%.2f", a/250}')"
 echo "  window mapped     median ${mt} ms (runs: ${mapped[*]})"
 echo "  resident memory   median ${m} MB after the opening, target 80 MB, ratio $(awk -v a="$m" 'BEGIN {printf "%.2f", a/80}')"
+c=$(median "${closing[@]}")
+echo "  closing           median ${c} ms from a click on x to the process's end (runs: ${closing[*]}): $((c - 800)) ms after the 800 ms closing animation, target 1000 ms, ratio $(awk -v a="$c" 'BEGIN {printf "%.2f", (a - 800) / 1000}')"
 if [ -z "$peer" ]; then
   echo "  peer ckb-next not installed: no ratios to it"
 elif [ "${#peer_drawn[@]}" -eq 0 ]; then
