@@ -5,17 +5,22 @@
 // just those tiles' text bands, not the whole keyboard under one painted
 // layer; tiles rather than single keys keep its dirty region to a few
 // rectangles when every key changes at once.
+// A tile's picture is kept between frames and only its changed keys are
+// composed again, from each legend's glyph coverage taken once at layout,
+// with the arithmetic the raster painter uses for text; a legend whose
+// coverage does not give the painter's pixels (overlapping glyphs) is drawn
+// by the painter, clipped to what changed.
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QQuickItem>
 #include <QStaticText>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
-
-class QImage;
 
 class PreviewLegends : public QQuickItem
 {
@@ -65,18 +70,34 @@ private:
         QRect area;        // what its text covers, item coordinates
         QColor colour = Qt::transparent;
         int tile = -1;
+        std::vector<uchar> coverage;   // per pixel of area, row by row
+        bool composable = false;       // coverage gives the painter's pixels
+        bool stale = true;             // colour changed since last composed
     };
     struct Tile
     {
         QRect area;        // its keys' text areas together
         std::vector<int> keys;
         bool dirty = true;
+        QImage image;             // its picture, kept from frame to frame
     };
     void layoutKey(Key &k) const;
     // Every key again after a change of font or size: new tiles and nodes.
     void layoutAll();
     void buildTiles();
     QImage tileImage(const Tile &t) const;
+    // The legend of key k alone in its area, by the painter, in a colour.
+    QImage paintedLegend(const Key &k, const QColor &colour) const;
+    // Rectangle r (item coordinates) of tile t's picture again from the
+    // coverage of the keys that reach into it, in drawing order.
+    void compose(Tile &t, const QRect &r) const;
+    // Key k's legend over the part r of `image`, whose top left is at
+    // `origin` in item coordinates.
+    static void composeKey(QImage &image, const QPoint &origin, const Key &k, const QRect &r);
+    void takeCoverage(Key &k) const;
+    static void drawLegend(QPainter &painter, const Key &k, const QColor &colour);
+    // Tile t's picture for this frame: composed where it can be.
+    void refreshTile(Tile &t);
 
     std::vector<Key> keys;
     std::vector<Tile> tiles;
