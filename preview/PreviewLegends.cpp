@@ -96,6 +96,7 @@ void PreviewLegends::layoutKey(Key &k) const
 void PreviewLegends::takeCoverage(Key &k) const
 {
     k.coverage.clear();
+    k.ink = QRect();
     k.composable = true;
     if (k.area.isEmpty())
         return;
@@ -111,11 +112,24 @@ void PreviewLegends::takeCoverage(Key &k) const
     }
     const int w = k.area.width();
     k.coverage.resize(size_t(w) * size_t(k.area.height()));
+    int left = w, right = -1, top = k.area.height(), bottom = -1;
     for (int y = 0; y < k.area.height(); ++y) {
         const uint *line = reinterpret_cast<const uint *>(plain.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            k.coverage[size_t(y) * size_t(w) + size_t(x)] = uchar(line[x] >> 24);
+        for (int x = 0; x < w; ++x) {
+            const uchar c = uchar(line[x] >> 24);
+            k.coverage[size_t(y) * size_t(w) + size_t(x)] = c;
+            if (c == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
     }
+    // What the text inks, and a clear pixel round it so that a scaled
+    // picture's edge still fades into nothing as it did.
+    k.ink = right < 0 ? QRect()
+                      : QRect(k.area.x() + left - 1, k.area.y() + top - 1, right - left + 3, bottom - top + 3) & k.area;
     // Overlapping glyphs, a gamma-corrected or sub-pixel glyph cache: what
     // the coverage cannot give exactly is left to the painter.
     Key tinted = k;
@@ -157,7 +171,7 @@ QImage PreviewLegends::paintedLegend(const Key &k, const QColor &colour) const
 
 void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &k, const QRect &r)
 {
-    const QRect part = r & k.area;
+    const QRect part = r & k.ink;
     if (part.isEmpty() || k.coverage.empty())
         return;
     const bool lit = k.colour.alpha() > 0;
@@ -191,7 +205,7 @@ void PreviewLegends::compose(Tile &t, const QRect &r) const
     QPainter painter;
     for (int key : t.keys) {
         const Key &k = keys[size_t(key)];
-        if (!part.intersects(k.area))
+        if (!part.intersects(k.ink))
             continue;
         if (k.composable) {
             composeKey(t.image, t.area.topLeft(), k, part);
@@ -214,7 +228,7 @@ void PreviewLegends::refreshTile(Tile &t)
     for (int key : t.keys) {
         Key &k = keys[size_t(key)];
         if (!whole && k.stale)
-            compose(t, k.area);
+            compose(t, k.ink);
         k.stale = false;
     }
     if (whole)
@@ -240,7 +254,7 @@ void PreviewLegends::buildTiles()
         k.tile = found->second;
         k.stale = true;
         t.keys.push_back(i);
-        t.area = t.area.united(k.area);
+        t.area = t.area.united(k.ink);
     }
 }
 
@@ -314,18 +328,6 @@ int PreviewLegends::legendPixelSize(int key) const
 qreal PreviewLegends::legendWidth(int key) const
 {
     return (key >= 0 && key < int(keys.size())) ? keys[size_t(key)].text.size().width() : 0;
-}
-
-QImage PreviewLegends::tileImage(const Tile &t) const
-{
-    QImage image(t.area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    // Whole-pixel offset: the glyphs fall on the grid as drawn in place.
-    painter.translate(-t.area.topLeft());
-    for (int key : t.keys)
-        drawLegend(painter, keys[size_t(key)], keys[size_t(key)].colour);
-    return image;
 }
 
 QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

@@ -68,6 +68,7 @@ private:
         QFont font;
         QPointF at;        // the text's top left, item coordinates
         QRect area;        // what its text covers, item coordinates
+        QRect ink;         // the part of area its glyphs touch, 1 px wider
         QColor colour = Qt::transparent;
         int tile = -1;
         std::vector<uchar> coverage;   // per pixel of area, row by row
@@ -76,7 +77,7 @@ private:
     };
     struct Tile
     {
-        QRect area;        // its keys' text areas together
+        QRect area;        // its keys' inks together
         std::vector<int> keys;
         bool dirty = true;
         QImage image;             // its picture, kept from frame to frame
@@ -85,7 +86,6 @@ private:
     // Every key again after a change of font or size: new tiles and nodes.
     void layoutAll();
     void buildTiles();
-    QImage tileImage(const Tile &t) const;
     // The legend of key k alone in its area, by the painter, in a colour.
     QImage paintedLegend(const Key &k, const QColor &colour) const;
     // Rectangle r (item coordinates) of tile t's picture again from the
