@@ -53,7 +53,13 @@ const QColor kProbes[] = {QColor(255, 0, 0, 255), QColor(37, 201, 90, 135), QCol
 class LegendNode : public QSGNode
 {
 public:
-    ~LegendNode() override { qDeleteAll(textures); }
+    ~LegendNode() override
+    {
+        if (live && *live == this)
+            *live = nullptr;
+        qDeleteAll(textures);
+    }
+    std::shared_ptr<QSGNode *> live;
     std::vector<QSGImageNode *> tileNodes;   // by tile; null with nothing to draw
     std::vector<QSGTexture *> textures;      // by tile
 };
@@ -62,6 +68,11 @@ public:
 PreviewLegends::PreviewLegends(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
+    // Made with a parent already in a window, the scene change came before
+    // this class's itemChange could see it.
+    if (window())
+        syncConnection = connect(window(), &QQuickWindow::beforeSynchronizing, this,
+                                 &PreviewLegends::syncColours, Qt::DirectConnection);
 }
 
 void PreviewLegends::layoutKey(Key &k) const
@@ -288,8 +299,31 @@ void PreviewLegends::setKeyColour(int key, const QColor &colour)
         return;
     k.colour = colour;
     k.stale = true;
-    tiles[size_t(k.tile)].dirty = true;
-    update();
+    Tile &t = tiles[size_t(k.tile)];
+    if (t.dirty)
+        return;   // a frame is already asked for
+    t.dirty = true;
+    if (*live && !rebuild && window() && isVisible())
+        window()->update();
+    else
+        update();
+}
+
+void PreviewLegends::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange) {
+        disconnect(syncConnection);
+        if (value.window)
+            syncConnection = connect(value.window, &QQuickWindow::beforeSynchronizing, this,
+                                     &PreviewLegends::syncColours, Qt::DirectConnection);
+    }
+    QQuickItem::itemChange(change, value);
+}
+
+void PreviewLegends::syncColours()
+{
+    if (*live && !rebuild)
+        refreshTextures(*live);
 }
 
 void PreviewLegends::setFontFamily(const QString &f)
@@ -350,8 +384,17 @@ QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             node->tileNodes[i] = image;
             node->appendChildNode(image);
         }
+        node->live = live;
+        *live = node;
         rebuild = false;
     }
+    refreshTextures(node);
+    return node;
+}
+
+void PreviewLegends::refreshTextures(QSGNode *root)
+{
+    auto *node = static_cast<LegendNode *>(root);
     for (size_t i = 0; i < tiles.size(); ++i) {
         Tile &t = tiles[i];
         if (!t.dirty)
@@ -371,5 +414,4 @@ QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         image->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
         node->textures[i] = texture;
     }
-    return node;
 }

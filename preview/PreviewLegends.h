@@ -20,6 +20,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <vector>
 
 class PreviewLegends : public QQuickItem
@@ -58,6 +59,7 @@ signals:
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     struct Key
@@ -98,10 +100,21 @@ private:
     static void drawLegend(QPainter &painter, const Key &k, const QColor &colour);
     // Tile t's picture for this frame: composed where it can be.
     void refreshTile(Tile &t);
+    // New textures for the tiles that changed.
+    void refreshTextures(QSGNode *node);
+    // Colour changes go to the node just before the scene is synchronized,
+    // on a plain window update: the item itself is not marked dirty, so the
+    // frame does not also send the synthetic hover event through the scene
+    // that a dirty item sets off.
+    void syncColours();
 
     std::vector<Key> keys;
     std::vector<Tile> tiles;
     QString family = QStringLiteral("Arial");
     int largest = 10;
     bool rebuild = true;   // the keys or their font changed: new nodes
+    // The node in the scene, cleared by the node when the scene graph
+    // deletes it (which can happen after this item is gone).
+    std::shared_ptr<QSGNode *> live = std::make_shared<QSGNode *>(nullptr);
+    QMetaObject::Connection syncConnection;
 };
