@@ -1,6 +1,8 @@
 #include "PreviewLegends.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
@@ -107,6 +109,7 @@ void PreviewLegends::layoutKey(Key &k) const
 void PreviewLegends::takeCoverage(Key &k) const
 {
     k.coverage.clear();
+    k.glyphs.clear();
     k.ink = QRect();
     k.composable = true;
     if (k.area.isEmpty())
@@ -141,18 +144,63 @@ void PreviewLegends::takeCoverage(Key &k) const
     // picture's edge still fades into nothing as it did.
     k.ink = right < 0 ? QRect()
                       : QRect(k.area.x() + left - 1, k.area.y() + top - 1, right - left + 3, bottom - top + 3) & k.area;
-    // Overlapping glyphs, a gamma-corrected or sub-pixel glyph cache: what
-    // the coverage cannot give exactly is left to the painter.
+    // Glyphs that overlap are blended one after the other: their pixels
+    // need each glyph's own coverage. A gamma-corrected or sub-pixel glyph
+    // cache: what the coverage cannot give exactly is left to the painter.
+    if (givesPainterPixels(k))
+        return;
+    takeGlyphCoverage(k);
+    if (!k.glyphs.empty() && givesPainterPixels(k))
+        return;
+    k.composable = false;
+    k.coverage.clear();
+    k.glyphs.clear();
+}
+
+bool PreviewLegends::givesPainterPixels(const Key &k) const
+{
     Key tinted = k;
     QImage alone(k.area.size(), QImage::Format_ARGB32_Premultiplied);
     for (const QColor &probe : kProbes) {
         tinted.colour = probe;
         alone.fill(Qt::transparent);
         composeKey(alone, k.area.topLeft(), tinted, k.area);
-        if (alone != paintedLegend(k, probe)) {
-            k.composable = false;
-            k.coverage.clear();
-            return;
+        if (alone != paintedLegend(k, probe))
+            return false;
+    }
+    return true;
+}
+
+void PreviewLegends::takeGlyphCoverage(Key &k) const
+{
+    k.glyphs.clear();
+    QTextLayout layout(k.name, k.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const int w = k.area.width();
+    QImage one(k.area.size(), QImage::Format_ARGB32_Premultiplied);
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            QGlyphRun glyph = run;
+            glyph.setGlyphIndexes({indexes[i]});
+            glyph.setPositions({positions[i]});
+            one.fill(Qt::transparent);
+            {
+                QPainter painter(&one);
+                painter.translate(-k.area.topLeft());
+                painter.setPen(QColor(Qt::white));
+                painter.drawGlyphRun(k.at, glyph);
+            }
+            std::vector<uchar> coverage(size_t(w) * size_t(k.area.height()));
+            for (int y = 0; y < k.area.height(); ++y) {
+                const uint *line = reinterpret_cast<const uint *>(one.constScanLine(y));
+                for (int x = 0; x < w; ++x)
+                    coverage[size_t(y) * size_t(w) + size_t(x)] = uchar(line[x] >> 24);
+            }
+            k.glyphs.push_back(std::move(coverage));
         }
     }
 }
@@ -189,6 +237,25 @@ void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &
     const uint colour = premultiplied(k.colour);
     const uint white = premultiplied(kWhiteCopy);
     const int stride = k.area.width();
+    if (!k.glyphs.empty()) {
+        // As the painter draws: every glyph in the colour, then every glyph
+        // in the white copy.
+        for (const uint src : {colour, white}) {
+            if (src == colour && !lit)
+                continue;
+            for (const std::vector<uchar> &glyph : k.glyphs) {
+                for (int y = part.top(); y <= part.bottom(); ++y) {
+                    uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
+                    const uchar *cov = glyph.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
+                    for (int x = part.left(); x <= part.right(); ++x) {
+                        if (cov[x] != 0)
+                            blendCoverage(line[x], src, cov[x]);
+                    }
+                }
+            }
+        }
+        return;
+    }
     for (int y = part.top(); y <= part.bottom(); ++y) {
         uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
         const uchar *cov = k.coverage.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();

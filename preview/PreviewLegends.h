@@ -74,6 +74,8 @@ private:
         QColor colour = Qt::transparent;
         int tile = -1;
         std::vector<uchar> coverage;   // per pixel of area, row by row
+        // Each glyph's own, in drawing order, where glyphs overlap.
+        std::vector<std::vector<uchar>> glyphs;
         bool composable = false;       // coverage gives the painter's pixels
         bool stale = true;             // colour changed since last composed
     };
@@ -97,6 +99,9 @@ private:
     // `origin` in item coordinates.
     static void composeKey(QImage &image, const QPoint &origin, const Key &k, const QRect &r);
     void takeCoverage(Key &k) const;
+    void takeGlyphCoverage(Key &k) const;
+    // Whether composing k from its coverage gives what the painter draws.
+    bool givesPainterPixels(const Key &k) const;
     static void drawLegend(QPainter &painter, const Key &k, const QColor &colour);
     // Tile t's picture for this frame: composed where it can be.
     void refreshTile(Tile &t);
