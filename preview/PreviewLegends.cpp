@@ -1,6 +1,8 @@
 #include "PreviewLegends.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
@@ -20,13 +22,46 @@ const QColor kWhiteCopy(255, 255, 255, 26);   // alpha 0.10
 constexpr int kTileWidth = 1024;
 constexpr int kTileHeight = 32;
 
+// The raster painter's product of each channel of x with a / 255.
+inline uint byteMul(uint x, uint a)
+{
+    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return uint(t) | uint(t >> 24);
+}
+
+// A glyph pixel of coverage cov in premultiplied colour src over dst, as the
+// painter blends text onto a picture that is not opaque.
+inline void blendCoverage(uint &dst, uint src, uint cov)
+{
+    const uint s = cov == 255 ? src : byteMul(src, cov);
+    if (s >= 0xff000000u)
+        dst = s;
+    else if (s != 0)
+        dst = s + byteMul(dst, 255 - (s >> 24));
+}
+
+uint premultiplied(const QColor &c) { return c.rgba64().premultiplied().toArgb32(); }
+
+// Colours a legend is checked in before it is composed from its coverage:
+// opaque, translucent, nearly clear and clear.
+const QColor kProbes[] = {QColor(255, 0, 0, 255), QColor(37, 201, 90, 135), QColor(128, 64, 200, 77),
+                          QColor(250, 250, 10, 3), QColor(255, 255, 255, 255), QColor(Qt::transparent)};
+
 // The legends' node: one image node per tile, and the textures they show,
 // which it owns (a node that owns its texture does not free the one it
 // replaces in every Qt version).
 class LegendNode : public QSGNode
 {
 public:
-    ~LegendNode() override { qDeleteAll(textures); }
+    ~LegendNode() override
+    {
+        if (live && *live == this)
+            *live = nullptr;
+        qDeleteAll(textures);
+    }
+    std::shared_ptr<QSGNode *> live;
     std::vector<QSGImageNode *> tileNodes;   // by tile; null with nothing to draw
     std::vector<QSGTexture *> textures;      // by tile
 };
@@ -35,6 +70,11 @@ public:
 PreviewLegends::PreviewLegends(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
+    // Made with a parent already in a window, the scene change came before
+    // this class's itemChange could see it.
+    if (window())
+        syncConnection = connect(window(), &QQuickWindow::beforeSynchronizing, this,
+                                 &PreviewLegends::syncColours, Qt::DirectConnection);
 }
 
 void PreviewLegends::layoutKey(Key &k) const
@@ -63,6 +103,214 @@ void PreviewLegends::layoutKey(Key &k) const
     // Whole pixels, so the glyphs fall on the grid as they would drawn in place.
     k.area = k.name.isEmpty() ? QRect()
                               : QRectF(k.at, size).adjusted(-kInk, -kInk, kInk, kInk).toAlignedRect();
+    takeCoverage(k);
+}
+
+void PreviewLegends::takeCoverage(Key &k) const
+{
+    k.coverage.clear();
+    k.glyphs.clear();
+    k.ink = QRect();
+    k.composable = true;
+    if (k.area.isEmpty())
+        return;
+    // In opaque white each pixel's alpha is the text's coverage there.
+    QImage plain(k.area.size(), QImage::Format_ARGB32_Premultiplied);
+    plain.fill(Qt::transparent);
+    {
+        QPainter painter(&plain);
+        painter.translate(-k.area.topLeft());
+        painter.setFont(k.font);
+        painter.setPen(QColor(Qt::white));
+        painter.drawStaticText(k.at, k.text);
+    }
+    const int w = k.area.width();
+    k.coverage.resize(size_t(w) * size_t(k.area.height()));
+    int left = w, right = -1, top = k.area.height(), bottom = -1;
+    for (int y = 0; y < k.area.height(); ++y) {
+        const uint *line = reinterpret_cast<const uint *>(plain.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const uchar c = uchar(line[x] >> 24);
+            k.coverage[size_t(y) * size_t(w) + size_t(x)] = c;
+            if (c == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // What the text inks, and a clear pixel round it so that a scaled
+    // picture's edge still fades into nothing as it did.
+    k.ink = right < 0 ? QRect()
+                      : QRect(k.area.x() + left - 1, k.area.y() + top - 1, right - left + 3, bottom - top + 3) & k.area;
+    // Glyphs that overlap are blended one after the other: their pixels
+    // need each glyph's own coverage. A gamma-corrected or sub-pixel glyph
+    // cache: what the coverage cannot give exactly is left to the painter.
+    if (givesPainterPixels(k))
+        return;
+    takeGlyphCoverage(k);
+    if (!k.glyphs.empty() && givesPainterPixels(k))
+        return;
+    k.composable = false;
+    k.coverage.clear();
+    k.glyphs.clear();
+}
+
+bool PreviewLegends::givesPainterPixels(const Key &k) const
+{
+    Key tinted = k;
+    QImage alone(k.area.size(), QImage::Format_ARGB32_Premultiplied);
+    for (const QColor &probe : kProbes) {
+        tinted.colour = probe;
+        alone.fill(Qt::transparent);
+        composeKey(alone, k.area.topLeft(), tinted, k.area);
+        if (alone != paintedLegend(k, probe))
+            return false;
+    }
+    return true;
+}
+
+void PreviewLegends::takeGlyphCoverage(Key &k) const
+{
+    k.glyphs.clear();
+    QTextLayout layout(k.name, k.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const int w = k.area.width();
+    QImage one(k.area.size(), QImage::Format_ARGB32_Premultiplied);
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            QGlyphRun glyph = run;
+            glyph.setGlyphIndexes({indexes[i]});
+            glyph.setPositions({positions[i]});
+            one.fill(Qt::transparent);
+            {
+                QPainter painter(&one);
+                painter.translate(-k.area.topLeft());
+                painter.setPen(QColor(Qt::white));
+                painter.drawGlyphRun(k.at, glyph);
+            }
+            std::vector<uchar> coverage(size_t(w) * size_t(k.area.height()));
+            for (int y = 0; y < k.area.height(); ++y) {
+                const uint *line = reinterpret_cast<const uint *>(one.constScanLine(y));
+                for (int x = 0; x < w; ++x)
+                    coverage[size_t(y) * size_t(w) + size_t(x)] = uchar(line[x] >> 24);
+            }
+            k.glyphs.push_back(std::move(coverage));
+        }
+    }
+}
+
+void PreviewLegends::drawLegend(QPainter &painter, const Key &k, const QColor &colour)
+{
+    if (k.area.isEmpty())
+        return;
+    painter.setFont(k.font);
+    if (colour.alpha() > 0) {
+        painter.setPen(colour);
+        painter.drawStaticText(k.at, k.text);
+    }
+    painter.setPen(kWhiteCopy);
+    painter.drawStaticText(k.at, k.text);
+}
+
+QImage PreviewLegends::paintedLegend(const Key &k, const QColor &colour) const
+{
+    QImage image(k.area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(-k.area.topLeft());
+    drawLegend(painter, k, colour);
+    return image;
+}
+
+void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &k, const QRect &r)
+{
+    const QRect part = r & k.ink;
+    if (part.isEmpty() || k.coverage.empty())
+        return;
+    const bool lit = k.colour.alpha() > 0;
+    const uint colour = premultiplied(k.colour);
+    const uint white = premultiplied(kWhiteCopy);
+    const int stride = k.area.width();
+    if (!k.glyphs.empty()) {
+        // As the painter draws: every glyph in the colour, then every glyph
+        // in the white copy.
+        for (const uint src : {colour, white}) {
+            if (src == colour && !lit)
+                continue;
+            for (const std::vector<uchar> &glyph : k.glyphs) {
+                for (int y = part.top(); y <= part.bottom(); ++y) {
+                    uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
+                    const uchar *cov = glyph.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
+                    for (int x = part.left(); x <= part.right(); ++x) {
+                        if (cov[x] != 0)
+                            blendCoverage(line[x], src, cov[x]);
+                    }
+                }
+            }
+        }
+        return;
+    }
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
+        const uchar *cov = k.coverage.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const uint c = cov[x];
+            if (c == 0)
+                continue;
+            if (lit)
+                blendCoverage(line[x], colour, c);
+            blendCoverage(line[x], white, c);
+        }
+    }
+}
+
+void PreviewLegends::compose(Tile &t, const QRect &r) const
+{
+    const QRect part = r & t.area;
+    if (part.isEmpty())
+        return;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        uint *line = reinterpret_cast<uint *>(t.image.scanLine(y - t.area.y())) - t.area.x();
+        std::fill(line + part.left(), line + part.right() + 1, 0u);
+    }
+    // Every key that reaches into r, in the order the painter draws them.
+    QPainter painter;
+    for (int key : t.keys) {
+        const Key &k = keys[size_t(key)];
+        if (!part.intersects(k.ink))
+            continue;
+        if (k.composable) {
+            composeKey(t.image, t.area.topLeft(), k, part);
+            continue;
+        }
+        if (!painter.isActive()) {
+            painter.begin(&t.image);
+            painter.translate(-t.area.topLeft());
+            painter.setClipRect(part);
+        }
+        drawLegend(painter, k, k.colour);
+    }
+}
+
+void PreviewLegends::refreshTile(Tile &t)
+{
+    const bool whole = t.image.size() != t.area.size();
+    if (whole)
+        t.image = QImage(t.area.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int key : t.keys) {
+        Key &k = keys[size_t(key)];
+        if (!whole && k.stale)
+            compose(t, k.ink);
+        k.stale = false;
+    }
+    if (whole)
+        compose(t, t.area);
 }
 
 void PreviewLegends::buildTiles()
@@ -82,8 +330,9 @@ void PreviewLegends::buildTiles()
         }
         Tile &t = tiles[size_t(found->second)];
         k.tile = found->second;
+        k.stale = true;
         t.keys.push_back(i);
-        t.area = t.area.united(k.area);
+        t.area = t.area.united(k.ink);
     }
 }
 
@@ -116,8 +365,32 @@ void PreviewLegends::setKeyColour(int key, const QColor &colour)
     if (k.colour == colour)
         return;
     k.colour = colour;
-    tiles[size_t(k.tile)].dirty = true;
-    update();
+    k.stale = true;
+    Tile &t = tiles[size_t(k.tile)];
+    if (t.dirty)
+        return;   // a frame is already asked for
+    t.dirty = true;
+    if (*live && !rebuild && window() && isVisible())
+        window()->update();
+    else
+        update();
+}
+
+void PreviewLegends::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange) {
+        disconnect(syncConnection);
+        if (value.window)
+            syncConnection = connect(value.window, &QQuickWindow::beforeSynchronizing, this,
+                                     &PreviewLegends::syncColours, Qt::DirectConnection);
+    }
+    QQuickItem::itemChange(change, value);
+}
+
+void PreviewLegends::syncColours()
+{
+    if (*live && !rebuild)
+        refreshTextures(*live);
 }
 
 void PreviewLegends::setFontFamily(const QString &f)
@@ -158,28 +431,6 @@ qreal PreviewLegends::legendWidth(int key) const
     return (key >= 0 && key < int(keys.size())) ? keys[size_t(key)].text.size().width() : 0;
 }
 
-QImage PreviewLegends::tileImage(const Tile &t) const
-{
-    QImage image(t.area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    // Whole-pixel offset: the glyphs fall on the grid as drawn in place.
-    painter.translate(-t.area.topLeft());
-    for (int key : t.keys) {
-        const Key &k = keys[size_t(key)];
-        if (k.area.isEmpty())
-            continue;
-        painter.setFont(k.font);
-        if (k.colour.alpha() > 0) {
-            painter.setPen(k.colour);
-            painter.drawStaticText(k.at, k.text);
-        }
-        painter.setPen(kWhiteCopy);
-        painter.drawStaticText(k.at, k.text);
-    }
-    return image;
-}
-
 QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<LegendNode *>(old);
@@ -200,8 +451,17 @@ QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             node->tileNodes[i] = image;
             node->appendChildNode(image);
         }
+        node->live = live;
+        *live = node;
         rebuild = false;
     }
+    refreshTextures(node);
+    return node;
+}
+
+void PreviewLegends::refreshTextures(QSGNode *root)
+{
+    auto *node = static_cast<LegendNode *>(root);
     for (size_t i = 0; i < tiles.size(); ++i) {
         Tile &t = tiles[i];
         if (!t.dirty)
@@ -210,11 +470,15 @@ QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         QSGImageNode *image = node->tileNodes[i];
         if (!image)
             continue;
-        QSGTexture *texture = window()->createTextureFromImage(tileImage(t));
+        // The last frame's texture shares the tile's picture: released first,
+        // the picture changes in place instead of being copied. The node gets
+        // the new texture before anything draws.
+        delete node->textures[i];
+        node->textures[i] = nullptr;
+        refreshTile(t);
+        QSGTexture *texture = window()->createTextureFromImage(t.image);
         image->setTexture(texture);
         image->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
-        delete node->textures[i];
         node->textures[i] = texture;
     }
-    return node;
 }

@@ -20,6 +20,7 @@ SceneTestCase {
         keyEvents: keySource
     }
     SignalSpy { id: protectSpy; target: page; signalName: "protectRequested" }
+    SignalSpy { id: tickSpy; target: page.controller; signalName: "tmrTrigged" }
 
     function initTestCase() {
         var hw = ui_View.loadHWDef()
@@ -282,6 +283,20 @@ SceneTestCase {
         keySource.msg_KB(true, 0xE8)                       // no key on the picture
         page.playEffect(false)
         compare(page.controller.interval, 1500)          // only the slow static timer
+    }
+
+    // The controller passes on each engine tick and shows the engine's count.
+    function test_controllerFollowsTicks() {
+        page.chooseFirst(1, 2)                           // sweep
+        page.playEffect(true)
+        tickSpy.clear()
+        var before = page.controller.count
+        page.controller.engine.tick()
+        page.controller.engine.tick()
+        compare(tickSpy.count, 2)
+        compare(page.controller.count, page.controller.engine.count)
+        verify(page.controller.count !== before)
+        page.playEffect(false)
     }
 
     function test_speedChangesTheRunningTimer() {

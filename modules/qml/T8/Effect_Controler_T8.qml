@@ -10,18 +10,22 @@ Item {
     property Model_Color_T8 keyModel: null
     // The key-name tables, from the page that owns them.
     property var keyCodeString: null
-    readonly property int count: engine.count
-    readonly property int loopIndex: engine.loopIndex
-    readonly property int effectIndex: engine.effect
-    readonly property int interval: engine.interval
+    // Aliases rather than bindings: the engine's values change on every tick,
+    // and a binding would be evaluated then even with nothing reading it.
+    readonly property alias count: engine.count
+    readonly property alias loopIndex: engine.loopIndex
+    readonly property alias effectIndex: engine.effect
+    readonly property alias interval: engine.interval
     readonly property alias engine: engine
 
     signal pictureChged(var picture)
     signal tmrTrigged
 
+    // The engine's tick is passed on signal to signal, not through a handler
+    // that runs script on every tick.
     LightingPreview {
         id: engine
-        onTmrTrigged: _Effect_Controler_T8.tmrTrigged()
+        Component.onCompleted: tmrTrigged.connect(_Effect_Controler_T8.tmrTrigged)
     }
 
     // Row script, row lists and wave pictures from the key model; each key's

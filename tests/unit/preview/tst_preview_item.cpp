@@ -146,11 +146,15 @@ static QImage onePass(const QSize &size, const QList<QRect> &caps, const QString
     for (int k = 0; k < caps.size(); ++k) {
         QFont font(QStringLiteral("Arial"));
         font.setBold(true);
-        for (int px = 10; px >= 7; --px) {
+        // The largest bold size down to 9 px that fits inside a pixel of
+        // margin; too wide even then, not bold.
+        for (int px = 10; px >= 9; --px) {
             font.setPixelSize(px);
-            if (QFontMetrics(font).horizontalAdvance(names[k]) <= caps[k].width() - 4)
+            if (QFontMetrics(font).horizontalAdvance(names[k]) <= caps[k].width() - 2)
                 break;
         }
+        if (QFontMetrics(font).horizontalAdvance(names[k]) > caps[k].width() - 2)
+            font.setBold(false);
         QStaticText text(names[k]);
         text.setTextFormat(Qt::PlainText);
         text.prepare(QTransform(), font);
@@ -172,12 +176,20 @@ void tst_PreviewItem::legendLayerDrawsAsOnePass_data()
     QTest::addColumn<QList<QColor>>("first");
     QTest::addColumn<QList<QColor>>("then");
     const QColor none(Qt::transparent), red(255, 0, 0, 255), blue(0, 0, 255, 135);
-    // Keys 0, 1 in the first row, 2 in the second, 3 (a wide name) in a third.
-    QTest::newRow("unlit") << QList<QColor>{none, none, none, none} << QList<QColor>{none, none, none, none};
-    QTest::newRow("one key of a row") << QList<QColor>{none, none, none, none}
-                                      << QList<QColor>{none, red, none, none};
-    QTest::newRow("every key, then one off") << QList<QColor>{red, blue, red, blue}
-                                             << QList<QColor>{red, blue, none, blue};
+    const QColor green(37, 201, 90, 135), faint(250, 250, 10, 3), violet(128, 64, 200, 77);
+    // Keys 0, 1 in the first row, 2 in the second, 3 (a wide name) in a third,
+    // 4 and 5 (overlapping caps: the later one's text is drawn over the
+    // earlier's), 6 and 7 in a fourth.
+    QTest::newRow("unlit") << QList<QColor>(8, none) << QList<QColor>(8, none);
+    QTest::newRow("one key of a row") << QList<QColor>(8, none)
+                                      << QList<QColor>{none, red, none, none, none, none, none, none};
+    QTest::newRow("every key, then one off") << QList<QColor>{red, blue, red, blue, red, blue, red, blue}
+                                             << QList<QColor>{red, blue, none, blue, red, blue, red, blue};
+    QTest::newRow("translucent, then one of overlapping neighbours")
+        << QList<QColor>{green, faint, violet, green, green, violet, faint, red}
+        << QList<QColor>{green, faint, violet, green, faint, violet, faint, red};
+    QTest::newRow("every key changes") << QList<QColor>{green, faint, violet, green, red, blue, none, violet}
+                                       << QList<QColor>{violet, red, green, faint, blue, none, green, faint};
 }
 
 // The legends are drawn in pieces that are redrawn apart; the window must
@@ -190,12 +202,15 @@ void tst_PreviewItem::legendLayerDrawsAsOnePass()
     QQuickWindow window;
     const QColor background(20, 30, 40);
     window.setColor(background);
-    window.resize(240, 120);
+    window.resize(240, 150);
     PreviewLegends layer(window.contentItem());
-    layer.setSize(QSizeF(240, 120));
-    const QList<QRect> caps{{4, 4, 30, 30}, {38, 4, 30, 30}, {4, 40, 46, 30}, {20, 80, 198, 30}};
-    const QStringList names{QStringLiteral("Q"), QStringLiteral("W"), QStringLiteral("Enter"),
-                            QStringLiteral("Space bar with a long name")};
+    layer.setSize(QSizeF(240, 150));
+    const QList<QRect> caps{{4, 4, 30, 30},    {38, 4, 30, 30},    {4, 40, 46, 30},    {20, 80, 198, 30},
+                            {4, 116, 40, 30}, {34, 116, 40, 30}, {80, 116, 62, 30}, {146, 116, 62, 30}};
+    const QStringList names{QStringLiteral("Q"),      QStringLiteral("W"),      QStringLiteral("Enter"),
+                            QStringLiteral("Space bar with a long name"),
+                            QStringLiteral("Delete"), QStringLiteral("Delete"), QStringLiteral("Backspace"),
+                            QStringLiteral("Shift")};
     QVariantList geometry;
     for (int k = 0; k < caps.size(); ++k)
         geometry << caps[k].x() << caps[k].y() << caps[k].width() << caps[k].height() << k;
