@@ -266,10 +266,11 @@ private:
     ApplyBatch batch;
     ProfileHistory history;
 
-    QMutex offerLock;            // guards the four below
-    QVariantList offeredLed;
     bool sceneShown = true;
     bool lightingStale = false;   // stored while not shown, not read into the pages yet
+
+    QMutex offerLock;            // guards the four below
+    QVariantList offeredLed;
     bool hasOffer = false;
     bool offerQueued = false;    // a takeOfferedLed() is on its way to the GUI thread
     bool refreshArmed = false;   // the refresh timer will take the next offer
