@@ -164,7 +164,7 @@ void tst_HooksX11::keyThenMarker(const QString &key)
 
 void tst_HooksX11::initTestCase()
 {
-    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under xvfb-run");
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under tests/support/with-xvfb");
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
     m_other = XOpenDisplay(nullptr);
