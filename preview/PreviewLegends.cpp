@@ -44,6 +44,19 @@ inline void blendCoverage(uint &dst, uint src, uint cov)
 
 uint premultiplied(const QColor &c) { return c.rgba64().premultiplied().toArgb32(); }
 
+// Each pixel's alpha, row by row: of text drawn in opaque white, its coverage.
+std::vector<uchar> alphaOf(const QImage &image)
+{
+    const int w = image.width();
+    std::vector<uchar> alpha(size_t(w) * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const uint *line = reinterpret_cast<const uint *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = uchar(line[x] >> 24);
+    }
+    return alpha;
+}
+
 // Colours a legend is checked in before it is composed from its coverage:
 // opaque, translucent, nearly clear and clear.
 const QColor kProbes[] = {QColor(255, 0, 0, 255), QColor(37, 201, 90, 135), QColor(128, 64, 200, 77),
@@ -125,14 +138,11 @@ void PreviewLegends::takeCoverage(Key &k) const
         painter.drawStaticText(k.at, k.text);
     }
     const int w = k.area.width();
-    k.coverage.resize(size_t(w) * size_t(k.area.height()));
+    k.coverage = alphaOf(plain);
     int left = w, right = -1, top = k.area.height(), bottom = -1;
     for (int y = 0; y < k.area.height(); ++y) {
-        const uint *line = reinterpret_cast<const uint *>(plain.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const uchar c = uchar(line[x] >> 24);
-            k.coverage[size_t(y) * size_t(w) + size_t(x)] = c;
-            if (c == 0)
+            if (k.coverage[size_t(y) * size_t(w) + size_t(x)] == 0)
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -178,7 +188,6 @@ void PreviewLegends::takeGlyphCoverage(Key &k) const
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    const int w = k.area.width();
     QImage one(k.area.size(), QImage::Format_ARGB32_Premultiplied);
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QList<quint32> indexes = run.glyphIndexes();
@@ -194,13 +203,7 @@ void PreviewLegends::takeGlyphCoverage(Key &k) const
                 painter.setPen(QColor(Qt::white));
                 painter.drawGlyphRun(k.at, glyph);
             }
-            std::vector<uchar> coverage(size_t(w) * size_t(k.area.height()));
-            for (int y = 0; y < k.area.height(); ++y) {
-                const uint *line = reinterpret_cast<const uint *>(one.constScanLine(y));
-                for (int x = 0; x < w; ++x)
-                    coverage[size_t(y) * size_t(w) + size_t(x)] = uchar(line[x] >> 24);
-            }
-            k.glyphs.push_back(std::move(coverage));
+            k.glyphs.push_back(alphaOf(one));
         }
     }
 }
