@@ -1,6 +1,7 @@
 #include "SoundBoard.h"
 #include "SoundPlayers.h"
 #include "TempModules.h"
+#include "WavFiles.h"
 
 #include <QGuiApplication>
 #include <QAudioDevice>
@@ -8,30 +9,12 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtEndian>
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
 
 namespace {
-// A short mono 16-bit PCM tone, so a player reaches its end quickly.
-QByteArray wav(int milliseconds)
-{
-    const int rate = 8000;
-    const int samples = rate * milliseconds / 1000;
-    QByteArray pcm(samples * 2, '\0');
-    for (int i = 0; i < samples; ++i)
-        qToLittleEndian<qint16>(qint16((i / 8) % 2 ? 4000 : -4000), pcm.data() + 2 * i);
-    QByteArray out;
-    auto u32 = [&out](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    auto u16 = [&out](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    out += "RIFF"; u32(36 + pcm.size()); out += "WAVE";
-    out += "fmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    out += "data"; u32(pcm.size()); out += pcm;
-    return out;
-}
-
 const char *const kAllFiles[] = {"media/00.mp3", "media/01.wav", "media/02.wav", "media/03.wav", "media/04.wav"};
 
 // Which sound numbers sound now.
@@ -87,7 +70,7 @@ void TestSoundBoard::disabledOrUnknownChangesNothing()
     QFETCH(int, index);
     TempModules tree{TempModules::Contents::Empty};
     for (const char *f : kAllFiles)
-        tree.write(f, wav(200));
+        tree.write(f, wav::tone(200));
     SoundBoard board(tree.root(), nullptr);
     board.setAudioEnabled(enabled);
     board.playIndex(uchar(index));
@@ -107,7 +90,7 @@ void TestSoundBoard::requestsNeverWaitForTheBackEnd()
 {
     TempModules tree{TempModules::Contents::Empty};
     for (const char *f : kAllFiles)
-        tree.write(f, wav(2000));
+        tree.write(f, wav::tone(2000));
     SoundBoard board(tree.root(), nullptr);
 
     QSemaphore gate, requestsDone;
@@ -157,8 +140,8 @@ void TestSoundBoard::requestsNeverWaitForTheBackEnd()
 void TestSoundBoard::backgroundFollowsTheOpeningOnTheAudioThread()
 {
     TempModules tree{TempModules::Contents::Empty};
-    tree.write("media/00.mp3", wav(150));
-    tree.write("media/01.wav", wav(150));
+    tree.write("media/00.mp3", wav::tone(150));
+    tree.write("media/01.wav", wav::tone(150));
     SoundBoard board(tree.root(), nullptr);
     board.playIndex(1);
     const auto backgroundStarted = [&board] {
@@ -174,7 +157,7 @@ void TestSoundBoard::backgroundFollowsTheOpeningOnTheAudioThread()
 void TestSoundBoard::effectPlaysFromItsFile()
 {
     TempModules tree{TempModules::Contents::Empty};
-    tree.write("media/04.wav", wav(2000));
+    tree.write("media/04.wav", wav::tone(2000));
     SoundPlayers board(tree.root());
     board.playEffect(4);
     QCOMPARE(board.loadedSource(4), QUrl::fromLocalFile(QFileInfo(tree.path("media/04.wav")).absoluteFilePath()));
@@ -192,7 +175,7 @@ void TestSoundBoard::effectPlaysFromItsFile()
 
     // Played out, the effect ends by itself and nothing follows it.
     board.clearAll();
-    tree.write("media/04.wav", wav(100));
+    tree.write("media/04.wav", wav::tone(100));
     board.playEffect(4);
     QVERIFY(board.isPlaying(4));
     QTRY_VERIFY_WITH_TIMEOUT(!board.isPlaying(4), 10000);
@@ -204,8 +187,8 @@ void TestSoundBoard::effectPlaysFromItsFile()
 void TestSoundBoard::backgroundFollowsOpeningAndLoops()
 {
     TempModules tree{TempModules::Contents::Empty};
-    tree.write("media/00.mp3", wav(150));   // the content decides, not the name
-    tree.write("media/01.wav", wav(150));
+    tree.write("media/00.mp3", wav::tone(150));   // the content decides, not the name
+    tree.write("media/01.wav", wav::tone(150));
     SoundPlayers board(tree.root());
 
     board.playEffect(1);
@@ -220,7 +203,7 @@ void TestSoundBoard::backgroundFollowsOpeningAndLoops()
 void TestSoundBoard::clearStopsTheLoopForGood()
 {
     TempModules tree{TempModules::Contents::Empty};
-    tree.write("media/00.mp3", wav(150));
+    tree.write("media/00.mp3", wav::tone(150));
     SoundPlayers board(tree.root());
     board.playBackground();
     QVERIFY(board.isPlaying(0));
@@ -241,8 +224,8 @@ void TestSoundBoard::clearStopsTheLoopForGood()
 void TestSoundBoard::clearWinsOverAPendingRestart()
 {
     TempModules tree{TempModules::Contents::Empty};
-    tree.write("media/00.mp3", wav(150));
-    tree.write("media/01.wav", wav(60000));
+    tree.write("media/00.mp3", wav::tone(150));
+    tree.write("media/01.wav", wav::tone(60000));
     SoundPlayers board(tree.root());
     board.playEffect(1);
     board.soundEnded(1);
@@ -273,7 +256,7 @@ void TestSoundBoard::unplayableFilesNeitherBlockNorStick()
     QCOMPARE(sounding(board), QList<int>{});
     board.clearAll();
 
-    tree.write("media/03.wav", wav(1000));
+    tree.write("media/03.wav", wav::tone(1000));
     board.playEffect(3);
     QCOMPARE(sounding(board), QList<int>{3});
     QTRY_VERIFY_WITH_TIMEOUT(board.playedUs(3) > 0, 10000);
@@ -290,7 +273,7 @@ void TestSoundBoard::playedListsWhatSoundedSinceTheLastClear()
 {
     TempModules tree{TempModules::Contents::Empty};
     for (const char *f : kAllFiles)
-        tree.write(f, wav(100));
+        tree.write(f, wav::tone(100));
     SoundBoard board(tree.root(), nullptr);
     board.playIndex(4);
     board.playIndex(0);

@@ -1,49 +1,12 @@
 // Decoding the interface sounds into PCM: WAV by its chunks, MP3 through
 // mpg123, and every damaged file a defined empty result.
 #include "SoundData.h"
+#include "WavFiles.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <QtTest>
 
-namespace {
-QByteArray u32(quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    return QByteArray(b, 4);
-}
-QByteArray u16(quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    return QByteArray(b, 2);
-}
-QByteArray chunk(const char *id, const QByteArray &body, quint32 declared = 0)
-{
-    QByteArray out = QByteArray(id, 4) + u32(declared ? declared : quint32(body.size())) + body;
-    if (body.size() % 2)
-        out += '\0';
-    return out;
-}
-QByteArray fmt(quint16 tag, int channels, int rate, int bits)
-{
-    const int block = channels * bits / 8;
-    return u16(tag) + u16(quint16(channels)) + u32(quint32(rate)) + u32(quint32(rate * block))
-           + u16(quint16(block)) + u16(quint16(bits));
-}
-QByteArray riff(const QByteArray &chunks)
-{
-    return "RIFF" + u32(quint32(4 + chunks.size())) + "WAVE" + chunks;
-}
-QByteArray samples16(std::initializer_list<qint16> values)
-{
-    QByteArray out;
-    for (qint16 v : values)
-        out += u16(quint16(v));
-    return out;
-}
-} // namespace
+using namespace wav;
 
 class TestSoundData : public QObject
 {
