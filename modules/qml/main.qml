@@ -146,7 +146,25 @@ Item {
 
     function run() {
         endScript.stop()
+        if (environment.loading) {
+            startWhenLoaded.enabled = true
+            return
+        }
+        environment.loadAside = false
         startScript.restart()
+    }
+
+    // The opening's first frame has its background.
+    Connections {
+        id: startWhenLoaded
+        target: environment
+        enabled: false
+        function onLoadingChanged() {
+            if (environment.loading)
+                return
+            startWhenLoaded.enabled = false
+            mainIten.run()
+        }
     }
 
     function close() {
@@ -421,6 +439,8 @@ Item {
         }
         ScriptAction {
             script: {
+                // Nothing moves here: the pages read the profile unseen.
+                main_T8.readPages()
                 barsScript.restart()
                 main_T8.playOnPowerOn()
             }

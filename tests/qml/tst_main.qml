@@ -51,6 +51,12 @@ TestCase {
         // As the native side starts it.
         scene.setProtectUI(1)
         scene.initUI()
+        // The keys are built once the opening stands still; a profile chosen
+        // before that (tray, shortcut, D-Bus) reads the pages first.
+        var keys = child("keyboardModel")
+        compare(keys.getKey.length, 0)
+        child("main_T8").switchProfile(0)
+        verify(keys.getKey.length > 0)
         setSpeed(10)
         scene.setProtectUI(0)
         scene.run()

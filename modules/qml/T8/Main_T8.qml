@@ -37,6 +37,7 @@ Item {
     readonly property Page_BackLighting backLightingPage: backLightingLoader.item as Page_BackLighting
 
     function buildPage(index) {
+        readPages()
         var loader = [null, macroLoader, colorLoader, backLightingLoader][index]
         if (loader)
             loader.active = true
@@ -58,7 +59,19 @@ Item {
         _Menu_Prof.initProfile(n)
         _Menu_Prof.currentIndex = Number(ui_View.ui_A1H_GetCurrentProfile())
         hwDef = hw
-        _Page_Keydefine.initUI(true, hw)
+        pagesRead = false
+    }
+
+    // The pages read the profile (and the key page builds its keys) while the
+    // opening stands still before the bars come in: doing it before would
+    // hold back the opening's first frame, and no page shows until then.
+    // Whatever needs a page sooner reads them first.
+    property bool pagesRead: false
+    function readPages() {
+        if (pagesRead)
+            return
+        pagesRead = true
+        _Page_Keydefine.initUI(true, hwDef)
         if (macroPage)
             macroPage.initUI()
         ui_View.syncLed()
@@ -92,6 +105,7 @@ Item {
     }
 
     function showFirstPage() {
+        readPages()
         pageContainer.visible = true
         buildPage(_Menu_Func.currentIndex)
         curID = _Menu_Func.currentIndex
@@ -122,13 +136,17 @@ Item {
     // ---- the bottom bar ----
 
     function totalReset() {
+        readPages()
         _Page_Keydefine.reset()
         builtColorPage().reset()
         builtBackLightingPage().pageReset()
     }
     function totalLedApply() { builtColorPage().apply() }
     function totalBlgApply() { builtBackLightingPage().pageApply() }
-    function totalKeyApply() { _Page_Keydefine.apply() }
+    function totalKeyApply() {
+        readPages()
+        _Page_Keydefine.apply()
+    }
 
     // ---- profile switching ----
 
@@ -136,7 +154,7 @@ Item {
     Connections {
         target: ui_View
         function onProfileRestored(profile) {
-            if (profile !== _Menu_Prof.currentIndex)
+            if (profile !== _Menu_Prof.currentIndex || !_Main_T8.pagesRead)
                 return
             _Page_Keydefine.initUI()
             _Main_T8.readLighting(false)
@@ -153,7 +171,9 @@ Item {
     // The pages whose edits belong to the current profile, in the order
     // "ALL SAVE" applies them.
     function profilePages() {
-        // A page not built yet holds nothing of the user's.
+        // Pages not read yet or not built hold nothing of the user's.
+        if (!pagesRead)
+            return []
         var pages = []
         var color = colorPage, back = backLightingPage
         if (color)
@@ -202,6 +222,8 @@ Item {
     }
 
     function refreshPending() {
+        if (!pagesRead)
+            return
         if (colorPage)
             colorPage.pending.refresh()
         if (backLightingPage)
@@ -222,6 +244,10 @@ Item {
 
     function switchProfile(index) {
         ui_View.ui_21H_SetCurrentProfile(index)
+        if (!pagesRead) {
+            readPages()
+            return
+        }
         _Page_Keydefine.initUI()
         ui_View.syncLed()
         // The preview runs the new profile's lighting.
