@@ -115,8 +115,14 @@ Item {
             y: (_DropdownList.openness - 1) * listFrame.height
             spacing: -1
 
+            // The entries are made when the list first opens: a closed list
+            // costs the start nothing.
+            property bool made: false
+            Component.onCompleted: made = visible
+            onVisibleChanged: if (visible) made = true
+
             Repeater {
-                model: _DropdownList.mdItems
+                model: entries.made ? _DropdownList.mdItems : null
                 delegate: Item {
                     id: entry
                     required property int index

@@ -125,24 +125,15 @@ Item {
                               Look.textColorEnable.b, 0.35)
     }
 
-    ListView {
-        id: listView
-        objectName: "lvItems"
-        anchors.fill: parent
-        anchors.margins: 1
-        clip: true
-        model: _FileList.mdItems
-        currentIndex: -1
-        highlightFollowsCurrentItem: false
-        keyNavigationEnabled: false
-        boundsBehavior: Flickable.StopAtBounds
+    // The entries are made when the list is first seen: a closed drop-down
+    // costs the start nothing.
+    property bool made: false
+    Component.onCompleted: made = visible
+    onVisibleChanged: if (visible) made = true
 
-        onCountChanged: {
-            if (_FileList.editIndex >= count)
-                _FileList.dropEdit()
-        }
-
-        delegate: Item {
+    Component {
+        id: entryDelegate
+        Item {
             id: entry
             required property int index
             required property var model
@@ -221,6 +212,27 @@ Item {
                 }
             }
         }
+    }
+
+    ListView {
+        id: listView
+        objectName: "lvItems"
+        anchors.fill: parent
+        anchors.margins: 1
+        clip: true
+        model: _FileList.mdItems
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+
+        onCountChanged: {
+            if (_FileList.editIndex >= count)
+                _FileList.dropEdit()
+        }
+
+        delegate: _FileList.made ? entryDelegate : null
+
 
         // The rename field lies in the content, over the entry it renames.
         Rectangle {
