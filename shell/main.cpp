@@ -15,7 +15,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
+
+#include <thread>
 
 #include <cstdio>
 
@@ -37,6 +40,19 @@ int main(int argc, char *argv[])
     // (picture decoding, scene compilation) frees a lot that is never reused.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     mallopt(M_TOP_PAD, 64 * 1024);
+
+    // fontconfig reads its configuration and font caches on first use, some
+    // ten milliseconds of XML parsing: done on another core while the
+    // application and its window system start. fontconfig makes its default
+    // configuration once, whichever thread comes first.
+    struct Joined {
+        std::thread thread;
+        ~Joined()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } fontConfig{std::thread([] { FcInit(); })};
 
     QApplication app(argc, argv);
     // Wayland compositors find the window's icon and name through the desktop entry.
@@ -67,6 +83,7 @@ int main(int argc, char *argv[])
     const QString exe = QCoreApplication::applicationFilePath();
     QDir::setCurrent(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
 
+    fontConfig.thread.join();
     QFontDatabase::addApplicationFont(QStringLiteral("./IRANSansX-Regular.ttf"));
 
     int result = 0;
