@@ -21,6 +21,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QMenu>
@@ -28,8 +29,22 @@
 #include <QShortcut>
 
 #include <functional>
+#include <future>
 
 namespace {
+// Every size an icon file holds, decoded (seven sizes of the logo, some
+// milliseconds: done on another core while the scene is made).
+QList<QImage> readIconImages(const QString &path)
+{
+    QList<QImage> images;
+    QImageReader reader(path);
+    do {
+        const QImage image = reader.read();
+        if (!image.isNull())
+            images << image;
+    } while (reader.jumpToNextImage());
+    return images;
+}
 const char kTrayMenuStyle[] =
     "QMenu { border: 1px solid rgb(100, 100, 100); background: rgb(68, 69, 73); } "
     "QMenu::item { height: 22px; padding: 0px 25px 0px 20px; } "
@@ -96,6 +111,8 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
 {
     hid.owner = this;
 
+    auto iconImages = std::async(std::launch::async, readIconImages,
+                                 modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
     controler = new Ui_Controler;
     controler->setupView(this, &hid, modulesRoot);
     myQQuickView *quickView = controler->view();
@@ -125,7 +142,10 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(deviceWatcher, &DeviceChangeWatcher::deviceChanged, &deviceTimer,
             qOverload<>(&QTimer::start));
 
-    setupTray(modulesRoot);
+    QIcon icon;
+    for (const QImage &image : iconImages.get())
+        icon.addPixmap(QPixmap::fromImage(image));
+    setupTray(icon);
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
     connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
     connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
@@ -153,7 +173,7 @@ myQQuickView *Widget::view() const
     return controler->view();
 }
 
-void Widget::setupTray(const QString &modulesRoot)
+void Widget::setupTray(const QIcon &icon)
 {
     trayIcon = new QSystemTrayIcon(this);
     auto *menu = new QMenu(this);
@@ -164,7 +184,6 @@ void Widget::setupTray(const QString &modulesRoot)
     trayIcon->setContextMenu(menu);
     fillTrayMenu();
     trayIcon->setToolTip(status.toolTip());
-    const QIcon icon(modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
     trayIcon->setIcon(icon);
     // The task bar, Alt+Tab and the dialogs show it too.
     setWindowIcon(icon);

@@ -73,7 +73,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void setupTray(const QString &modulesRoot);
+    void setupTray(const QIcon &icon);
     void fillTrayMenu();
     void tellSceneWhetherShown();
     // Ctrl+Z undo, Ctrl+S "ALL SAVE", Ctrl+1.. the profiles, Esc, F1 About.

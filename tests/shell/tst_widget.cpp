@@ -134,6 +134,11 @@ private slots:
         QCOMPARE(widget.view()->worker, &widget.link());
         QCOMPARE(widget.tray()->toolTip(), QStringLiteral("Korvan Gaming Keyboard"));
         QCOMPARE(widget.tray()->contextMenu()->actions().constLast()->text(), QStringLiteral("Quit (&Q)"));
+        // The logo in every size its file holds, on the tray and the window.
+        const QList<QSize> sizes = widget.tray()->icon().availableSizes();
+        for (int side : {16, 24, 32, 48, 64, 128, 256})
+            QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+        QCOMPARE(widget.windowIcon().availableSizes(), sizes);
     }
 
     // The first-start guide follows the opening until it has been dismissed once.
