@@ -30,11 +30,12 @@ Item {
     property var hwDef: []
 
     // The pages but the first are built when first shown (or first needed):
-    // the start draws its first frame without them. Each reads the profile
-    // as it is made.
-    readonly property Page_Macro macroPage: macroLoader.item as Page_Macro
-    readonly property Page_Color colorPage: colorLoader.item as Page_Color
-    readonly property Page_BackLighting backLightingPage: backLightingLoader.item as Page_BackLighting
+    // the start draws its first frame without them, and their files are
+    // named rather than typed here so that it does not load their types
+    // either. Each reads the profile as it is made.
+    readonly property var macroPage: macroLoader.item
+    readonly property var colorPage: colorLoader.item
+    readonly property var backLightingPage: backLightingLoader.item
 
     function buildPage(index) {
         readPages()
@@ -332,9 +333,10 @@ Item {
             Loader {
                 id: macroLoader
                 active: false
-                sourceComponent: Page_Macro { objectName: "_Page_Macro" }
+                source: "Page_Macro.qml"
                 onLoaded: {
-                    const page = item as Page_Macro
+                    const page = item
+                    page.objectName = "_Page_Macro"
                     page.visible = Qt.binding(function () { return _Main_T8.curID === 1 })
                     page.keyCodeString = keyCodeString
                     page.keyEvents = _Main_T8
@@ -345,9 +347,10 @@ Item {
             Loader {
                 id: colorLoader
                 active: false
-                sourceComponent: Page_Color { objectName: "_Page_Color" }
+                source: "Page_Color.qml"
                 onLoaded: {
-                    const page = item as Page_Color
+                    const page = item
+                    page.objectName = "_Page_Color"
                     page.visible = Qt.binding(function () { return _Main_T8.curID === 2 })
                     page.keyCodeString = keyCodeString
                     page.keyEvents = _Main_T8
@@ -360,9 +363,10 @@ Item {
             Loader {
                 id: backLightingLoader
                 active: false
-                sourceComponent: Page_BackLighting { objectName: "_Page_BackLighting" }
+                source: "Page_BackLighting.qml"
                 onLoaded: {
-                    const page = item as Page_BackLighting
+                    const page = item
+                    page.objectName = "_Page_BackLighting"
                     page.visible = Qt.binding(function () { return _Main_T8.curID === 3 })
                     page.initUI()
                     page.translateStrings()
