@@ -206,6 +206,8 @@ Item {
             if (ui_View.applyInProgress())
                 return
             stop()
+            // An opening still waiting for its pictures never comes.
+            startWhenLoaded.enabled = false
             endScript.restart()
         }
     }
