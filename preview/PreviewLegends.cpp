@@ -85,9 +85,15 @@ PreviewLegends::PreviewLegends(QQuickItem *parent) : QQuickItem(parent)
     setFlag(ItemHasContents, true);
     // Made with a parent already in a window, the scene change came before
     // this class's itemChange could see it.
-    if (window())
-        syncConnection = connect(window(), &QQuickWindow::beforeSynchronizing, this,
-                                 &PreviewLegends::syncColours, Qt::DirectConnection);
+    followWindow(window());
+}
+
+void PreviewLegends::followWindow(QQuickWindow *w)
+{
+    disconnect(syncConnection);
+    if (w)
+        syncConnection = connect(w, &QQuickWindow::beforeSynchronizing, this, &PreviewLegends::syncColours,
+                                 Qt::DirectConnection);
 }
 
 void PreviewLegends::layoutKey(Key &k) const
@@ -236,41 +242,29 @@ void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &
     const QRect part = r & k.ink;
     if (part.isEmpty() || k.coverage.empty())
         return;
-    const bool lit = k.colour.alpha() > 0;
-    const uint colour = premultiplied(k.colour);
-    const uint white = premultiplied(kWhiteCopy);
     const int stride = k.area.width();
-    if (!k.glyphs.empty()) {
-        // As the painter draws: every glyph in the colour, then every glyph
-        // in the white copy.
-        for (const uint src : {colour, white}) {
-            if (src == colour && !lit)
-                continue;
-            for (const std::vector<uchar> &glyph : k.glyphs) {
-                for (int y = part.top(); y <= part.bottom(); ++y) {
-                    uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
-                    const uchar *cov = glyph.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
-                    for (int x = part.left(); x <= part.right(); ++x) {
-                        if (cov[x] != 0)
-                            blendCoverage(line[x], src, cov[x]);
-                    }
-                }
+    const auto blend = [&](const std::vector<uchar> &layer, uint src) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
+            const uchar *cov = layer.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
+            for (int x = part.left(); x <= part.right(); ++x) {
+                if (cov[x] != 0)
+                    blendCoverage(line[x], src, cov[x]);
             }
         }
-        return;
-    }
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
-        const uchar *cov = k.coverage.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
-        for (int x = part.left(); x <= part.right(); ++x) {
-            const uint c = cov[x];
-            if (c == 0)
-                continue;
-            if (lit)
-                blendCoverage(line[x], colour, c);
-            blendCoverage(line[x], white, c);
-        }
-    }
+    };
+    // As the painter draws: every glyph in the colour, then every glyph in
+    // the white copy. Glyphs that do not overlap are one layer, the
+    // legend's coverage.
+    const auto blendAll = [&](uint src) {
+        if (k.glyphs.empty())
+            blend(k.coverage, src);
+        for (const std::vector<uchar> &glyph : k.glyphs)
+            blend(glyph, src);
+    };
+    if (k.colour.alpha() > 0)
+        blendAll(premultiplied(k.colour));
+    blendAll(premultiplied(kWhiteCopy));
 }
 
 void PreviewLegends::compose(Tile &t, const QRect &r) const
@@ -381,12 +375,8 @@ void PreviewLegends::setKeyColour(int key, const QColor &colour)
 
 void PreviewLegends::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    if (change == ItemSceneChange) {
-        disconnect(syncConnection);
-        if (value.window)
-            syncConnection = connect(value.window, &QQuickWindow::beforeSynchronizing, this,
-                                     &PreviewLegends::syncColours, Qt::DirectConnection);
-    }
+    if (change == ItemSceneChange)
+        followWindow(value.window);
     QQuickItem::itemChange(change, value);
 }
 

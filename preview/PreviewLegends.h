@@ -112,6 +112,8 @@ private:
     // frame does not also send the synthetic hover event through the scene
     // that a dirty item sets off.
     void syncColours();
+    // Colour changes are synchronized with window w's frames (none: no window).
+    void followWindow(QQuickWindow *w);
 
     std::vector<Key> keys;
     std::vector<Tile> tiles;
