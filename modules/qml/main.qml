@@ -439,13 +439,20 @@ Item {
             }
             NumberAnimation { targets: [environment, decoration]; property: "opacity"; from: 0; to: 1; duration: Look.animationSpeed; easing.type: Easing.OutCirc }
         }
-        ScriptAction {
-            script: {
-                // Nothing moves here: the pages read the profile unseen.
-                main_T8.readPages()
-                barsScript.restart()
-                main_T8.playOnPowerOn()
-            }
+        ScriptAction { script: pagesThenBars.start() }
+    }
+
+    // Nothing moves here: the pages read the profile unseen, then the bars
+    // come. Outside the animation's step: reading asks the keyboard, which
+    // runs the event loop, and an event loop inside an animation step can
+    // leave the animations that step starts never running.
+    Timer {
+        id: pagesThenBars
+        interval: 0
+        onTriggered: {
+            main_T8.readPages()
+            barsScript.restart()
+            main_T8.playOnPowerOn()
         }
     }
 
