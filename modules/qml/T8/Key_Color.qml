@@ -12,6 +12,9 @@ Item {
     property int keyType: 0        // cap shape, 0 without a picture
     property string name: ""
     property int posYId: -1        // row number once the rows are built
+    // The cap's picture, which the picture's cap layer draws; the key takes
+    // only its size from it.
+    readonly property url capSource: cap.status === Image.Ready ? cap.source : ""
     readonly property real x0: x + width / 2
     readonly property real y0: y + height / 2
 
@@ -28,6 +31,7 @@ Item {
 
     Image {
         id: cap
+        visible: false
         source: _Key_Color.keyType > 0
                 ? "file:modules/img/skin" + Look.skinNo + "/model_kb/k" + _Key_Color.keyType + "-0.png" : ""
     }

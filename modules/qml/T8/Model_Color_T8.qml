@@ -50,6 +50,29 @@ Item {
         getKey = bySlot
         posX = ascending(xs)
         posY = ascending(ys)
+        showCaps()
+    }
+
+    // Every key's cap, drawn as one picture under the keys.
+    function showCaps() {
+        var list = []
+        for (var k = 0; k < keyItems.length; ++k) {
+            var key = keyItems[k]
+            if (key.capSource.toString() !== "")
+                list.push(key.x, key.y, key.capSource)
+        }
+        caps.setCaps(list)
+    }
+
+    // A new skin: once the caps have their new pictures.
+    Connections {
+        target: Look
+        function onSkinNoChanged() { capsAfterSkin.restart() }
+    }
+    Timer {
+        id: capsAfterSkin
+        interval: 0
+        onTriggered: _Model_Color_T8.showCaps()
     }
 
     function ascending(values) {
@@ -118,6 +141,12 @@ Item {
             key.isFrame = false
         }
         painted(selectedMatrices())
+    }
+
+    KeyCaps {
+        id: caps
+        objectName: "caps"
+        anchors.fill: parent
     }
 
     Repeater {

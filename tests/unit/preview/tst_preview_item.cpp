@@ -1,5 +1,6 @@
 // The preview's QML face: the timer it runs per effect and speed, and that it
 // writes a key's colour only when the colour changed since the last frame.
+#include "KeyCaps.h"
 #include "LightingPreview.h"
 
 #include <QColor>
@@ -29,6 +30,7 @@ private slots:
     void legendLayerTakesTheColours();
     void legendLayerDrawsAsOnePass_data();
     void legendLayerDrawsAsOnePass();
+    void capsDrawAsEachAlone();
 
 private:
     void settle() { QTest::qWait(90); }   // past the frame spacing
@@ -227,6 +229,62 @@ void tst_PreviewItem::legendLayerDrawsAsOnePass()
         QPainter(&want).drawImage(0, 0, onePass(window.size(), caps, names, colours));
         QCOMPARE(shown, want);
     }
+}
+
+// The caps as one picture must show what drawing each cap's picture over the
+// window does; a picture that does not load leaves its place bare.
+void tst_PreviewItem::capsDrawAsEachAlone()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Two shapes with soft, translucent edges, as cap pictures have.
+    QList<QImage> shapes;
+    for (const QSize &size : {QSize(30, 30), QSize(46, 30)}) {
+        QImage shape(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                shape.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, (x * y) % 256, (x * 11 + y * 7) % 256));
+        const QString path = dir.filePath(QStringLiteral("k%1.png").arg(shapes.size()));
+        QVERIFY(shape.save(path));
+        shapes << shape;
+    }
+    const QString missing = dir.filePath(QStringLiteral("none.png"));
+
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    const QColor background(20, 30, 40);
+    window.setColor(background);
+    window.resize(160, 90);
+    KeyCaps caps(window.contentItem());
+    caps.setSize(QSizeF(160, 90));
+    const QList<QPoint> at{{4, 4}, {36, 4}, {4, 40}, {100, 40}};
+    const QList<int> shape{0, 0, 1, -1};
+    QVariantList list;
+    for (int i = 0; i < at.size(); ++i)
+        list << at[i].x() << at[i].y()
+             << QUrl::fromLocalFile(shape[i] < 0 ? missing : dir.filePath(QStringLiteral("k%1.png").arg(shape[i])));
+    caps.setCaps(list);
+    QCOMPARE(caps.area(), QRect(4, 4, 62, 66));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QImage want(window.size(), QImage::Format_ARGB32_Premultiplied);
+    want.fill(background);
+    {
+        QPainter painter(&want);
+        for (int i = 0; i < at.size(); ++i) {
+            if (shape[i] >= 0)
+                painter.drawImage(at[i], shapes[shape[i]].convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+    }
+    QCOMPARE(window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied), want);
+
+    // Fewer caps: the rest of the picture is gone.
+    caps.setCaps(list.mid(0, 3));
+    QCOMPARE(caps.area(), QRect(4, 4, 30, 30));
+    want.fill(background);
+    QPainter(&want).drawImage(at[0], shapes[0].convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QCOMPARE(window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied), want);
 }
 
 QTEST_MAIN(tst_PreviewItem)
