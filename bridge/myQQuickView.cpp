@@ -42,8 +42,10 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     ledRefresh.setInterval(kLedRefreshMs);
     connect(&ledRefresh, &QTimer::timeout, this, &myQQuickView::refreshLed);
 
+    // Counting reads every page's whole state, five key pictures among it:
+    // one count once the input pauses, not one per key typed.
     pendingRecount.setSingleShot(true);
-    pendingRecount.setInterval(0);
+    pendingRecount.setInterval(kPendingRecountMs);
     connect(&pendingRecount, &QTimer::timeout, this, [this] { invokeRoot("refreshPending"); });
 }
 
@@ -52,7 +54,7 @@ bool myQQuickView::event(QEvent *event)
     const bool handled = QQuickWidget::event(event);
     switch (event->type()) {
     // Whatever a release or a turn of the wheel did is done by now; one count
-    // for a burst of them.
+    // after a burst of them.
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
     case QEvent::Wheel:
