@@ -69,7 +69,7 @@ public:
     static constexpr int kLedRefreshMs = 100;
     // The pages count their unapplied edits this long after the user's last
     // release, key or turn of the wheel.
-    static constexpr int kPendingRecountMs = 100;
+    static constexpr int kPendingRecountMs = 250;
     // Queued calls of the scene's key and button handlers.
     void detectKeyboard(bool isDown, int usbCode);
     void detectMouse(bool isDown, uint buttonCode, uint x, uint y);
