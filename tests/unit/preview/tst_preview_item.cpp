@@ -22,6 +22,7 @@ class tst_PreviewItem : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
     void init();
     void timerFollowsEffectAndSpeed();
     void writesOnlyChangedKeys();
@@ -33,6 +34,13 @@ private slots:
     void capsDrawAsEachAlone();
 
 private:
+    // A window the software renderer draws over a plain colour.
+    static constexpr QRgb kBackground = 0xff141e28;
+    static void plain(QQuickWindow &window, const QSize &size)
+    {
+        window.setColor(QColor::fromRgb(kBackground));
+        window.resize(size);
+    }
     void settle() { QTest::qWait(90); }   // past the frame spacing
 
     LightingPreview *preview = nullptr;
@@ -200,11 +208,8 @@ void tst_PreviewItem::legendLayerDrawsAsOnePass()
 {
     QFETCH(QList<QColor>, first);
     QFETCH(QList<QColor>, then);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickWindow window;
-    const QColor background(20, 30, 40);
-    window.setColor(background);
-    window.resize(240, 150);
+    plain(window, QSize(240, 150));
     PreviewLegends layer(window.contentItem());
     layer.setSize(QSizeF(240, 150));
     const QList<QRect> caps{{4, 4, 30, 30},    {38, 4, 30, 30},    {4, 40, 46, 30},    {20, 80, 198, 30},
@@ -225,7 +230,7 @@ void tst_PreviewItem::legendLayerDrawsAsOnePass()
             layer.setKeyColour(k, colours[k]);
         QImage shown = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QImage want(window.size(), QImage::Format_ARGB32_Premultiplied);
-        want.fill(background);
+        want.fill(kBackground);
         QPainter(&want).drawImage(0, 0, onePass(window.size(), caps, names, colours));
         QCOMPARE(shown, want);
     }
@@ -250,11 +255,8 @@ void tst_PreviewItem::capsDrawAsEachAlone()
     }
     const QString missing = dir.filePath(QStringLiteral("none.png"));
 
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickWindow window;
-    const QColor background(20, 30, 40);
-    window.setColor(background);
-    window.resize(160, 90);
+    plain(window, QSize(160, 90));
     KeyCaps caps(window.contentItem());
     caps.setSize(QSizeF(160, 90));
     const QList<QPoint> at{{4, 4}, {36, 4}, {4, 40}, {100, 40}};
@@ -269,7 +271,7 @@ void tst_PreviewItem::capsDrawAsEachAlone()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QImage want(window.size(), QImage::Format_ARGB32_Premultiplied);
-    want.fill(background);
+    want.fill(kBackground);
     {
         QPainter painter(&want);
         for (int i = 0; i < at.size(); ++i) {
@@ -282,7 +284,7 @@ void tst_PreviewItem::capsDrawAsEachAlone()
     // Fewer caps: the rest of the picture is gone.
     caps.setCaps(list.mid(0, 3));
     QCOMPARE(caps.area(), QRect(4, 4, 30, 30));
-    want.fill(background);
+    want.fill(kBackground);
     QPainter(&want).drawImage(at[0], shapes[0].convertToFormat(QImage::Format_ARGB32_Premultiplied));
     QCOMPARE(window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied), want);
 }
