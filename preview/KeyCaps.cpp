@@ -10,12 +10,16 @@
 #include <memory>
 
 namespace {
-// The picture's node with the texture it draws: the texture goes with the
+// The picture's nodes with the texture they draw: the texture goes with the
 // node, whenever the scene graph deletes it.
 class CapsNode : public QSGNode
 {
 public:
-    QSGImageNode *image = nullptr;
+    // The top and the bottom half of the picture. Qt's raster engine hands a
+    // fill of 96 lines or more to its thread pool; the bands the preview
+    // redraws add up to about that, and for so little the wake-ups cost more
+    // than they share. Each half draws its own bands itself.
+    QSGImageNode *halves[2] = {nullptr, nullptr};
     std::unique_ptr<QSGTexture> texture;
 };
 } // namespace
@@ -76,15 +80,23 @@ QSGNode *KeyCaps::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const qreal dpr = window()->effectiveDevicePixelRatio();
     if (!node) {
         node = new CapsNode;
-        node->image = window()->createImageNode();
-        node->appendChildNode(node->image);
+        for (QSGImageNode *&half : node->halves) {
+            half = window()->createImageNode();
+            node->appendChildNode(half);
+        }
         changed = true;
     }
     if (changed || dpr != shownDpr) {
         std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(picture(dpr)));
-        node->image->setTexture(texture.get());
-        node->image->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
-        node->image->setRect(QRectF(bounds));
+        const QSize size = texture->textureSize();
+        const int split = bounds.height() / 2;
+        const int deviceSplit = qRound(split * dpr);
+        node->halves[0]->setTexture(texture.get());
+        node->halves[0]->setSourceRect(QRectF(0, 0, size.width(), deviceSplit));
+        node->halves[0]->setRect(QRectF(bounds.x(), bounds.y(), bounds.width(), split));
+        node->halves[1]->setTexture(texture.get());
+        node->halves[1]->setSourceRect(QRectF(0, deviceSplit, size.width(), size.height() - deviceSplit));
+        node->halves[1]->setRect(QRectF(bounds.x(), bounds.y() + split, bounds.width(), bounds.height() - split));
         node->texture = std::move(texture);
         changed = false;
         shownDpr = dpr;
