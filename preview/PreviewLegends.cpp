@@ -10,6 +10,7 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 constexpr int kMargin = 1;
@@ -243,28 +244,32 @@ void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &
     if (part.isEmpty() || k.coverage.empty())
         return;
     const int stride = k.area.width();
-    const auto blend = [&](const std::vector<uchar> &layer, uint src) {
+    // Each covered pixel of a layer takes the sources in turn.
+    const auto blend = [&](const std::vector<uchar> &layer, std::initializer_list<uint> sources) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
             uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
             const uchar *cov = layer.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
             for (int x = part.left(); x <= part.right(); ++x) {
-                if (cov[x] != 0)
+                if (cov[x] == 0)
+                    continue;
+                for (uint src : sources)
                     blendCoverage(line[x], src, cov[x]);
             }
         }
     };
     // As the painter draws: every glyph in the colour, then every glyph in
-    // the white copy. Glyphs that do not overlap are one layer, the
-    // legend's coverage.
-    const auto blendAll = [&](uint src) {
-        if (k.glyphs.empty())
-            blend(k.coverage, src);
+    // the white copy. Glyphs that do not overlap are one layer, the legend's
+    // coverage, and take both in one pass.
+    const uint colour = premultiplied(k.colour);
+    const uint white = premultiplied(kWhiteCopy);
+    if (k.glyphs.empty()) {
+        blend(k.coverage, {colour, white});
+        return;
+    }
+    for (uint src : {colour, white}) {
         for (const std::vector<uchar> &glyph : k.glyphs)
-            blend(glyph, src);
-    };
-    if (k.colour.alpha() > 0)
-        blendAll(premultiplied(k.colour));
-    blendAll(premultiplied(kWhiteCopy));
+            blend(glyph, {src});
+    }
 }
 
 void PreviewLegends::compose(Tile &t, const QRect &r) const
