@@ -157,10 +157,10 @@ void PreviewLegends::takeCoverage(Key &k) const
             bottom = std::max(bottom, y);
         }
     }
-    // What the text inks, and a clear pixel round it so that a scaled
-    // picture's edge still fades into nothing as it did.
-    k.ink = right < 0 ? QRect()
-                      : QRect(k.area.x() + left - 1, k.area.y() + top - 1, right - left + 3, bottom - top + 3) & k.area;
+    // What the text inks, and no more: a tile is drawn unfiltered, so a
+    // clear edge round it would only make every band the preview redraws
+    // taller.
+    k.ink = right < 0 ? QRect() : QRect(k.area.x() + left, k.area.y() + top, right - left + 1, bottom - top + 1);
     // Glyphs that overlap are blended one after the other: their pixels
     // need each glyph's own coverage. A gamma-corrected or sub-pixel glyph
     // cache: what the coverage cannot give exactly is left to the painter.

@@ -70,7 +70,7 @@ private:
         QFont font;
         QPointF at;        // the text's top left, item coordinates
         QRect area;        // what its text covers, item coordinates
-        QRect ink;         // the part of area its glyphs touch, 1 px wider
+        QRect ink;         // the part of area its glyphs touch
         QColor colour = Qt::transparent;
         int tile = -1;
         std::vector<uchar> coverage;   // per pixel of area, row by row
