@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 constexpr int kMargin = 1;
@@ -37,7 +38,7 @@ inline uint byteMul(uint x, uint a)
 inline void blendCoverage(uint &dst, uint src, uint cov)
 {
     const uint s = cov == 255 ? src : byteMul(src, cov);
-    if (s >= 0xff000000u)
+    if (s >= 0xff000000u || dst == 0)
         dst = s;
     else if (s != 0)
         dst = s + byteMul(dst, 255 - (s >> 24));
@@ -244,10 +245,12 @@ void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &
     if (part.isEmpty() || k.coverage.empty())
         return;
     const int stride = k.area.width();
+    uchar *const bits = image.bits();   // detached once, not per line
+    const qsizetype bytesPerLine = image.bytesPerLine();
     // Each covered pixel of a layer takes the sources in turn.
     const auto blend = [&](const std::vector<uchar> &layer, std::initializer_list<uint> sources) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            uint *line = reinterpret_cast<uint *>(image.scanLine(y - origin.y())) - origin.x();
+            uint *line = reinterpret_cast<uint *>(bits + (y - origin.y()) * bytesPerLine) - origin.x();
             const uchar *cov = layer.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
             for (int x = part.left(); x <= part.right(); ++x) {
                 if (cov[x] == 0)
@@ -277,12 +280,13 @@ void PreviewLegends::compose(Tile &t, const QRect &r) const
     const QRect part = r & t.area;
     if (part.isEmpty())
         return;
+    uchar *const bits = t.image.bits();
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        uint *line = reinterpret_cast<uint *>(t.image.scanLine(y - t.area.y())) - t.area.x();
+        uint *line = reinterpret_cast<uint *>(bits + (y - t.area.y()) * t.image.bytesPerLine()) - t.area.x();
         std::fill(line + part.left(), line + part.right() + 1, 0u);
     }
     // Every key that reaches into r, in the order the painter draws them.
-    QPainter painter;
+    std::optional<QPainter> painter;   // only for a legend the coverage cannot give
     for (int key : t.keys) {
         const Key &k = keys[size_t(key)];
         if (!part.intersects(k.ink))
@@ -291,12 +295,12 @@ void PreviewLegends::compose(Tile &t, const QRect &r) const
             composeKey(t.image, t.area.topLeft(), k, part);
             continue;
         }
-        if (!painter.isActive()) {
-            painter.begin(&t.image);
-            painter.translate(-t.area.topLeft());
-            painter.setClipRect(part);
+        if (!painter) {
+            painter.emplace(&t.image);
+            painter->translate(-t.area.topLeft());
+            painter->setClipRect(part);
         }
-        drawLegend(painter, k, k.colour);
+        drawLegend(*painter, k, k.colour);
     }
 }
 
