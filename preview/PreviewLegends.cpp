@@ -44,6 +44,13 @@ inline void blendCoverage(uint &dst, uint src, uint cov)
         dst = s + byteMul(dst, 255 - (s >> 24));
 }
 
+// Row y of a picture whose top left is at `origin`, indexed by x; both in
+// item coordinates.
+inline uint *rowAt(uchar *bits, qsizetype bytesPerLine, const QPoint &origin, int y)
+{
+    return reinterpret_cast<uint *>(bits + (y - origin.y()) * bytesPerLine) - origin.x();
+}
+
 uint premultiplied(const QColor &c) { return c.rgba64().premultiplied().toArgb32(); }
 
 // Each pixel's alpha, row by row: of text drawn in opaque white, its coverage.
@@ -250,7 +257,7 @@ void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &
     // Each covered pixel of a layer takes the sources in turn.
     const auto blend = [&](const std::vector<uchar> &layer, std::initializer_list<uint> sources) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            uint *line = reinterpret_cast<uint *>(bits + (y - origin.y()) * bytesPerLine) - origin.x();
+            uint *line = rowAt(bits, bytesPerLine, origin, y);
             const uchar *cov = layer.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
             for (int x = part.left(); x <= part.right(); ++x) {
                 if (cov[x] == 0)
@@ -282,7 +289,7 @@ void PreviewLegends::compose(Tile &t, const QRect &r) const
         return;
     uchar *const bits = t.image.bits();
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        uint *line = reinterpret_cast<uint *>(bits + (y - t.area.y()) * t.image.bytesPerLine()) - t.area.x();
+        uint *line = rowAt(bits, t.image.bytesPerLine(), t.area.topLeft(), y);
         std::fill(line + part.left(), line + part.right() + 1, 0u);
     }
     // Every key that reaches into r, in the order the painter draws them.
