@@ -878,26 +878,28 @@ static int largestChannelDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
-// The scene is laid out against these sizes; the committed pictures must be
-// what the generator draws today, or a change to it was never regenerated
-// (scripts/make-skins).
 // The scene draws the frame as its bars and sides only; whatever the picture
 // had between them would be lost.
 void tst_Data::frameClearBetweenItsPieces()
 {
     const QRect between(2, 41, 996, 502);
-    for (int skin : {1, 2}) {
-        const QImage frame = QImage(shipped(QStringLiteral("img/skin%1/frame/frameBackground.png").arg(skin)))
-                                 .convertToFormat(QImage::Format_ARGB32);
+    const QStringList skins = QDir(shipped("img")).entryList({"skin*"}, QDir::Dirs);
+    QVERIFY(!skins.isEmpty());
+    for (const QString &skin : skins) {
+        const QImage frame =
+            QImage(shipped("img/" + skin + "/frame/frameBackground.png")).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!frame.isNull());
         for (int y = between.top(); y <= between.bottom(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
             for (int x = between.left(); x <= between.right(); ++x)
-                QVERIFY2(qAlpha(line[x]) == 0, qPrintable(QStringLiteral("skin %1 draws at %2, %3").arg(skin).arg(x).arg(y)));
+                QVERIFY2(qAlpha(line[x]) == 0, qPrintable(QStringLiteral("%1 draws at %2, %3").arg(skin).arg(x).arg(y)));
         }
     }
 }
 
+// The scene is laid out against these sizes; the committed pictures must be
+// what the generator draws today, or a change to it was never regenerated
+// (scripts/make-skins).
 void tst_Data::skinPictures()
 {
     QFETCH(int, skin);
