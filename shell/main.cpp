@@ -4,6 +4,7 @@
 #include "InputHooks.h"
 #include "InterruptQuit.h"
 #include "PlatformInputSource.h"
+#include "PromptAnimationDriver.h"
 #include "SingleInstance.h"
 #include "Widget.h"
 #include "myQQuickView.h"
@@ -57,6 +58,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Wayland compositors find the window's icon and name through the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvan.Config"));
+    // The opening and every other animation move on their first frame.
+    PromptAnimationDriver animationDriver;
+    animationDriver.install();
 
     // A second copy would open the keyboard and the same files again.
     SingleInstance instance;
