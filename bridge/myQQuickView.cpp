@@ -74,7 +74,7 @@ void myQQuickView::setDialogs(DialogSeam *seam)
     dialogs.reset(seam);
 }
 
-void myQQuickView::invokeRoot(const char *function, const QVariantList &args)
+void myQQuickView::invokeRoot(const char *function, const QVariantList &args, Qt::ConnectionType type)
 {
     QQuickItem *scene = rootObject();
     if (!scene)
@@ -82,14 +82,16 @@ void myQQuickView::invokeRoot(const char *function, const QVariantList &args)
     QGenericArgument a[4];
     for (int i = 0; i < args.size() && i < 4; ++i)
         a[i] = Q_ARG(QVariant, args.at(i));
-    QMetaObject::invokeMethod(scene, function, Qt::QueuedConnection, a[0], a[1], a[2], a[3]);
+    QMetaObject::invokeMethod(scene, function, type, a[0], a[1], a[2], a[3]);
 }
 
 void myQQuickView::initUI() { invokeRoot("initUI"); }
 void myQQuickView::zzzMorvel() { invokeRoot("zzzMorvel"); }
 void myQQuickView::runUI()
 {
-    invokeRoot("run");
+    // From the start event, outside any scene call: the opening starts now
+    // rather than after one more (empty) frame.
+    invokeRoot("run", {}, Qt::DirectConnection);
     if (!guideDismissed())
         showGuide();
 }

@@ -216,7 +216,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void invokeRoot(const char *function, const QVariantList &args = {});
+    // Queued unless told otherwise: callers may be inside the scene's own calls.
+    void invokeRoot(const char *function, const QVariantList &args = {},
+                    Qt::ConnectionType type = Qt::QueuedConnection);
     // Runs writes (the commands of one apply) as one operation and keeps the
     // areas as unsent for the current profile until they are known delivered.
     void applyAreas(const QStringList &areas, const std::function<void()> &writes);
