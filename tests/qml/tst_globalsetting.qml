@@ -15,6 +15,8 @@ SceneTestCase {
         id: page
         x: 5
         y: 27
+        // The controls are looked at before any window shows them.
+        panelWanted: true
         // As the real root: the page copies its list texts first. Records the
         // code and the font family of the table in force when it runs.
         onLanguageChosen: function (code) {
@@ -404,6 +406,43 @@ SceneTestCase {
         ui_View.clearAllMedia()
     }
 
+    // A panel made after the values were read (as at the start, where it is
+    // made when first opened) shows those values, and they are kept as read.
+    function test_panelMadeLaterShowsTheLoadedValues() {
+        var tw = languageIndex("025208")
+        var overrides = { 1: 2, 2: 1, 3: 1, 4: tw, 7: 1, 29: 2, 30: 3 }
+        ui_View.saveApConfig(config(overrides))
+        later = pageComponent.createObject(tc, { visible: false })
+        later.initUI()
+        verify(!findByName(later, "skinList"), "no controls before the panel shows")
+        verify(later.field(0) === null)
+        compare(later.currentSettings().sound, 1)
+        compare(later.currentSettings().language, tw)
+        later.pending.refresh()
+        compare(later.pending.count, 0, "reading alone is no edit")
+
+        later.visible = true
+        compare(child("skinList", later).getCurIndex(), 1)
+        compare(child("soundList", later).getCurIndex(), 1)
+        compare(child("animationList", later).getCurIndex(), 1)
+        compare(child("languageList", later).getCurIndex(), tw)
+        compare(child("languageList", later).mdItems.count, Object.keys(ui_View.chkLanguages()).length)
+        verify(child("sizeLarger", later).isSelect)
+        verify(!child("sizeNormal", later).isSelect)
+        compare(child("brightnessSlider", later).currentIndex, 3)
+        compare(fields(later), ["255", "180", "0"])
+    }
+    // A second page, gone from under the pointer after its case: the next
+    // cases click the first.
+    property var later: null
+    function cleanup() {
+        if (!later)
+            return
+        later.visible = false
+        later.destroy()
+        later = null
+    }
+
     function test_applyStoresTheListAndClosesThePanel() {
         var tw = languageIndex("025208")
         child("skinList").setCurIndex(1)
@@ -466,7 +505,7 @@ SceneTestCase {
     function test_emptyConfigurationKeepsEveryDefault() {
         ui_View.saveApConfig([])
         compare(ui_View.loadApConfig().length, 0)
-        var fresh = pageComponent.createObject(tc)
+        var fresh = pageComponent.createObject(tc, { panelWanted: true })
         var skinsChosen = 0
         var languagesChosen = 0
         fresh.skinChosen.connect(function () { ++skinsChosen })
