@@ -17,9 +17,7 @@ private slots:
     {
         QCOMPARE(driver.nextStepMs(), -1);
         QVariantAnimation animation;
-        animation.setStartValue(0.0);
-        animation.setEndValue(1.0);
-        animation.setDuration(1000);
+        fromZeroToOne(animation, 1000);
         int steps = 0;
         connect(&animation, &QVariantAnimation::valueChanged, this, [&steps] { ++steps; });
         connect(&driver, &QAnimationDriver::started, this, [this] { firstWait = driver.nextStepMs(); });
@@ -33,9 +31,7 @@ private slots:
     void laterStepsKeepTheInterval()
     {
         QVariantAnimation animation;
-        animation.setStartValue(0.0);
-        animation.setEndValue(1.0);
-        animation.setDuration(1000);
+        fromZeroToOne(animation, 1000);
         int steps = 0;
         connect(&animation, &QVariantAnimation::valueChanged, this, [&steps] { ++steps; });
         QElapsedTimer clock;
@@ -53,9 +49,7 @@ private slots:
     {
         QTRY_VERIFY(!driver.isRunning());
         QVariantAnimation animation;
-        animation.setStartValue(0.0);
-        animation.setEndValue(1.0);
-        animation.setDuration(30);
+        fromZeroToOne(animation, 30);
         animation.start();
         QTRY_COMPARE(animation.state(), QAbstractAnimation::Stopped);
         QTRY_VERIFY(!driver.isRunning());
@@ -63,6 +57,13 @@ private slots:
     }
 
 private:
+    static void fromZeroToOne(QVariantAnimation &animation, int ms)
+    {
+        animation.setStartValue(0.0);
+        animation.setEndValue(1.0);
+        animation.setDuration(ms);
+    }
+
     PromptAnimationDriver driver;
     int firstWait = 0;
 };
