@@ -6,7 +6,7 @@
 // Qt's own driver gives animations their first step one whole interval after
 // they start, so what an animation starts from (a fade from nothing, say)
 // stays on screen for a frame the user waits through. This one steps them
-// at once and then at the usual interval.
+// 1 ms after they start and then at the usual interval.
 class PromptAnimationDriver : public QAnimationDriver
 {
 public:
