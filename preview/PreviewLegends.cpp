@@ -440,6 +440,11 @@ qreal PreviewLegends::legendWidth(int key) const
     return (key >= 0 && key < int(keys.size())) ? keys[size_t(key)].text.size().width() : 0;
 }
 
+int PreviewLegends::composedLegendCount() const
+{
+    return int(std::count_if(keys.begin(), keys.end(), [](const Key &k) { return k.composable && !k.coverage.empty(); }));
+}
+
 QSGNode *PreviewLegends::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<LegendNode *>(old);

@@ -43,6 +43,9 @@ public:
     // The size key `key`'s legend is drawn at and its width, 0 for no such key.
     Q_INVOKABLE int legendPixelSize(int key) const;
     Q_INVOKABLE qreal legendWidth(int key) const;
+    // How many legends are composed from their coverage rather than drawn
+    // by the painter on each change (the slower way).
+    int composedLegendCount() const;
 
     void setKeyColour(int key, const QColor &colour);
 

@@ -222,6 +222,9 @@ void tst_PreviewItem::legendLayerDrawsAsOnePass()
     for (int k = 0; k < caps.size(); ++k)
         geometry << caps[k].x() << caps[k].y() << caps[k].width() << caps[k].height() << k;
     layer.setKeys(geometry, QVariantList(names.begin(), names.end()));
+    // Plain names in the plain font take the fast way: the pixel checks
+    // below pass either way, only this tells the painter is not drawing them.
+    QCOMPARE(layer.composedLegendCount(), int(names.size()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
