@@ -712,6 +712,7 @@ Item {
                 sizeLarger.isSelect = _Page_Globalsetting.sizeIndex === 1
                 brightnessSlider.setCurIndex(_Page_Globalsetting.brightnessIndex)
             }
+
             Row {
                 x: _Page_Globalsetting.controlX
                 y: 310
