@@ -1,9 +1,9 @@
 // Checks the shipped run-time tree as the program reads it: every INI file
-// through QSettings, the sounds through Qt Multimedia, the pictures through
-// Qt's image readers.
+// through QSettings, the sounds through the program's own decoding, the
+// pictures through Qt's image readers.
 
-#include <QAudioBuffer>
-#include <QAudioDecoder>
+#include "SoundData.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -750,39 +750,20 @@ void tst_Data::sounds()
         QVERIFY2(id3 || frame, "not an MP3 stream");
     }
 
-    QAudioDecoder decoder;
-    decoder.setSource(QUrl::fromLocalFile(path));
-    QList<float> samples;   // first channel, as fractions of full scale
-    int rate = 0;
-    connect(&decoder, &QAudioDecoder::bufferReady, this, [&] {
-        const QAudioBuffer buffer = decoder.read();
-        const QAudioFormat format = buffer.format();
-        rate = format.sampleRate();
-        const int channels = format.channelCount();
-        for (qsizetype i = 0; i < buffer.frameCount(); ++i) {
-            const qsizetype at = i * channels;
-            switch (format.sampleFormat()) {
-            case QAudioFormat::Int16:
-                samples << buffer.constData<qint16>()[at] / 32768.0f;
-                break;
-            case QAudioFormat::Int32:
-                samples << buffer.constData<qint32>()[at] / 2147483648.0f;
-                break;
-            case QAudioFormat::Float:
-                samples << buffer.constData<float>()[at];
-                break;
-            default:
-                samples << (buffer.constData<quint8>()[at] - 128) / 128.0f;
-            }
-        }
-    });
-    QSignalSpy finished(&decoder, &QAudioDecoder::finished);
-    QSignalSpy failed(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error));
-    decoder.start();
-    // Guards against a hang only; decoding takes well under a second.
-    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !failed.isEmpty(), 120000);
-    QVERIFY2(failed.isEmpty(), qPrintable(decoder.errorString()));
+    // Decoded as the program decodes it for playing (mpg123 for the MP3), so
+    // the check needs no media framework and sees what a user hears.
+    const std::optional<SoundPcm> pcm = decodeSoundFile(path);
+    QVERIFY2(pcm, "does not decode");
+    const int rate = pcm->sampleRate;
     QVERIFY(rate >= 22050);
+    QVERIFY(pcm->channels >= 1);
+    QList<float> samples;   // first channel, as fractions of full scale
+    const auto *pcm16 = reinterpret_cast<const qint16 *>(pcm->samples.constData());
+    const qsizetype frames = pcm->samples.size() / qsizetype(sizeof(qint16) * pcm->channels);
+    samples.reserve(frames);
+    for (qsizetype i = 0; i < frames; ++i)
+        samples << pcm16[i * pcm->channels] / 32768.0f;
+    QVERIFY(!samples.isEmpty());
 
     const double seconds = double(samples.size()) / rate;
     QVERIFY2(seconds >= minSeconds && seconds <= maxSeconds, qPrintable(QString::number(seconds)));

@@ -29,7 +29,9 @@ QList<int> sounding(const SoundPlayers &p)
 } // namespace
 
 // Runs under tests/support/with-pulse: a sound server whose output is a null
-// sink, so sounds play in real time and end.
+// sink, so sounds play in real time and end. Qt Multimedia reaches it through
+// its PulseAudio back-end (packages pulseaudio and pulseaudio-utils for the
+// server and pactl); no media framework is loaded.
 class TestSoundBoard : public QObject
 {
     Q_OBJECT
