@@ -29,6 +29,7 @@ Hid_Thread::Hid_Thread(QObject *parent)
     // Opens happen on the GUI thread and on pool threads; initialise the
     // library once up front rather than racing on the first open.
     hid_init();
+    writeTasks.setIdleCallback([this] { announceIfIdle(); });
 }
 
 Hid_Thread::~Hid_Thread()
@@ -36,6 +37,7 @@ Hid_Thread::~Hid_Thread()
     // A pool task still running would use this object after it is gone.
     stopListener();
     finishTransfer();
+    writeTasks.setIdleCallback(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -124,25 +126,56 @@ void Hid_Thread::logFailure(bool ok)
 
 Hid_Thread::Operation::Operation(Hid_Thread *l) : link(l)
 {
-    if (link)
-        ++link->operationDepth;
+    if (link && link->operationDepth++ == 0)
+        ++link->operationGeneration;
 }
 
 Hid_Thread::Operation::~Operation()
 {
-    if (link && --link->operationDepth == 0)
+    if (link && --link->operationDepth == 0) {
         link->runDeferred();
+        link->announceIfIdle();
+    }
+}
+
+void Hid_Thread::countFailure(quint64 generation)
+{
+    ++failedCount;
+    failedGeneration.store(generation);
+}
+
+bool Hid_Thread::operationFailed() const
+{
+    return !regardless && failedGeneration.load() == operationGeneration;
+}
+
+void Hid_Thread::announceIfIdle()
+{
+    // Queued: the caller may be in the middle of its own bookkeeping.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (operationDepth == 0 && !waiting && writeTasks.isIdle())
+                emit transfersEnded();
+        },
+        Qt::QueuedConnection);
 }
 
 void Hid_Thread::runDeferred()
 {
     if (draining || waiting)
         return;
+    if (deferred.empty())
+        return;
     draining = true;
-    while (!deferred.empty()) {
-        const std::function<void()> command = std::move(deferred.front());
-        deferred.pop_front();
-        command();
+    {
+        // What waited is one operation: a failure stops the rest of it.
+        const Operation operation(this);
+        while (!deferred.empty()) {
+            const std::function<void()> command = std::move(deferred.front());
+            deferred.pop_front();
+            command();
+        }
     }
     draining = false;
 }
@@ -165,7 +198,7 @@ bool Hid_Thread::sendReport(int n)
 {
     const bool ok = writePhase(int(current.load()), n);
     if (!ok)
-        ++failedCount;
+        countFailure(transferGeneration);
     logFailure(ok);
     closeCmd();
     // Last touch of the buffers: the next command may claim them from here on.
@@ -291,19 +324,38 @@ void Hid_Thread::startWrite(const proto::Frame &req, const uchar *block, uchar c
         // Issued from the events an operation processes while it waits: it
         // would land in the middle of that operation, so it runs after it.
         const QByteArray copy(reinterpret_cast<const char *>(block), block ? info->block : 0);
-        deferred.push_back([this, req, copy, code] {
+        deferred.push_back([this, req, copy, code, always = regardless] {
+            const Regardless scope(always ? this : nullptr);
             startWrite(req, reinterpret_cast<const uchar *>(copy.constData()), code);
         });
         return;
     }
     Operation operation(this);
+    // An operation stops at its first failed command: the rest of a key
+    // matrix or a picture after a lost half would leave the keyboard with
+    // neither the old state nor the new one.
+    if (operationFailed()) {
+        countFailure(operationGeneration);
+        qDebug().noquote() << QStringLiteral("transfer %1 not sent: an earlier command of its operation failed")
+                                  .arg(codeText(code));
+        return;
+    }
     if (stalledLink.load() || !waitReady()) {
-        ++failedCount;
+        countFailure(operationGeneration);
         if (!stalledLink.load())
             ++busyCount;
         qDebug().noquote() << proto::failLine(code);
         return;
     }
+    // Claimed: the transfers before this one have ended and told how.
+    if (operationFailed()) {
+        ready.release();
+        countFailure(operationGeneration);
+        qDebug().noquote() << QStringLiteral("transfer %1 not sent: an earlier command of its operation failed")
+                                  .arg(codeText(code));
+        return;
+    }
+    transferGeneration = operationGeneration;
     std::memcpy(request, req.data(), sizeof request);
     if (info->block > 0)
         std::memcpy(data, block, size_t(info->block));
@@ -327,7 +379,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
     // A read issued while another operation waits cannot wait for it: it
     // fails like a busy link rather than land in the middle.
     if (waiting) {
-        ++failedCount;
+        countFailure(operationGeneration);
         ++busyCount;
         qDebug().noquote() << proto::failLine(req[1]);
         return std::nullopt;
@@ -336,7 +388,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
     Answer failed;
     failed.reply = prefill;
     if (stalledLink.load()) {
-        ++failedCount;
+        countFailure(operationGeneration);
         // The keyboard has not answered the query that timed out: asking
         // again would only make the GUI thread wait out another budget.
         qDebug().noquote() << QStringLiteral("transfer %1 not sent: no answer since a query timed out")
@@ -352,7 +404,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
         pauseForClaim();
     }
     if (!claimed) {
-        ++failedCount;
+        countFailure(operationGeneration);
         ++busyCount;
         // One text for every reading command.
         qDebug().noquote() << proto::failLine(req[1]);
@@ -408,7 +460,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
                 stalledLink.store(true);
         }
         if (stalledLink.load()) {
-            ++failedCount;
+            countFailure(operationGeneration);
             ++busyCount;
             qDebug().noquote() << QStringLiteral("transfer %1 failed: no answer within %2 ms")
                                       .arg(codeText(req[1]))
@@ -423,7 +475,7 @@ std::optional<Hid_Thread::Answer> Hid_Thread::query(const proto::Frame &req,
         answer.ok = shared->ok;
     }
     if (!answer.ok)
-        ++failedCount;
+        countFailure(operationGeneration);
     std::memcpy(answer.reply.data(), reply, sizeof reply);
     // Only the reports that arrived replace the caller's bytes.
     if (n > 0)
@@ -604,12 +656,14 @@ void Hid_Thread::hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *sr
         query(req, req, src128, 128);
 }
 
-void Hid_Thread::hid_A1H_GetCurrentProfile(uchar &profileId)
+bool Hid_Thread::hid_A1H_GetCurrentProfile(uchar &profileId)
 {
     const proto::Frame req = proto::standardFrame(0xA1);
     // Byte 2 of the pre-fill is 0: a failed transfer yields profile 0.
-    if (const auto answer = query(req, req))
+    const auto answer = query(req, req);
+    if (answer)
         profileId = answer->reply[2];
+    return answer && answer->ok;
 }
 
 bool Hid_Thread::hid_B0H_GetSevenColor(uchar *src64)

@@ -93,6 +93,16 @@ public:
     // An operation is waiting for the link and processing events: a request
     // that arrives now would land in its middle (GUI thread only).
     bool inWait() const { return waiting; }
+    // No operation is open and no transfer is on the pool: what was issued
+    // has ended, and the failure counters tell how.
+    bool settled() const { return operationDepth == 0 && !waiting && transfersIdle(); }
+
+signals:
+    // The link has settled() after commands: emitted from the event loop
+    // once the last transfer ends, so nobody polls for it.
+    void transfersEnded();
+
+public:
 
     // The commands of one operation (82H then 02H, 0CH then 0DH, the four 12H,
     // ...) reach the keyboard back to back. While the link waits it processes
@@ -100,7 +110,8 @@ public:
     // writing command issued from those events runs once the outermost
     // operation has ended, in order, and a reading one fails like a busy link.
     // Every command is an operation of its own; the bridge opens one around
-    // each sequence. GUI thread only.
+    // each sequence. An operation stops at its first failed command: the
+    // commands after it are not sent and count as failed. GUI thread only.
     class Operation
     {
     public:
@@ -111,6 +122,29 @@ public:
 
     private:
         Hid_Thread *link;
+    };
+
+    // Within its scope a command goes out even after a failed one of its
+    // operation: the switch that puts the keyboard back on its profile.
+    class Regardless
+    {
+    public:
+        explicit Regardless(Hid_Thread *l) : link(l), outer(l && l->regardless)
+        {
+            if (link)
+                link->regardless = true;
+        }
+        ~Regardless()
+        {
+            if (link)
+                link->regardless = outer;
+        }
+        Regardless(const Regardless &) = delete;
+        Regardless &operator=(const Regardless &) = delete;
+
+    private:
+        Hid_Thread *link;
+        bool outer;
     };
 
 public slots:
@@ -138,7 +172,9 @@ public slots:
     void hid_8DH_GetKeyMatrix_2(uchar *src128);
     void hid_90H_GetMacroKey(uchar macroId, uchar *src128);
     void hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *src128);
-    void hid_A1H_GetCurrentProfile(uchar &profileId);
+    // False when the keyboard did not answer (profileId is then 0 by design,
+    // which callers must not take for the keyboard's profile).
+    bool hid_A1H_GetCurrentProfile(uchar &profileId);
     bool hid_B0H_GetSevenColor(uchar *src64);
     void hid_1CH_SetKeyMatrix_1(uchar *src128);
     void hid_1DH_SetKeyMatrix_2(uchar *src128);
@@ -166,6 +202,11 @@ private:
     // One poll interval of a wait for the link's claim, processing events.
     void pauseForClaim();
     void runDeferred();
+    // A command of operation `generation` failed (any thread).
+    void countFailure(quint64 generation);
+    // A command of the open operation has failed (GUI thread).
+    bool operationFailed() const;
+    void announceIfIdle();
     void noteError(hid_device *handle);
     void logFailure(bool ok);
     bool readPhase(int index, int n);
@@ -186,6 +227,10 @@ private:
     bool waiting = false;          // inside a wait's event processing
     bool draining = false;
     std::deque<std::function<void()>> deferred;
+    quint64 operationGeneration = 0;   // counts outermost operations
+    bool regardless = false;
+    quint64 transferGeneration = 0;    // the operation of the transfer holding the claim
+    std::atomic<quint64> failedGeneration{0};
     std::atomic<bool> stalledLink{false};
     std::atomic<quint64> failedCount{0};
     std::atomic<quint64> busyCount{0};

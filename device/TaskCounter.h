@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 // Pool tasks of one owner: each is counted in before it is started and counts
@@ -20,8 +21,18 @@ public:
         // Notified under the lock: a waiter that then destroys the owner can
         // only run once this call no longer touches it.
         std::lock_guard<std::mutex> lock(m);
-        if (--running == 0)
+        if (--running == 0) {
+            if (onIdle)
+                onIdle();
             idle.notify_all();
+        }
+    }
+    // Called (under the lock, on the thread of the last task) each time the
+    // count drops to zero; it must only post, never wait.
+    void setIdleCallback(std::function<void()> callback)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        onIdle = std::move(callback);
     }
     void waitIdle()
     {
@@ -39,4 +50,5 @@ private:
     mutable std::mutex m;
     std::condition_variable idle;
     int running = 0;
+    std::function<void()> onIdle;
 };
