@@ -114,17 +114,21 @@ QVariantList ProfileStore::keyDefineOf(int index, quint8 layout, const QVariant 
     return listAt(at(index), keyDefineKey(layout, slot.toString()), kPairValues);
 }
 
-void ProfileStore::setLedType(const QVariantList &ledType)
+void ProfileStore::setLedType(const QVariantList &ledType) { setLedTypeOf(currentProfile, ledType); }
+
+void ProfileStore::setLedTypeOf(int index, const QVariantList &ledType)
 {
-    if (QSettings *profile = current())
+    if (QSettings *profile = at(index))
         profile->setValue(kLedType, ledType);
 }
 
 QVariantList ProfileStore::palette() const { return listAt(current(), kPalette, kPaletteValues); }
 
-void ProfileStore::setPalette(const QVariantList &src21)
+void ProfileStore::setPalette(const QVariantList &src21) { setPaletteOf(currentProfile, src21); }
+
+void ProfileStore::setPaletteOf(int index, const QVariantList &src21)
 {
-    if (QSettings *profile = current())
+    if (QSettings *profile = at(index))
         profile->setValue(kPalette, src21);
 }
 
@@ -135,8 +139,13 @@ QVariantList ProfileStore::userPicture(int index) const
 
 void ProfileStore::setUserPicture(int index, const QVariantList &src512)
 {
-    if (QSettings *profile = current())
-        profile->setValue(userPictureKey(index), src512);
+    setUserPictureOf(currentProfile, index, src512);
+}
+
+void ProfileStore::setUserPictureOf(int index, int picture, const QVariantList &src512)
+{
+    if (QSettings *profile = at(index))
+        profile->setValue(userPictureKey(picture), src512);
 }
 
 QVariantList ProfileStore::keyDefine(quint8 layout, const QVariant &slot) const
@@ -146,7 +155,12 @@ QVariantList ProfileStore::keyDefine(quint8 layout, const QVariant &slot) const
 
 void ProfileStore::setKeyDefines(quint8 layout, const QVariantList &src256)
 {
-    QSettings *profile = current();
+    setKeyDefinesOf(currentProfile, layout, src256);
+}
+
+void ProfileStore::setKeyDefinesOf(int index, quint8 layout, const QVariantList &src256)
+{
+    QSettings *profile = at(index);
     if (!profile)
         return;
     for (int c = 0; c < 128; ++c) {
@@ -172,9 +186,11 @@ ComboKeyTable ProfileStore::comboKeysOf(int index) const
     return table;
 }
 
-void ProfileStore::setComboKeys(const ComboKeyTable &table)
+void ProfileStore::setComboKeys(const ComboKeyTable &table) { setComboKeysOf(currentProfile, table); }
+
+void ProfileStore::setComboKeysOf(int index, const ComboKeyTable &table)
 {
-    QSettings *profile = current();
+    QSettings *profile = at(index);
     if (!profile)
         return;
     for (int i = 0; i < 128; ++i) {

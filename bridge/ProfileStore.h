@@ -67,6 +67,12 @@ public:
     QVariantList userPictureOf(int index, int picture) const;
     QVariantList keyDefineOf(int index, quint8 layout, const QVariant &slot) const;
     ComboKeyTable comboKeysOf(int index) const;
+    // And the writes: a change carries its profile, whichever is current.
+    void setLedTypeOf(int index, const QVariantList &ledType);
+    void setPaletteOf(int index, const QVariantList &src21);
+    void setUserPictureOf(int index, int picture, const QVariantList &src512);
+    void setKeyDefinesOf(int index, quint8 layout, const QVariantList &src256);
+    void setComboKeysOf(int index, const ComboKeyTable &table);
 
 private:
     QString root;
