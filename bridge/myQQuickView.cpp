@@ -7,6 +7,7 @@
 #include "Hid_Thread.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
+#include "ProfileWriter.h"
 #include "RuntimeFiles.h"
 #include "SoundBoard.h"
 #include "UnsentAreas.h"
@@ -37,6 +38,12 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     profiles = std::make_unique<ProfileStore>(userRoot, profileCount, root);
     macros = std::make_unique<MacroStore>(userRoot);
     unsent = std::make_unique<UnsentAreas>(userRoot + QStringLiteral("/setting/unsent.bin"));
+    writer = std::make_unique<ProfileWriter>(*profiles, *unsent, history, nullptr);
+    writer->setLayout(kbLayoutType);
+    connect(writer.get(), &ProfileWriter::inProgressChanged, this, &myQQuickView::applyingChanged);
+    connect(writer.get(), &ProfileWriter::undoAvailableChanged, this, &myQQuickView::undoAvailableChanged);
+    connect(writer.get(), &ProfileWriter::profileReplaced, this, &myQQuickView::profileRestored);
+    connect(writer.get(), &ProfileWriter::activeProfileChanged, this, &myQQuickView::currentProfileChanged);
 
     ledRefresh.setSingleShot(true);
     ledRefresh.setInterval(kLedRefreshMs);
@@ -192,11 +199,14 @@ void myQQuickView::syncFW()
         fwLayoutMode = mode;
     }
     kbLayoutType = 0;
+    writer->setLayout(kbLayoutType);
     if (worker) {
+        // Only an answer replaces what the window shows: a keyboard that is
+        // away or silent has not changed its profile.
         uchar profile = profiles->currentIndex();
-        worker->hid_A1H_GetCurrentProfile(profile);
-        profiles->setCurrentIndex(profile);
-        emit currentProfileChanged(int(profile));
+        if (worker->hid_A1H_GetCurrentProfile(profile))
+            profiles->setCurrentIndex(profile);
+        emit currentProfileChanged(int(profiles->currentIndex()));
     }
     rebuildKeyNames();
 }
@@ -204,6 +214,9 @@ void myQQuickView::syncFW()
 void myQQuickView::syncLed()
 {
     if (!worker)
+        return;
+    // A record still owed to the keyboard is newer than the keyboard's.
+    if (unsent->all().value(profiles->currentIndex()).contains(QStringLiteral("lighting")))
         return;
     uchar v[7] = {};
     if (!worker->hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))

@@ -25,12 +25,18 @@ class AppSettingsStore;
 class ProfileStore;
 class MacroStore;
 class UnsentAreas;
+class ProfileWriter;
 
 // Hosts the scene and carries every operation the scene calls. A thin face:
 // the work lives in one small class per area.
 class myQQuickView : public QQuickWidget
 {
     Q_OBJECT
+    // A click's commands are still on their way to the keyboard.
+    Q_PROPERTY(bool applying READ applyInProgress NOTIFY applyingChanged)
+    // The scene's edits of the current profile not applied yet, as the
+    // pages name them ("COLOR (5), KEY (1)"); empty when there are none.
+    Q_PROPERTY(QString pendingEdits READ pendingEdits WRITE setPendingEdits NOTIFY pendingEditsChanged)
 public:
     // root is the run-time "modules" folder (relative paths resolve against the
     // working directory, which main makes the executable's folder).
@@ -53,9 +59,27 @@ public:
     QStringList messageStrings() const { return messages; }
     // The current language's status lines by name (empty: English).
     QHash<QString, QString> statusTexts() const { return statusLines; }
+    // The pages' names in the current language: "keys", "color", "backlighting".
+    QHash<QString, QString> pageNames() const { return pages; }
     ProfileStore *profileStore() const { return profiles.get(); }
     AppSettingsStore *appSettings() const { return apSettings.get(); }
     SoundBoard *soundBoard() const { return sounds.get(); }
+    // Every change of a profile and every switch go through it.
+    ProfileWriter &profileWriter();
+    QString pendingEdits() const { return pendingSummary; }
+    void setPendingEdits(const QString &summary)
+    {
+        if (summary == pendingSummary)
+            return;
+        pendingSummary = summary;
+        emit pendingEditsChanged();
+    }
+    // Drops them, as "Discard" in the window's question does.
+    void discardPendingEdits()
+    {
+        emit discardPendingRequested();
+        setPendingEdits(QString());
+    }
 
     // The listener's notification, delivered on the GUI thread.
     void storeLedFromDevice(const QVariantList &ledType);
@@ -88,10 +112,12 @@ signals:
     // The scene loaded another language pack: the native side's status
     // lines are told again in it.
     void statusTextsChanged();
-    // The applies of one click have ended: delivered when every command
-    // reached the keyboard; busy when one never got the link. What was not
-    // delivered is stored and owed to the keyboard.
-    void applyFinished(int profile, bool delivered, bool busy);
+    // The writer's operation began or ended.
+    void applyingChanged();
+    void pendingEditsChanged();
+    // Someone outside the window (D-Bus, korvanctl) chose to drop the edits
+    // not applied yet: the pages read the profile again.
+    void discardPendingRequested();
     // A sentence for the window's result line (a profile saved to or loaded
     // from a file, or why not), in the scene's language.
     void resultText(const QString &text);
@@ -189,9 +215,9 @@ public slots:
     // import) of any profile: its file as it was, and on the keyboard the
     // areas that differ, as one operation. False when there is none.
     Q_INVOKABLE bool undoLastChange();
-    Q_INVOKABLE bool canUndo() const { return !history.isEmpty(); }
+    Q_INVOKABLE bool canUndo() const;
     // A click's commands are still on their way to the keyboard.
-    Q_INVOKABLE bool applyInProgress() const { return batch.open; }
+    Q_INVOKABLE bool applyInProgress() const;
     // Asks before "ALL RESET" puts the current profile's pages back to the
     // factory settings; true when the user goes ahead.
     Q_INVOKABLE bool confirmAllReset();
@@ -219,26 +245,6 @@ private:
     // Queued unless told otherwise: callers may be inside the scene's own calls.
     void invokeRoot(const char *function, const QVariantList &args = {},
                     Qt::ConnectionType type = Qt::QueuedConnection);
-    // Runs writes (the commands of one apply) as one operation and keeps the
-    // areas as unsent for the current profile until they are known delivered.
-    void applyAreas(const QStringList &areas, const std::function<void()> &writes);
-    // What a profile file holds for one area, as the keyboard gets it: the
-    // lighting record, the palette, a picture, a layout's 256 key-table
-    // values (a missing slot as zeros) or the combination table.
-    QVariantList storedArea(int profile, const QString &area) const;
-    void sendStoredArea(int profile, const QString &area);
-    // Sends the stored areas, profile by profile, as one operation, switching
-    // the keyboard to each profile (not to the current one when it is known
-    // to be active there) and back to the current one. Returns what was sent.
-    QMap<int, QStringList> sendStoredAreas(const QMap<int, QStringList> &areas, bool keyboardOnCurrent);
-    // then() once the link's writing transfers have all ended.
-    void afterTransfers(std::function<void()> then);
-    void finishBatch();
-    void openBatch();
-    // Keeps what the profile file holds before a change, once per click.
-    void noteChange(int profile);
-    // Every area a profile file holds, by name, as the keyboard would get it.
-    QMap<QString, QVariantList> areaValues(int profile) const;
     Q_SLOT void takeOfferedLed();
     void refreshLed();
 
@@ -253,23 +259,16 @@ private:
     ComboKeyTable comboKeys;   // one table for the process: there is one view
     QStringList messages;
     QHash<QString, QString> statusLines;
+    QHash<QString, QString> pages;
+    QString pendingSummary;
     std::unique_ptr<DialogSeam> dialogs;
     std::unique_ptr<SoundBoard> sounds;
     std::unique_ptr<AppSettingsStore> apSettings;
     std::unique_ptr<ProfileStore> profiles;
     std::unique_ptr<MacroStore> macros;
     std::unique_ptr<UnsentAreas> unsent;
-    struct ApplyBatch
-    {
-        bool open = false;
-        int profile = 0;
-        quint64 failedBefore = 0;
-        quint64 busyBefore = 0;
-        QList<QPair<int, QStringList>> areas;
-        QSet<int> snapshotted;   // profiles whose file was kept before the click
-    };
-    ApplyBatch batch;
     ProfileHistory history;
+    std::unique_ptr<ProfileWriter> writer;
 
     bool sceneShown = true;
     bool lightingStale = false;   // stored while not shown, not read into the pages yet

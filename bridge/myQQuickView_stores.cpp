@@ -9,6 +9,7 @@
 #include "LanguagePacks.h"
 #include "Placeholders.h"
 #include "ProfileStore.h"
+#include "ProfileWriter.h"
 #include "SoundBoard.h"
 
 #include <QCoreApplication>
@@ -81,11 +82,7 @@ void myQQuickView::loadProfile(int profile)
                           statusText("confirmLoadText", "%1 is replaced by %2. Ctrl+Z takes it back.", names),
                           statusText("confirmReplace", "Replace"), statusText("confirmCancel", "Cancel")))
         return;
-    noteChange(profile);
-    if (profiles->replaceFrom(profile, source))
-        emit resultText(statusText("profileLoaded", "%1 now holds %2.", names));
-    else
-        emit resultText(statusText("profileLoadFailed", "%2 could not be read: %1 is kept as it was.", names));
+    profileWriter().replace(profile, source, ChangeKind::Replace);
 }
 
 void myQQuickView::saveProfile(int profile)
@@ -116,8 +113,7 @@ void myQQuickView::resetProfile(int profile)
                                      "%1 goes back to the factory settings. Ctrl+Z takes it back.", names),
                           statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel")))
         return;
-    noteChange(profile);
-    profiles->replaceFrom(profile, profiles->defaultFilePath());
+    profileWriter().replace(profile, profiles->defaultFilePath(), ChangeKind::Reset);
 }
 
 bool myQQuickView::confirmAllReset()
@@ -180,6 +176,10 @@ QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
     LanguagePack pack = readLanguagePack(root, langCode);
     messages = pack.messages;
+    // The pages by the names the menu shows, for sentences that name them.
+    pages = {{QStringLiteral("keys"), pack.strings.value(74)},
+             {QStringLiteral("color"), pack.strings.value(76)},
+             {QStringLiteral("backlighting"), pack.strings.value(86)}};
     if (pack.status != statusLines) {
         statusLines = pack.status;
         emit statusTextsChanged();

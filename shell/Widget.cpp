@@ -1,5 +1,7 @@
 #include "Widget.h"
 
+#include "ProfileWriter.h"
+
 #include "AboutDialog.h"
 #include "ApplyResult.h"
 #include "Placeholders.h"
@@ -15,7 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QDebug>
@@ -147,7 +149,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
         icon.addPixmap(QPixmap::fromImage(image));
     setupTray(icon);
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
-    connect(quickView, &myQQuickView::applyFinished, this, &Widget::showApplyResult);
+    connect(&quickView->profileWriter(), &ProfileWriter::finished, this, &Widget::showOutcome);
     connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
     connect(quickView, &myQQuickView::aboutRequested, this, &Widget::showAbout);
     setupShortcuts();
@@ -284,10 +286,14 @@ void Widget::commitSession(QSessionManager &manager)
         manager.cancel();
         return;
     }
-    // What was just applied reaches the keyboard before the session ends.
-    QDeadlineTimer deadline(3000);
-    while (view()->applyInProgress() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // What was just applied reaches the keyboard before the session ends:
+    // until the writer has settled, 3 s at most.
+    if (!view()->applyInProgress())
+        return;
+    QEventLoop settled;
+    connect(view(), &myQQuickView::applyingChanged, &settled, &QEventLoop::quit);
+    QTimer::singleShot(kSessionEndWaitMs, &settled, &QEventLoop::quit);
+    settled.exec();
 }
 
 void Widget::closeEvent(QCloseEvent *event)
@@ -339,12 +345,13 @@ void Widget::checkDevice()
     const uint index = hid.currentDevice();
     const KeyboardStatus found = probeKeyboard(index < uint(table.size()) ? &table.at(int(index)) : nullptr);
     hid.swichCurDevice(hid.currentDevice());
-    // What was applied while the keyboard was away goes first: the reads
-    // that follow a connection would otherwise store the keyboard's old
-    // values over it.
+    // The keyboard says which profile it is on first (a failed query keeps
+    // the one shown). Then what was applied while it was away goes out, each
+    // profile to its own: the lighting read after that would otherwise
+    // store the keyboard's old values over it.
+    quickView->syncFW();
     if (found.state == KeyboardStatus::State::Connected)
         quickView->sendUnsent();
-    quickView->syncFW();
     showStatus(found);
 }
 
@@ -376,11 +383,13 @@ void Widget::tellSceneWhetherShown()
     view()->setSceneShown(shown);
 }
 
-void Widget::showApplyResult(int profile, bool delivered, bool busy)
+void Widget::showOutcome(const WriteOutcome &outcome)
 {
-    const ApplyResult result = classifyApply(delivered, busy, status.state);
-    qInfo().noquote() << applyResultText(result, profile);
-    showResultLine(applyResultText(result, profile, view()->statusTexts()));
+    const QString english = outcomeText(outcome, status.state);
+    if (english.isEmpty())
+        return;
+    qInfo().noquote() << english;
+    showResultLine(outcomeText(outcome, status.state, view()->statusTexts(), view()->pageNames()));
 }
 
 void Widget::showResultLine(const QString &text)

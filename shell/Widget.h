@@ -14,6 +14,7 @@ class QSessionManager;
 class Ui_Controler;
 class myQQuickView;
 class DeviceChangeWatcher;
+struct WriteOutcome;
 
 // The one top-level window: frameless and translucent, hosting the scene, with
 // the tray icon, the device-check timer and the link to the keyboard.
@@ -23,6 +24,8 @@ class Widget : public QWidget
 public:
     static constexpr int kDeviceCheckDelayMs = 2048;
     static constexpr int kApplyResultMs = 6000;
+    // How long a session's end waits for what was just applied.
+    static constexpr int kSessionEndWaitMs = 3000;
     static constexpr const char *kInstallationDamaged =
         "The installation is damaged (modules/setting/HWDef.bin cannot be read): settings are not "
         "stored until the program is installed again.";
@@ -81,7 +84,8 @@ private:
     // Tab, the arrows, Enter and Space in the scene: see SceneKeyFilter.
     void setupKeyboardFocus();
     void showStatus(const KeyboardStatus &found);
-    void showApplyResult(int profile, bool delivered, bool busy);
+    // How an operation of the profile writer ended, in the result line.
+    void showOutcome(const WriteOutcome &outcome);
     void showResultLine(const QString &text);   // for kApplyResultMs
     // A logout: edits not applied yet are asked about when the session allows.
     void commitSession(QSessionManager &manager);

@@ -97,6 +97,7 @@ Item {
         if (protectTimer.running && protectTimer.interval === ms)
             return
         protectTimer.interval = ms
+        protectTimer.elapsed = false
         protectTimer.restart()
     }
 
@@ -111,6 +112,10 @@ Item {
     Connections {
         target: ui_View
         function onUndoAvailableChanged() { mainIten.undoAvailable = ui_View.canUndo() }
+        function onApplyingChanged() {
+            closeWhenSent.endWhenSettled()
+            protectTimer.endWhenSettled()
+        }
     }
 
     // ---- edits not applied yet ----
@@ -196,16 +201,19 @@ Item {
         closeWhenSent.start()
     }
 
-    // What was applied on the way out reaches the keyboard before the end.
-    Timer {
+    // What was applied on the way out reaches the keyboard before the end:
+    // the closing waits for the writer to settle (ui_View.applying).
+    QtObject {
         id: closeWhenSent
-        interval: 50
-        repeat: true
-        triggeredOnStart: true
-        onTriggered: {
-            if (ui_View.applyInProgress())
+        property bool waiting: false
+        function start() {
+            waiting = true
+            endWhenSettled()
+        }
+        function endWhenSettled() {
+            if (!waiting || ui_View.applying)
                 return
-            stop()
+            waiting = false
             // An opening still waiting for its pictures never comes.
             startWhenLoaded.enabled = false
             endScript.restart()
@@ -407,14 +415,17 @@ Item {
         objectName: "protectTimer"
         interval: 1000
         repeat: false
+        // "LOADING" stays while the keyboard still takes the click's
+        // commands; the result line follows it.
+        property bool elapsed: false
         onTriggered: {
-            // "LOADING" stays while the keyboard still takes the click's
-            // commands; the result line follows it.
-            if (ui_View.applyInProgress()) {
-                interval = 100
-                restart()
+            elapsed = true
+            endWhenSettled()
+        }
+        function endWhenSettled() {
+            if (!elapsed || running || ui_View.applying)
                 return
-            }
+            elapsed = false
             ui_View.setEnabled(true)
             busyIndicator.visible = false
         }

@@ -407,18 +407,38 @@ TestCase {
         compare(testDialogs.asked, 1)
     }
 
-    function test_contextMenuOnTheCurrentProfileResendsIt() {
+    // Cancel on the shown profile changes nothing; a RESET that happens
+    // sends what differs to the profile the keyboard is on, no switch.
+    function test_contextMenuOnTheCurrentProfile() {
         var menu = child("_Menu_Prof")
         var current = menu.currentIndex
-        var rows = [{ entry: 2, name: "RESET" }, { entry: 0, name: "LOAD" }]
-        for (var i = 0; i < rows.length; ++i) {
-            openContextMenu(current)
-            simKeyboard.clearTraffic()
-            mouseClick(child("contextEntry" + rows[i].entry))
-            var sent = simKeyboard.commands()
-            compare(sent[0], 0x21, rows[i].name + ": " + sent)
-            compare(simKeyboard.activeProfile(), current)
-        }
+        var colours = []
+        for (var c = 0; c < 21; ++c)
+            colours.push(c + 1)
+        ui_View.ui_30H_SetColor(colours)   // differs from the factory table
+        tryVerify(function () { return !ui_View.applying }, 3000)
+
+        testDialogs.reset()
+        simKeyboard.clearTraffic()
+        var context = openContextMenu(current)
+        mouseClick(child("contextEntry0"))            // LOAD, the dialog cancelled
+        compare(testDialogs.asked, 1)
+        testDialogs.confirmAnswer = false
+        openContextMenu(current)
+        mouseClick(child("contextEntry2"))            // RESET, answered Cancel
+        testDialogs.confirmAnswer = true
+        tryCompare(context, "visible", false, 2000)
+        wait(100)
+        compare(simKeyboard.commands(), [])
+        compare(ui_View.ui_B0H_GetColor().slice(0, 3), [1, 2, 3])
+
+        openContextMenu(current)
+        mouseClick(child("contextEntry2"))            // RESET, answered Reset
+        tryVerify(function () { return simKeyboard.commands().indexOf(0x30) >= 0 }, 3000)
+        tryVerify(function () { return !ui_View.applying }, 3000)
+        compare(simKeyboard.commands().indexOf(0x21), -1, "wire: " + simKeyboard.commands())
+        compare(simKeyboard.activeProfile(), current)
+        verify(ui_View.ui_B0H_GetColor()[0] !== 1)
     }
 
     function test_allResetAndAllSaveProtectAndSignalInOrder() {

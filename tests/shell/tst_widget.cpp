@@ -299,14 +299,16 @@ private slots:
         QVERIFY(first(0x80) < first(0xA1));
     }
 
-    void scanWithoutKeyboardFallsBackToProfileZero()
+    // A keyboard that went away has not changed its profile: the one shown
+    // stays, and every change goes to it.
+    void scanWithoutKeyboardKeepsTheProfile()
     {
         Widget widget(modules->root());
         widget.checkDevice();
         widget.view()->profileStore()->setCurrentIndex(4);
         ksim::unplug();
         widget.checkDevice();
-        QCOMPARE(widget.view()->profileStore()->currentIndex(), quint8(0));
+        QCOMPARE(widget.view()->profileStore()->currentIndex(), quint8(4));
         QCOMPARE(widget.view()->layoutType(), quint8(0));
     }
 

@@ -15,6 +15,7 @@ class ScriptedDialogs : public QObject, public DialogSeam
     Q_OBJECT
     Q_PROPERTY(int asked READ askedCount)
     Q_PROPERTY(QStringList warnings READ warningTexts)
+    Q_PROPERTY(bool confirmAnswer MEMBER confirmAnswer)
 public:
     using QObject::QObject;
 

@@ -154,6 +154,11 @@ Item {
     // A change taken back: the pages show the profile as it is again.
     Connections {
         target: ui_View
+        function onDiscardPendingRequested() {
+            var pages = _Main_T8.profilePages()
+            for (var d = 0; d < pages.length; ++d)
+                pages[d].discard()
+        }
         function onProfileRestored(profile) {
             if (profile !== _Menu_Prof.currentIndex || !_Main_T8.pagesRead)
                 return
@@ -168,6 +173,24 @@ Item {
     readonly property int pendingCount: (colorPage ? colorPage.pending.count : 0)
                                         + (backLightingPage ? backLightingPage.pending.count : 0)
                                         + _Page_Keydefine.pending.count
+
+    // The same by page, for the native side: calls from outside (D-Bus,
+    // korvanctl) that would drop them are refused while there are any.
+    readonly property string pendingSummary: {
+        var text = ""
+        var pages = [[colorPage, 76], [backLightingPage, 86], [_Page_Keydefine, 74]]
+        for (var i = 0; i < pages.length; ++i) {
+            var page = pages[i][0]
+            if (page && page.pending.count > 0)
+                text += (text === "" ? "" : ", ") + Texts.text(pages[i][1]) + " (" + page.pending.count + ")"
+        }
+        return text
+    }
+    Binding {
+        target: ui_View
+        property: "pendingEdits"
+        value: _Main_T8.pendingSummary
+    }
 
     // The pages whose edits belong to the current profile, in the order
     // "ALL SAVE" applies them.

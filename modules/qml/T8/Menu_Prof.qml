@@ -92,9 +92,8 @@ Item {
             ui_View.saveProfile(entry)
         else if (action === 2)
             ui_View.resetProfile(entry)
-        // The current profile was replaced: the keyboard and the pages take it again.
-        if ((action === 0 || action === 2) && entry === currentIndex)
-            indexChanged_btn(currentIndex)
+        // A replacement that happened reaches the keyboard from the native
+        // side, and the pages read it again (ui_View.profileRestored).
     }
 
     ListModel {

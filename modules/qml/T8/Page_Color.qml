@@ -133,8 +133,8 @@ Item {
         var chosen = applyUsable
         // With no effect chosen the keyboard keeps the type it has.
         var type = chosen ? effectIndex : (ledRecord.complete ? ledRecord.type : -1)
-        var speed = 5 - speedSlider.currentIndex
-        var brightness = Math.round(brightSlider.currentIndex * 60 / 4)
+        var speed = ledRecord.speedOfLevel(speedSlider.currentIndex)
+        var brightness = ledRecord.brightnessOfLevel(brightSlider.currentIndex)
         var direction = Math.max(wheel.currentIndex - 1, 0) % 2
         for (var i = 0; i < 5; ++i) {
             if (chosen && type === 0x33 + i)

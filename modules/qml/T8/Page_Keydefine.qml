@@ -25,8 +25,7 @@ Item {
 
     onIsGameModeChanged: gameMode.isSelect = isGameMode
 
-    readonly property var mediaCodes: [0x30B5, 0x30B6, 0x30B7, 0x30CD, 0x30E2, 0x30E9, 0x30EA, 0x3183, 0x318A,
-                                       0x3192, 0x3194, 0x3221, 0x3223, 0x3224, 0x3225, 0x3226, 0x3227, 0x322A]
+    readonly property var mediaCodes: KeyCode.mediaCodes()
     // The table's names of the media functions (56 to 73) and of the kinds.
     readonly property var mediaTexts: [Texts.text(56), Texts.text(57), Texts.text(58), Texts.text(59),
         Texts.text(60), Texts.text(61), Texts.text(62), Texts.text(63), Texts.text(64), Texts.text(65),

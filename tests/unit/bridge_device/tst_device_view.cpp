@@ -5,6 +5,7 @@
 #include "Hid_Thread.h"
 #include "korvan_sim.h"
 #include "ProfileStore.h"
+#include "ProfileWriter.h"
 #include "ScriptedDialogs.h"
 #include "TempModules.h"
 #include "UnsentAreas.h"
@@ -340,7 +341,9 @@ void TestDeviceView::appliedWhileUnpluggedIsSentOnTheNextConnection()
     rig.replug();
     rig.clearTraffic();
     rig.view->sendUnsent();
-    QCOMPARE(rig.commands(), (QList<int>{0x21, 0x0C, 0x0D, 0x08, 0x12, 0x12, 0x12, 0x12, 0x21}));
+    // The keyboard is on the profile they belong to: no switch; the areas in
+    // the order an apply sends them.
+    QCOMPARE(rig.commands(), (QList<int>{0x12, 0x12, 0x12, 0x12, 0x08, 0x0C, 0x0D}));
     const ksim::State state = rig.state();
     QByteArray matrix;
     for (const QVariant &v : keys)
@@ -396,7 +399,7 @@ void TestDeviceView::undoPutsTheFileAndTheKeyboardBack()
 {
     Rig rig;
     rig.write("setting/pD.bin", "[color]\ncolor=9, 9, 9\nledType=1, 1, 1, 1, 1, 1, 1\n");
-    QSignalSpy clicks(rig.view.get(), &myQQuickView::applyFinished);
+    QSignalSpy clicks(&rig.view->profileWriter(), &ProfileWriter::finished);
     rig.view->ui_30H_SetColor(ints({1, 2, 3}));
     rig.view->ui_08H_SetLEDType(5, 4, 3, 2, 1, 0, 7);
     rig.view->ui_12H_SetUserPicture(1, 0, picture());
@@ -415,8 +418,8 @@ void TestDeviceView::undoPutsTheFileAndTheKeyboardBack()
     QSignalSpy restored(rig.view.get(), &myQQuickView::profileRestored);
     QVERIFY(rig.view->undoLastChange());
     QCOMPARE(restored.count(), 1);
-    // Only what differs goes out: lighting, palette and the picture the reset dropped.
-    QCOMPARE(rig.commands(), (QList<int>{0x08, 0x30, 0x12, 0x12, 0x12, 0x12}));
+    // Only what differs goes out: palette, the picture the reset dropped and lighting.
+    QCOMPARE(rig.commands(), (QList<int>{0x30, 0x12, 0x12, 0x12, 0x12, 0x08}));
     QCOMPARE(rig.read("setting/p1.bin"), fileBefore);
     const ksim::ProfileState keyboardAfter = rig.state().profiles[0];
     QCOMPARE(keyboardAfter.ledType, keyboardBefore.ledType);
@@ -480,7 +483,8 @@ void TestDeviceView::currentProfile()
     QCOMPARE(toInts(rig.onDisk("setting/p3.bin", "color/color")), (QList<int>{4, 4, 4}));
     QVERIFY(!rig.onDisk("setting/p1.bin", "color/color").isValid());
 
-    // A profile without a file: sent, never stored, read as missing.
+    // A profile without a file: nothing stored, so nothing sent (it could be
+    // neither kept nor owed), and read as missing.
     rig.view->ui_21H_SetCurrentProfile(7);
     QCOMPARE(rig.view->ui_A1H_GetCurrentProfile(), QVariant(7));
     const QStringList before = QDir(rig.path("setting")).entryList(QDir::Files);
@@ -490,7 +494,7 @@ void TestDeviceView::currentProfile()
     rig.view->ui_12H_SetUserPicture(0, 255, picture());
     rig.view->ui_AAAAH_SetComboKeyMatrix(0, 0, 0, true);
     rig.view->ui_0C0DH_SetKeyMatrix(ints({1}));
-    QCOMPARE(rig.commands(), (QList<int>{0x30, 0x08, 0x1C, 0x1D, 0x0C, 0x0D}));
+    QCOMPARE(rig.commands(), QList<int>{});
     QCOMPARE(QDir(rig.path("setting")).entryList(QDir::Files), before);
     QCOMPARE(rig.view->ui_B0H_GetColor(), QVariantList());
     QCOMPARE(rig.view->ui_88H_GetLEDType(), QVariantList());

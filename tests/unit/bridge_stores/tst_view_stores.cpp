@@ -3,6 +3,7 @@
 #include "AppSettingsStore.h"
 #include "ScriptedDialogs.h"
 #include "ProfileStore.h"
+#include "ProfileWriter.h"
 #include "SoundBoard.h"
 #include "SoundPlayers.h"
 #include "TempModules.h"
@@ -177,15 +178,23 @@ void TestViewStores::failedImportKeepsTheProfile()
     ViewFixture f;
     myQQuickView &view = f.open();
     f.dialogs->standing = f.tree.path("vanished.pf");
-    QSignalSpy results(&view, &myQQuickView::resultText);
+    QList<WriteOutcome> results;
+    connect(&view.profileWriter(), &ProfileWriter::finished, this,
+            [&results](const WriteOutcome &o) { results << o; });
     view.loadProfile(0);
     QCOMPARE(f.tree.read("setting/p1.bin"), kUserProfile);
-    QCOMPARE(results.count(), 1);
-    QCOMPARE(results.at(0).at(0).toString(), QStringLiteral("vanished.pf could not be read: P01 is kept as it was."));
+    QTRY_COMPARE(results.count(), 1);
+    QVERIFY(results.at(0).refused);
+    QCOMPARE(results.at(0).kind, ChangeKind::Replace);
+    QCOMPARE(results.at(0).source, QStringLiteral("vanished.pf"));
     QCOMPARE(view.profileStore()->at(0)->value("combokey/5").toStringList(), (QStringList{"4", "225"}));
 
     QFile::remove(f.tree.path("setting/pD.bin"));
     view.resetProfile(0);
+    QTRY_COMPARE(results.count(), 2);
+    QVERIFY(results.at(1).refused);
+    QCOMPARE(results.at(1).kind, ChangeKind::Reset);
+    QVERIFY(!view.canUndo());
     QCOMPARE(f.tree.read("setting/p1.bin"), kUserProfile);
     QCOMPARE(view.profileStore()->at(0)->value("combokey/5").toStringList(), (QStringList{"4", "225"}));
 }
