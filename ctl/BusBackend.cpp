@@ -113,9 +113,18 @@ CtlError BusBackend::status(QVariantMap *out)
     return CtlError::none();
 }
 
+QVariantList BusBackend::withOptions(QVariantList args) const
+{
+    // The form with options only when there is one: older programs know
+    // the calls without.
+    if (discardEdits)
+        args << QVariantMap{{QStringLiteral("discard"), true}};
+    return args;
+}
+
 CtlError BusBackend::setActiveProfile(uint profile)
 {
-    return call(QStringLiteral("SetActiveProfile"), {profile});
+    return call(QStringLiteral("SetActiveProfile"), withOptions({profile}));
 }
 
 CtlError BusBackend::exportProfile(uint profile, const QString &path)
@@ -125,12 +134,12 @@ CtlError BusBackend::exportProfile(uint profile, const QString &path)
 
 CtlError BusBackend::importProfile(uint profile, const QString &path)
 {
-    return call(QStringLiteral("ImportProfile"), {profile, path});
+    return call(QStringLiteral("ImportProfile"), withOptions({profile, path}));
 }
 
 CtlError BusBackend::resetProfile(uint profile)
 {
-    return call(QStringLiteral("ResetProfile"), {profile});
+    return call(QStringLiteral("ResetProfile"), withOptions({profile}));
 }
 
 CtlError BusBackend::getLighting(QVariantMap *out)
@@ -140,7 +149,7 @@ CtlError BusBackend::getLighting(QVariantMap *out)
 
 CtlError BusBackend::setLighting(const QVariantMap &change, QVariantMap *out)
 {
-    return callMap(QStringLiteral("SetLighting"), {0u, change}, out);
+    return callMap(QStringLiteral("SetLighting"), withOptions({0u, change}), out);
 }
 
 CtlError BusBackend::getKey(const QString &key, QVariantMap *out)
@@ -150,7 +159,7 @@ CtlError BusBackend::getKey(const QString &key, QVariantMap *out)
 
 CtlError BusBackend::setKey(const QString &key, const QString &function, QVariantMap *out)
 {
-    return callMap(QStringLiteral("SetKey"), {0u, key, function}, out);
+    return callMap(QStringLiteral("SetKey"), withOptions({0u, key, function}), out);
 }
 
 CtlError BusBackend::functions(QList<QVariantMap> *out)

@@ -1,9 +1,14 @@
 #include "ConfigOps.h"
 
 #include "HardwareDefinition.h"
+#include "HardwareList.h"
+#include "KeyCode.h"
+#include "LightingRecord.h"
+#include "DeviceBytes.h"
 #include "KeyFunctions.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
+#include "ProfileWriter.h"
 #include "RuntimeFiles.h"
 #include "StoredValues.h"
 
@@ -14,8 +19,7 @@
 namespace configops {
 namespace {
 
-constexpr int kFirstPictureType = 0x33;
-constexpr int kPictures = 5;
+constexpr int kPictures = LightingRecord::kPictures;
 constexpr int kSlots = 128;
 
 struct KeyEntry {
@@ -27,15 +31,10 @@ struct KeyEntry {
 // The keys of the layout, in the hardware definition's order.
 QList<KeyEntry> keysOf(const ConfigTarget &t)
 {
-    const QVariantList hw = readHwDefinition(t.shippedRoot(), t.layoutType());
     QList<KeyEntry> keys;
-    for (int i = 2; i + 5 < hw.size(); i += 6) {
-        KeyEntry k;
-        k.name = hw.at(i + 3).toString();
-        k.matrix = hw.at(i + 4).toInt();
-        k.defaultWord = quint16(hw.at(i + 5).toUInt());
-        if (k.matrix >= 0 && k.matrix < kSlots)
-            keys.append(k);
+    for (const HardwareList::Key &key : HardwareList::parseKeys(readHwDefinition(t.shippedRoot(), t.layoutType()))) {
+        if (key.matrix >= 0 && key.matrix < kSlots)
+            keys.append({key.name, key.matrix, quint16(key.code)});
     }
     return keys;
 }
@@ -78,7 +77,7 @@ keyfunc::MacroSlots macroSlots(const ConfigTarget &t)
 
 quint16 wordOf(const QVariantList &pair)
 {
-    return quint16((pair.value(0).toInt() & 0xFF) + ((pair.value(1).toInt() & 0xFF) << 8));
+    return quint16(KeyCode::fromPair(pair));
 }
 
 CtlError activeOnly(const ConfigTarget &t, int index)
@@ -215,9 +214,11 @@ CtlError importProfile(ConfigTarget &t, uint number, const QString &path)
     const QString problem = profileFileProblem(path);
     if (!problem.isEmpty())
         return CtlError::of(ctlerr::kBadFile, problem + QStringLiteral("; profile %1 is unchanged").arg(index + 1));
-    if (!t.profiles()->replaceFrom(index, path))
-        return CtlError::of(ctlerr::kFailed, QStringLiteral("profile %1 could not be replaced; it is unchanged").arg(index + 1));
-    t.profileReplaced(index);
+    // Refused before anything changes: the keyboard's copy of the profile
+    // must not drift from its file.
+    if (CtlError e = keyboardReady(t); e.isError())
+        return e;
+    t.writer().replace(index, path, ChangeKind::Replace);
     return CtlError::none();
 }
 
@@ -226,11 +227,39 @@ CtlError resetProfile(ConfigTarget &t, uint number)
     int index = 0;
     if (CtlError e = profileIndex(t, number, true, &index); e.isError())
         return e;
-    if (!t.profiles()->replaceFrom(index, t.profiles()->defaultFilePath()))
-        return CtlError::of(ctlerr::kFailed,
-                            QStringLiteral("the default profile cannot be read; profile %1 is unchanged").arg(index + 1));
-    t.profileReplaced(index);
+    if (CtlError e = keyboardReady(t); e.isError())
+        return e;
+    t.writer().replace(index, t.profiles()->defaultFilePath(), ChangeKind::Reset);
     return CtlError::none();
+}
+
+CtlError outcomeError(const WriteOutcome &o, KeyboardStatus::State keyboard)
+{
+    const QString profile = ProfileStore::nameOf(o.profile);
+    if (o.refused) {
+        if (o.kind == ChangeKind::Reset)
+            return CtlError::of(ctlerr::kFailed,
+                                QStringLiteral("the default profile cannot be read; profile %1 is unchanged").arg(o.profile + 1));
+        return CtlError::of(ctlerr::kFailed,
+                            QStringLiteral("profile %1 could not be replaced; it is unchanged").arg(o.profile + 1));
+    }
+    if (!o.saved)
+        return CtlError::of(ctlerr::kFailed, o.delivered
+                                ? QStringLiteral("sent to the keyboard, but not saved to %1: %2 cannot be written")
+                                      .arg(profile, o.notSaved)
+                                : QStringLiteral("not saved to %1 (%2 cannot be written), and the keyboard did not take it")
+                                      .arg(profile, o.notSaved));
+    if (o.delivered)
+        return CtlError::none();
+    const QString owed = QStringLiteral("; the change is saved in %1 and goes to the keyboard at its next connection")
+                             .arg(profile);
+    if (keyboard == KeyboardStatus::State::NotFound)
+        return CtlError::of(ctlerr::kNotConnected, QStringLiteral("Keyboard not found") + owed);
+    if (keyboard == KeyboardStatus::State::NotAccessible)
+        return CtlError::of(ctlerr::kNotAccessible, QStringLiteral("the keyboard cannot be opened") + owed);
+    if (o.busy)
+        return CtlError::of(ctlerr::kBusy, QStringLiteral("the keyboard was busy") + owed);
+    return CtlError::of(ctlerr::kBusy, QStringLiteral("the keyboard did not take the request in time") + owed);
 }
 
 CtlError getLighting(ConfigTarget &t, uint number, QVariantMap *out)
@@ -258,9 +287,19 @@ CtlError setLighting(ConfigTarget &t, uint number, const QVariantMap &change, QV
     if (CtlError e = keyboardReady(t); e.isError())
         return e;
     const int type = state.record.value(0).toInt();
-    const int picture = type >= kFirstPictureType && type < kFirstPictureType + kPictures
-        ? type - kFirstPictureType : -1;
-    t.sendLighting(state, picture);
+    const int picture = type >= LightingRecord::kFirstPicture && type < LightingRecord::kFirstPicture + kPictures
+        ? type - LightingRecord::kFirstPicture : -1;
+    // The colour page's Apply: table, the user picture the record shows, record.
+    QStringList areas{QStringLiteral("palette"), QStringLiteral("lighting")};
+    if (picture >= 0)
+        areas << QStringLiteral("picture%1").arg(picture);
+    t.writer().change(index, areas, [&] {
+        p->setPaletteOf(index, state.palette);
+        if (picture >= 0)
+            p->setUserPictureOf(index, picture, userPictureOrZeros(p->userPictureOf(index, picture)));
+        p->setLedTypeOf(index, state.record);
+    });
+    t.lightingChanged();
     *out = lighting::describe(state);
     out->insert(QStringLiteral("profile"), index + 1);
     return CtlError::none();
@@ -318,15 +357,17 @@ CtlError setKey(ConfigTarget &t, uint number, const QString &keyName, const QStr
         src256 << int(w & 0xFF) << int(w >> 8);
 
     // A macro goes to its slot before the key points at it, as on the page.
-    if ((word >> 12) == 4) {
+    if (KeyCode::kind(word) == KeyCode::Macro) {
         for (auto it = macros.cbegin(); it != macros.cend(); ++it) {
-            if (it.value() == (word & 0xFF)) {
+            if (it.value() == KeyCode::macroSlot(word)) {
                 t.sendMacro(it.value(), it.key());
                 break;
             }
         }
     }
-    t.sendKeyMatrix(src256);
+    t.writer().change(index, {QStringLiteral("keys%1").arg(t.layoutType())},
+                      [&] { t.profiles()->setKeyDefinesOf(index, t.layoutType(), src256); });
+    t.keysChanged();
     *out = {{QStringLiteral("profile"), index + 1},
             {QStringLiteral("key"), key->name},
             {QStringLiteral("matrix"), key->matrix},

@@ -11,6 +11,8 @@
 #include <QVariantMap>
 
 class ProfileStore;
+class ProfileWriter;
+struct WriteOutcome;
 
 // Where the scripting operations act: the running program (its view, through
 // the operations the pages call, so the window shows the result) or the
@@ -28,17 +30,16 @@ public:
     virtual quint8 layoutType() const = 0;
     virtual KeyboardStatus keyboard() const = 0;
 
-    // Makes profile index (0-based) the active one and re-reads its lighting.
+    // Every change of a profile goes through it; what reached the keyboard
+    // is told by its outcome once the link has settled.
+    virtual ProfileWriter &writer() = 0;
+    // Makes profile index (0-based) the active one, as a click on it would.
     virtual void selectProfile(int index) = 0;
-    // Stores and sends the table and record of the active profile; picture
-    // 0..4 is sent too (the record's type is that user picture), -1 none.
-    virtual void sendLighting(const lighting::State &state, int picture) = 0;
-    // Stores and sends the 256 key-matrix values of the active profile.
-    virtual void sendKeyMatrix(const QVariantList &src256) = 0;
     // Sends macro `name` to keyboard slot `slot`.
     virtual void sendMacro(int slot, const QString &name) = 0;
-    // The file of profile index was replaced (import, reset).
-    virtual void profileReplaced(int index) = 0;
+    // What shows the active profile's lighting or keys reads them again.
+    virtual void lightingChanged() {}
+    virtual void keysChanged() {}
 };
 
 // The operations of the session interface and the command line. Profiles are
@@ -64,6 +65,11 @@ CtlError setKey(ConfigTarget &t, uint number, const QString &key, const QString 
                 QVariantMap *out);
 QList<QVariantMap> listFunctions(const ConfigTarget &t);
 QList<QVariantMap> listMacros(const ConfigTarget &t);
+
+// How a writer's operation ended, as the scripting interface reports it:
+// none when it reached the keyboard; otherwise why not, and that the change
+// is kept in the profile and owed to the keyboard (or was refused).
+CtlError outcomeError(const WriteOutcome &outcome, KeyboardStatus::State keyboard);
 
 // Why a file cannot be imported as a profile; empty when it can. Damaged or
 // foreign INI files, lists of the wrong length or values beyond a byte.

@@ -37,6 +37,8 @@ CtlArgs parseCtlArgs(const QStringList &arguments)
             a.help = true;
         } else if (arg == QLatin1String("--version")) {
             a.version = true;
+        } else if (arg == QLatin1String("--discard")) {
+            a.discard = true;
         } else if (arg == QLatin1String("--")) {
             words += arguments.mid(i + 1);
             break;
@@ -123,6 +125,11 @@ CtlArgs parseCtlArgs(const QStringList &arguments)
             return usageError(a, QStringLiteral("unknown command '%1'").arg(cmd));
         return usageError(a, QStringLiteral("wrong arguments for '%1'").arg(cmd));
     }
+    using C = CtlArgs::Command;
+    const bool changes = a.command == C::Import || a.command == C::Reset || a.command == C::LightingSet
+                         || a.command == C::KeySet || (a.command == C::Profile && a.profile != 0);
+    if (a.discard && !changes)
+        return usageError(a, QStringLiteral("--discard belongs to a command that changes a profile"));
     return a;
 }
 
@@ -152,10 +159,15 @@ QString ctlUsage()
         "\n"
         "Options:\n"
         "  --json                     one JSON document (watch: one JSON object per line)\n"
+        "  --discard                  profile, import, reset, lighting set, key set: drop the\n"
+        "                             window's changes not applied yet instead of refusing\n"
         "  -h, --help                 this text\n"
         "  --version                  the version\n"
         "\n"
         "Exit codes:\n"
         "  0 done   1 failed   2 bad usage   3 no keyboard\n"
-        "  4 keyboard not accessible (permissions)   5 busy / timed out   6 bad file\n");
+        "  4 keyboard not accessible (permissions)   5 busy / timed out / the window has\n"
+        "  changes not applied yet   6 bad file\n"
+        "  A change the keyboard did not take (exit 3, 4 or 5) is kept in the profile and\n"
+        "  sent when the keyboard is next connected.\n");
 }

@@ -12,6 +12,8 @@ struct CtlArgs {
     bool json = false;
     bool help = false;
     bool version = false;
+    // Drop edits the window has not applied yet instead of refusing.
+    bool discard = false;
     uint profile = 0;          // profile/export/import/reset; 0 = none given
     QString file;              // export/import, as given
     QString key;               // key get/set

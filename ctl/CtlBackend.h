@@ -16,6 +16,9 @@ public:
     virtual ~CtlBackend() = default;
 
     virtual QString via() const = 0;   // "dbus" or "direct"
+    // The changes that follow drop the window's edits not applied yet
+    // instead of being refused for them (only a window can hold any).
+    void setDiscardEdits(bool discard) { discardEdits = discard; }
     // {connected, accessible, status, firmware, layout, activeProfile, profileCount}
     virtual CtlError status(QVariantMap *out) = 0;
     virtual CtlError setActiveProfile(uint profile) = 0;
@@ -34,4 +37,7 @@ public:
     // Starts delivering events from the event loop; an error when it cannot.
     // ended is called (once) when no more events can come.
     virtual CtlError watch(const Sink &sink, const std::function<void(const CtlError &)> &ended) = 0;
+
+protected:
+    bool discardEdits = false;
 };

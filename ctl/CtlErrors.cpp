@@ -12,6 +12,7 @@ int exitCodeFor(const QString &name)
         {ctlerr::kNotConnected, kExitNoKeyboard},
         {ctlerr::kNotAccessible, kExitNotAccessible},
         {ctlerr::kBusy, kExitBusy},
+        {ctlerr::kPendingEdits, kExitBusy},
         {ctlerr::kNoSuchKey, kExitUsage},
         {ctlerr::kNoSuchProfile, kExitUsage},
         {ctlerr::kNoSuchFunction, kExitUsage},

@@ -15,6 +15,8 @@ inline constexpr char kNotActive[] = "org.korvan.Config1.Error.NotActive";
 inline constexpr char kBadValue[] = "org.korvan.Config1.Error.BadValue";
 inline constexpr char kBadFile[] = "org.korvan.Config1.Error.BadFile";
 inline constexpr char kFailed[] = "org.korvan.Config1.Error.Failed";
+// The window holds edits of the active profile that the call would drop.
+inline constexpr char kPendingEdits[] = "org.korvan.Config1.Error.PendingEdits";
 } // namespace ctlerr
 
 // The command line's exit codes.

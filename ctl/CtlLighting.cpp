@@ -1,26 +1,40 @@
 #include "CtlLighting.h"
 
+#include "LightingRecord.h"
+
 #include <QColor>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lighting {
 namespace {
 
+// The script's names of the effect types, in formats' order.
+const char *const kEffectNames[] = {
+    "static", "breathing", "wave", "induction-darken", "marquee", "ripple", "induction-brighten", "neon",
+    "marquee-colorful", "raining", "marquee-circle", "spotlight",
+    "user-define-1", "user-define-2", "user-define-3", "user-define-4", "user-define-5",
+};
+
 struct Effect {
-    const char *name;
+    QString name;
     int type;
 };
-const Effect kEffects[] = {
-    {"static", 0x00},           {"breathing", 0x01},          {"wave", 0x02},
-    {"induction-darken", 0x03}, {"marquee", 0x04},            {"ripple", 0x05},
-    {"induction-brighten", 0x06}, {"neon", 0x07},             {"marquee-colorful", 0x08},
-    {"raining", 0x09},          {"marquee-circle", 0x0A},     {"spotlight", 0x0B},
-    {"user-define-1", 0x33},    {"user-define-2", 0x34},      {"user-define-3", 0x35},
-    {"user-define-4", 0x36},    {"user-define-5", 0x37},
-};
+
+const QList<Effect> &effects()
+{
+    static const QList<Effect> table = [] {
+        QList<Effect> out;
+        const QList<int> types = LightingRecord::effectTypes();
+        for (qsizetype i = 0; i < types.size() && i < qsizetype(std::size(kEffectNames)); ++i)
+            out.append({QString::fromLatin1(kEffectNames[i]), types.at(i)});
+        return out;
+    }();
+    return table;
+}
 
 // The colour page's values before anything is loaded.
 const int kDefaultRecord[7] = {0x00, 60, 1, 0, 6, 0, 0};
@@ -56,8 +70,8 @@ int level(const QVariant &value)
 QStringList effectNames()
 {
     QStringList names;
-    for (const Effect &e : kEffects)
-        names << QString::fromLatin1(e.name);
+    for (const Effect &e : effects())
+        names << e.name;
     return names;
 }
 
@@ -65,8 +79,8 @@ int effectType(const QString &name)
 {
     QString key = name.trimmed().toLower();
     key.replace(QRegularExpression(QStringLiteral("[\\s_]+")), QStringLiteral("-"));
-    for (const Effect &e : kEffects) {
-        if (key == QLatin1String(e.name))
+    for (const Effect &e : effects()) {
+        if (key == e.name)
             return e.type;
     }
     return -1;
@@ -74,9 +88,9 @@ int effectType(const QString &name)
 
 QString effectName(int type)
 {
-    for (const Effect &e : kEffects) {
+    for (const Effect &e : effects()) {
         if (e.type == type)
-            return QString::fromLatin1(e.name);
+            return e.name;
     }
     return QStringLiteral("unknown");
 }
@@ -95,16 +109,12 @@ State normalised(const QVariantList &record, const QVariantList &palette)
 
 int brightnessLevel(int v)
 {
-    // The page writes 0, 15, 30, 45, 60; anything up to 63 reads to the nearest.
-    return v > 63 ? 4 : std::clamp(int(std::lround(v * 4.0 / 60.0)), 0, 4);
+    return LightingRecord::levelOfBrightness(v);
 }
 
 int speedLevel(int v)
 {
-    // 5 slowest .. 1 fastest; slower values than 5 read as the slowest.
-    if (v <= 0)
-        return 4;
-    return std::clamp(5 - v, 0, 4);
+    return LightingRecord::levelOfSpeed(v);
 }
 
 QVariantMap describe(const State &state)
@@ -145,9 +155,9 @@ CtlError apply(State &state, const QVariantMap &change)
                 return CtlError::of(ctlerr::kBadValue,
                                     QStringLiteral("%1 must be 0 to 4, not '%2'").arg(key, value.toString()));
             if (key == QLatin1String("brightness"))
-                next.record[1] = 15 * v;
+                next.record[1] = LightingRecord::brightnessOfLevel(v);
             else
-                next.record[2] = 5 - v;
+                next.record[2] = LightingRecord::speedOfLevel(v);
         } else if (key == QLatin1String("direction")) {
             const QString d = value.toString().trimmed().toLower();
             if (d != QLatin1String("right") && d != QLatin1String("left"))

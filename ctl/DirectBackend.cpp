@@ -56,6 +56,13 @@ CtlError DirectBackend::open()
                             QStringLiteral("%1/setting/HWDef.bin cannot be read: install the program again").arg(shipped));
     user = userFilesRoot(shipped);
     store = std::make_unique<ProfileStore>(user, header.maxProfile, shipped);
+    // The program's own file of what the keyboard is owed: a change this
+    // command cannot deliver is sent by whichever runs next.
+    unsent = std::make_unique<UnsentAreas>(user + QStringLiteral("/setting/unsent.bin"));
+    profileWriter = std::make_unique<ProfileWriter>(*store, *unsent, history, &link);
+    profileWriter->setLayout(layoutType());
+    QObject::connect(profileWriter.get(), &ProfileWriter::finished,
+                     [this](const WriteOutcome &outcome) { lastOutcome = outcome; });
     names = buildKeyNameMap(shipped);
     scan();
     if (found.state == KeyboardStatus::State::Connected)
@@ -74,89 +81,56 @@ void DirectBackend::scan()
 
 void DirectBackend::syncFromKeyboard()
 {
-    // What the program reads when it finds the keyboard.
+    // What the program does when it finds the keyboard: its profile, then
+    // what it is owed, then the lighting.
     ushort version = 0;
     uchar mode = 0;
     link.hid_80H_GetFWVersion(version, mode);
     firmware = version;
     layoutMode = mode;
-    const quint64 before = link.failedTransfers();
     uchar profile = store->currentIndex();
-    link.hid_A1H_GetCurrentProfile(profile);
-    if (link.failedTransfers() == before)
+    if (link.hid_A1H_GetCurrentProfile(profile))
         store->setCurrentIndex(profile);
+    if (!unsent->isEmpty()) {
+        profileWriter->deliverOwed();
+        profileWriter->settleNow();
+    }
+    readLighting();
+}
+
+void DirectBackend::readLighting()
+{
+    const int active = store->currentIndex();
+    if (unsent->all().value(active).contains(QStringLiteral("lighting")))
+        return;
     uchar v[7] = {};
     if (link.hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
-        store->setLedType(byteList(v, 7));
+        store->setLedTypeOf(active, byteList(v, 7));
 }
 
 CtlError DirectBackend::carryOut(const std::function<CtlError()> &op)
 {
-    const quint64 failedBefore = link.failedTransfers();
-    const quint64 busyBefore = link.busyFailures();
+    const quint64 changesBefore = profileWriter->changeCount();
     CtlError error;
     {
         const Hid_Thread::Operation operation(&link);
         error = op();
     }
-    link.finishTransfer();
-    for (int i = 0; i < store->count(); ++i) {
-        QSettings *file = store->at(i);
-        file->sync();
-        if (file->status() != QSettings::NoError && !error.isError())
-            error = CtlError::of(ctlerr::kFailed, QStringLiteral("cannot write %1").arg(file->fileName()));
-    }
+    profileWriter->settleNow();
     if (error.isError())
         return error;
-    if (link.busyFailures() != busyBefore)
-        return CtlError::of(ctlerr::kBusy, QStringLiteral("the keyboard was busy"));
-    if (link.failedTransfers() != failedBefore) {
-        const QList<DeviceEntry> table = link.deviceTable();
-        const uint index = link.currentDevice();
-        if (index >= uint(table.size()) || table.at(int(index)).cmdPath.isEmpty())
-            return CtlError::of(ctlerr::kNotConnected, QStringLiteral("Keyboard not found."));
-        return CtlError::of(ctlerr::kFailed, QStringLiteral("the keyboard did not take the request"));
-    }
-    return CtlError::none();
+    if (profileWriter->changeCount() == changesBefore)
+        return CtlError::none();
+    return configops::outcomeError(lastOutcome, found.state);
 }
 
 // ---- the paths of the pages, on the command line's own link -----------------
 
 void DirectBackend::selectProfile(int index)
 {
-    store->setCurrentIndex(quint8(index));
-    link.hid_21H_SetCurrentProfile(uchar(index));
+    profileWriter->activate(index);
     // As the window after a switch: the profile takes the keyboard's lighting.
-    uchar v[7] = {};
-    if (link.hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
-        store->setLedType(byteList(v, 7));
-}
-
-void DirectBackend::sendLighting(const lighting::State &state, int picture)
-{
-    store->setPalette(state.palette);
-    PaletteBlock palette = paletteBlock(state.palette);
-    link.hid_30H_SetSevenColor(palette.data());
-    if (picture >= 0) {
-        const QVariantList stored = userPictureOrZeros(store->userPicture(picture));
-        store->setUserPicture(picture, stored);
-        PicturePlanes planes = picturePlanes(stored);
-        for (int p = 0; p < 4; ++p)
-            link.hid_12H_SetUserPicture(uchar(picture), uchar(p), planes[size_t(p)].data());
-    }
-    store->setLedType(state.record);
-    const QVariantList &r = state.record;
-    link.hid_08H_SetLEDType(uchar(listInt(r, 0)), uchar(listInt(r, 1)), uchar(listInt(r, 2)),
-                            uchar(listInt(r, 3)), uchar(listInt(r, 4)), uchar(listInt(r, 5)),
-                            uchar(listInt(r, 6)));
-}
-
-void DirectBackend::sendKeyMatrix(const QVariantList &src256)
-{
-    store->setKeyDefines(0, src256);
-    KeyMatrixBlock block = keyMatrixBlock(src256);
-    link.hid_0CH_SetKeyMatrix_1(block.data());
-    link.hid_0DH_SetKeyMatrix_2(block.data() + 128);
+    readLighting();
 }
 
 void DirectBackend::sendMacro(int slot, const QString &name)

@@ -3,6 +3,9 @@
 #include "ConfigOps.h"
 #include "CtlBackend.h"
 #include "Hid_Thread.h"
+#include "ProfileHistory.h"
+#include "ProfileWriter.h"
+#include "UnsentAreas.h"
 
 #include <QLockFile>
 #include <QTimer>
@@ -50,22 +53,28 @@ private:
     quint8 layoutType() const override { return 0; }
     KeyboardStatus keyboard() const override { return found; }
     void selectProfile(int index) override;
-    void sendLighting(const lighting::State &state, int picture) override;
-    void sendKeyMatrix(const QVariantList &src256) override;
+    ProfileWriter &writer() override { return *profileWriter; }
     void sendMacro(int slot, const QString &name) override;
-    void profileReplaced(int) override {}
 
-    // Runs op, waits for its writes and tells whether the keyboard took them;
-    // the profile files are on disk when it returns.
+    // Runs op, waits for its writes and tells whether the keyboard took them
+    // (or that they are owed to it); the profile files are on disk when it
+    // returns.
     CtlError carryOut(const std::function<CtlError()> &op);
     void scan();
     void syncFromKeyboard();
+    // The active profile's lighting from the keyboard, unless the profile
+    // still owes its own to the keyboard.
+    void readLighting();
 
     QString shipped;
     QString user;
     QLockFile lock;
     Hid_Thread link;
     std::unique_ptr<ProfileStore> store;
+    std::unique_ptr<UnsentAreas> unsent;
+    ProfileHistory history;
+    std::unique_ptr<ProfileWriter> profileWriter;
+    WriteOutcome lastOutcome;
     KeyNameMap names;
     KeyboardStatus found;
     quint16 firmware = 0;

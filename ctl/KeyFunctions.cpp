@@ -1,13 +1,16 @@
 #include "KeyFunctions.h"
 
+#include "KeyCode.h"
+
 #include <QRegularExpression>
+
+#include <iterator>
 
 namespace keyfunc {
 namespace {
 
-constexpr quint16 kMacroBase = 0x4000;
-constexpr int kPlayOnce = 1;
-constexpr int kPlayLoop = 2;
+constexpr int kPlayOnce = KeyCode::PlayOnce;
+constexpr int kPlayLoop = KeyCode::PlayWhileHeld;
 const QString kMacroPrefix = QStringLiteral("MACRO:");
 const QString kMacroLoopPrefix = QStringLiteral("MACRO-LOOP:");
 
@@ -30,20 +33,16 @@ bool isStandardUsage(int code) { return code >= 0x01 && code <= 0xE7; }
 const QList<Function> &mediaFunctions()
 {
     static const QList<Function> list = [] {
-        const struct {
-            const char *text;
-            quint16 code;
-        } rows[] = {
-            {"NEXT TRACK", 0x30B5}, {"PREVIOUS TRACK", 0x30B6}, {"STOP", 0x30B7},
-            {"PLAY / PAUSE", 0x30CD}, {"MUTE", 0x30E2}, {"VOLUME UP", 0x30E9},
-            {"VOLUME DOWN", 0x30EA}, {"MEDIA SELECT", 0x3183}, {"MAIL", 0x318A},
-            {"CALCULATOR", 0x3192}, {"MY COMPUTER", 0x3194}, {"WWW SEARCH", 0x3221},
-            {"WWW HOME", 0x3223}, {"WWW BACK", 0x3224}, {"WWW FORWARD", 0x3225},
-            {"WWW STOP", 0x3226}, {"WWW REFRESH", 0x3227}, {"WWW FAVORITES", 0x322A},
+        // The names of the key page's media texts, in the table's order.
+        static const char *const names[] = {
+            "NEXT TRACK", "PREVIOUS TRACK", "STOP", "PLAY / PAUSE", "MUTE", "VOLUME UP",
+            "VOLUME DOWN", "MEDIA SELECT", "MAIL", "CALCULATOR", "MY COMPUTER", "WWW SEARCH",
+            "WWW HOME", "WWW BACK", "WWW FORWARD", "WWW STOP", "WWW REFRESH", "WWW FAVORITES",
         };
+        const QList<int> &codes = KeyCode::mediaCodeTable();
         QList<Function> out;
-        for (const auto &r : rows)
-            out.append({mediaKey(QString::fromLatin1(r.text)), QStringLiteral("media"), r.code});
+        for (qsizetype i = 0; i < codes.size() && i < qsizetype(std::size(names)); ++i)
+            out.append({mediaKey(QString::fromLatin1(names[i])), QStringLiteral("media"), quint16(codes.at(i))});
         return out;
     }();
     return list;
@@ -62,10 +61,9 @@ QList<Function> all(const KeyNameMap &keys, const MacroSlots &macros)
     for (auto it = macros.cbegin(); it != macros.cend(); ++it) {
         if (it.value() < 0 || it.value() > 0xFF)
             continue;
-        out.append({kMacroPrefix + it.key(), QStringLiteral("macro"),
-                    quint16(kMacroBase + kPlayOnce * 256 + it.value())});
+        out.append({kMacroPrefix + it.key(), QStringLiteral("macro"), quint16(KeyCode::macro(kPlayOnce, it.value()))});
         out.append({kMacroLoopPrefix + it.key(), QStringLiteral("macro"),
-                    quint16(kMacroBase + kPlayLoop * 256 + it.value())});
+                    quint16(KeyCode::macro(kPlayLoop, it.value()))});
     }
     return out;
 }
@@ -92,7 +90,7 @@ CtlError resolve(const QString &given, const KeyNameMap &keys, const MacroSlots 
             return CtlError::of(ctlerr::kNoSuchFunction,
                                 QStringLiteral("no macro '%1' with a keyboard slot").arg(macro));
         const int mode = prefix == kMacroLoopPrefix ? kPlayLoop : kPlayOnce;
-        *word = quint16(kMacroBase + mode * 256 + found.value());
+        *word = quint16(KeyCode::macro(mode, found.value()));
         return CtlError::none();
     }
     const auto exact = keys.constFind(name);
@@ -121,20 +119,20 @@ QString nameOf(quint16 word, const KeyNameMap &keys, const MacroSlots &macros)
 {
     if (word == 0)
         return QStringLiteral("NONE");
-    const int high = word >> 12;
-    if (high == 0) {
+    const int high = KeyCode::kind(word);
+    if (high == KeyCode::Standard) {
         for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
             if (it.value() == (word & 0xFF) && (word & 0x0F00) == 0)
                 return it.key();
         }
-    } else if (high == 3) {
+    } else if (high == KeyCode::Media) {
         for (const Function &f : mediaFunctions()) {
             if (f.code == word)
                 return f.name;
         }
-    } else if (high == 4) {
-        const int mode = (word >> 8) & 0xF;
-        const int slot = word & 0xFF;
+    } else if (high == KeyCode::Macro) {
+        const int mode = KeyCode::macroMode(word);
+        const int slot = KeyCode::macroSlot(word);
         for (auto it = macros.cbegin(); it != macros.cend(); ++it) {
             if (it.value() == slot && (mode == kPlayOnce || mode == kPlayLoop))
                 return (mode == kPlayLoop ? kMacroLoopPrefix : kMacroPrefix) + it.key();

@@ -10,7 +10,7 @@
 
 // What a key can be given, by name, and the key-code word each name stands
 // for, as the key assignment page composes it: a standard key (its usage
-// code), a media function (0x3nnn), a macro (0x4000 + play mode x 256 + slot),
+// code), a media function, a macro (its play mode and slot; formats/KeyCode),
 // NONE, or DEFAULT (the key's own code from the hardware definition). No I/O.
 namespace keyfunc {
 

@@ -121,6 +121,7 @@ int main(int argc, char *argv[])
             return report(e);
         backend = std::move(direct);
     }
+    backend->setDiscardEdits(args.discard);
 
     CtlError error;
     QVariantMap result;

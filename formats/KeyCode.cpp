@@ -26,3 +26,18 @@ QVariantList KeyCode::comboPartners(int combo)
 {
     return {combo & 0xFF, (combo >> 8) & 0xFF};
 }
+
+const QList<int> &KeyCode::mediaCodeTable()
+{
+    static const QList<int> table{0x30B5, 0x30B6, 0x30B7, 0x30CD, 0x30E2, 0x30E9, 0x30EA, 0x3183, 0x318A,
+                                  0x3192, 0x3194, 0x3221, 0x3223, 0x3224, 0x3225, 0x3226, 0x3227, 0x322A};
+    return table;
+}
+
+QVariantList KeyCode::mediaCodes()
+{
+    QVariantList codes;
+    for (int code : mediaCodeTable())
+        codes << code;
+    return codes;
+}

@@ -16,6 +16,9 @@ class KeyCode : public QObject
 public:
     enum Kind { Standard = 0x0, Media = 0x3, Macro = 0x4 };
     Q_ENUM(Kind)
+    // How a macro key plays its macro.
+    enum MacroMode { PlayOnce = 1, PlayWhileHeld = 2 };
+    Q_ENUM(MacroMode)
 
     using QObject::QObject;
 
@@ -35,4 +38,8 @@ public:
     Q_INVOKABLE static QVariantList toBytes(const QVariantList &codes);
     // A combination's two partner usages, [first, second], from its stored word.
     Q_INVOKABLE static QVariantList comboPartners(int combo);
+    // The media functions a key can take, in the key page's order (its
+    // texts 56 to 73 name them).
+    static const QList<int> &mediaCodeTable();
+    Q_INVOKABLE static QVariantList mediaCodes();
 };

@@ -1,8 +1,31 @@
 #include "LightingRecord.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "FormatValues.h"
 
 #include <QMetaObject>
+
+QList<int> LightingRecord::effectTypes()
+{
+    QList<int> types;
+    for (int t = 0; t <= kLastEffect; ++t)
+        types << t;
+    for (int p = 0; p < kPictures; ++p)
+        types << kFirstPicture + p;
+    return types;
+}
+
+int LightingRecord::levelOfBrightness(int value)
+{
+    return value > 63 ? 4 : std::clamp(int(std::lround(value * 4.0 / 60.0)), 0, 4);
+}
+
+int LightingRecord::levelOfSpeed(int value)
+{
+    return value <= 0 ? 4 : std::clamp(5 - value, 0, 4);
+}
 
 int LightingRecord::packBl0(int effect, int brightness)
 {

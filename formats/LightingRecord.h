@@ -42,6 +42,20 @@ public:
     static int packBl0(int effect, int brightness);
     static int packBl1(int speed, int colour, int direction);
 
+    // The key lights' effect types: the built-in effects, then the five
+    // user pictures.
+    static constexpr int kLastEffect = 0x0B;
+    static constexpr int kFirstPicture = 0x33;
+    static constexpr int kPictures = 5;
+    static QList<int> effectTypes();
+    // The colour page's four-step levels and the record's bytes: brightness
+    // 0..60 in steps of 15, speed 5 (slowest) .. 1; values beyond the
+    // steps read as the nearest.
+    Q_INVOKABLE static int brightnessOfLevel(int level) { return 15 * level; }
+    Q_INVOKABLE static int speedOfLevel(int level) { return 5 - level; }
+    static int levelOfBrightness(int value);
+    static int levelOfSpeed(int value);
+
     using QObject::QObject;
 
     QObject *target() const { return m_target; }

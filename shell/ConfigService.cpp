@@ -3,6 +3,7 @@
 #include "DeviceBytes.h"
 #include "Hid_Thread.h"
 #include "ProfileStore.h"
+#include "ProfileWriter.h"
 #include "Widget.h"
 #include "myQQuickView.h"
 
@@ -15,12 +16,9 @@
 #include <QQuickItem>
 #include <QTimer>
 
-namespace {
+#include <utility>
 
-// How long a reply waits for the writes of its operation at most; they end
-// far sooner unless the keyboard hangs.
-constexpr int kWriteWaitMs = 10000;
-constexpr int kPollMs = 8;
+namespace {
 
 // The running program as the place the operations act: the view's own
 // operations, and the scene told to show what changed.
@@ -37,36 +35,14 @@ public:
     KeyboardStatus keyboard() const override { return widget->keyboardStatus(); }
 
     void selectProfile(int index) override { widget->selectProfile(index); }
-
-    void sendLighting(const lighting::State &state, int picture) override
+    ProfileWriter &writer() override { return view()->profileWriter(); }
+    void sendMacro(int slot, const QString &name) override { view()->ui_10H_SetMacroKey(slot, name); }
+    // Both lighting pages and the preview take the new state.
+    void lightingChanged() override { view()->zzzMorvel(); }
+    void keysChanged() override
     {
-        const Hid_Thread::Operation operation(&widget->link());
-        // The colour page's Apply: table, the shown user picture, record.
-        view()->ui_30H_SetColor(state.palette);
-        if (picture >= 0)
-            view()->ui_12H_SetUserPicture(uchar(picture), 0, view()->ui_92H_GetUserPicture(uchar(picture)));
-        const QVariantList &r = state.record;
-        view()->ui_08H_SetLEDType(uchar(listInt(r, 0)), uchar(listInt(r, 1)), uchar(listInt(r, 2)),
-                                  uchar(listInt(r, 3)), uchar(listInt(r, 4)), uchar(listInt(r, 5)),
-                                  uchar(listInt(r, 6)));
-        // Both lighting pages and the preview take the new state.
-        view()->zzzMorvel();
-    }
-
-    void sendKeyMatrix(const QVariantList &src256) override
-    {
-        view()->ui_0C0DH_SetKeyMatrix(src256);
         if (QObject *page = scene("_Page_Keydefine"))
             QMetaObject::invokeMethod(page, "initUI", Q_ARG(QVariant, false), Q_ARG(QVariant, QVariant()));
-    }
-
-    void sendMacro(int slot, const QString &name) override { view()->ui_10H_SetMacroKey(slot, name); }
-
-    void profileReplaced(int index) override
-    {
-        // As the profile menu does: the active profile is taken again.
-        if (index == int(profiles()->currentIndex()))
-            selectProfile(index);
     }
 
 private:
@@ -124,7 +100,13 @@ uint Config1Adaptor::profileCount() const { return service->properties().value(Q
 
 void Config1Adaptor::SetActiveProfile(uint profile)
 {
-    service->run([this, profile](QVariant *) { return configops::setActiveProfile(service->target(), profile); });
+    SetActiveProfile(profile, {});
+}
+
+void Config1Adaptor::SetActiveProfile(uint profile, const QVariantMap &options)
+{
+    service->runChanging(profile, true, options,
+                         [this, profile](QVariant *) { return configops::setActiveProfile(service->target(), profile); });
 }
 
 void Config1Adaptor::ExportProfile(uint profile, const QString &path)
@@ -134,12 +116,24 @@ void Config1Adaptor::ExportProfile(uint profile, const QString &path)
 
 void Config1Adaptor::ImportProfile(uint profile, const QString &path)
 {
-    service->run([=](QVariant *) { return configops::importProfile(service->target(), profile, path); });
+    ImportProfile(profile, path, {});
+}
+
+void Config1Adaptor::ImportProfile(uint profile, const QString &path, const QVariantMap &options)
+{
+    service->runChanging(profile, false, options,
+                         [=](QVariant *) { return configops::importProfile(service->target(), profile, path); });
 }
 
 void Config1Adaptor::ResetProfile(uint profile)
 {
-    service->run([=](QVariant *) { return configops::resetProfile(service->target(), profile); });
+    ResetProfile(profile, {});
+}
+
+void Config1Adaptor::ResetProfile(uint profile, const QVariantMap &options)
+{
+    service->runChanging(profile, false, options,
+                         [=](QVariant *) { return configops::resetProfile(service->target(), profile); });
 }
 
 QVariantMap Config1Adaptor::GetLighting(uint profile)
@@ -155,7 +149,12 @@ QVariantMap Config1Adaptor::GetLighting(uint profile)
 
 QVariantMap Config1Adaptor::SetLighting(uint profile, const QVariantMap &settings)
 {
-    service->run([=](QVariant *result) {
+    return SetLighting(profile, settings, {});
+}
+
+QVariantMap Config1Adaptor::SetLighting(uint profile, const QVariantMap &settings, const QVariantMap &options)
+{
+    service->runChanging(profile, false, options, [=](QVariant *result) {
         QVariantMap out;
         const CtlError e = configops::setLighting(service->target(), profile, settings, &out);
         *result = out;
@@ -177,7 +176,13 @@ QVariantMap Config1Adaptor::GetKey(uint profile, const QString &keyName)
 
 QVariantMap Config1Adaptor::SetKey(uint profile, const QString &keyName, const QString &function)
 {
-    service->run([=](QVariant *result) {
+    return SetKey(profile, keyName, function, {});
+}
+
+QVariantMap Config1Adaptor::SetKey(uint profile, const QString &keyName, const QString &function,
+                                   const QVariantMap &options)
+{
+    service->runChanging(profile, false, options, [=](QVariant *result) {
         QVariantMap out;
         const CtlError e = configops::setKey(service->target(), profile, keyName, function, &out);
         *result = out;
@@ -216,6 +221,7 @@ ConfigService::ConfigService(Widget *w) : QObject(w), widget(w), programTarget(s
     connect(widget, &Widget::keyboardStatusChanged, this, &ConfigService::publishChanges);
     connect(view, &myQQuickView::currentProfileChanged, this, &ConfigService::publishChanges);
     connect(view, &myQQuickView::lightingStored, this, &ConfigService::lightingTouched);
+    connect(&view->profileWriter(), &ProfileWriter::finished, this, &ConfigService::answer);
     published = properties();
     lastConnected = published.value(QStringLiteral("Connected")).toBool();
     lastAccessible = published.value(QStringLiteral("Accessible")).toBool();
@@ -307,6 +313,26 @@ void ConfigService::reject(const QString &name, const QString &message)
     sendErrorReply(name, message);
 }
 
+void ConfigService::runChanging(uint profile, bool switching, const QVariantMap &options, const Op &op)
+{
+    myQQuickView *view = widget->view();
+    const uint active = uint(view->profileStore()->currentIndex()) + 1;
+    const bool touchesActive = switching ? profile != active : (profile == 0 || profile == active);
+    const QString pending = view->pendingEdits();
+    if (touchesActive && !pending.isEmpty() && !inOperation) {
+        if (!options.value(QStringLiteral("discard")).toBool()) {
+            sendErrorReply(QString::fromLatin1(ctlerr::kPendingEdits),
+                           QStringLiteral("the window has changes of P%1 not applied yet (%2): apply or discard "
+                                          "them there, or pass discard")
+                               .arg(active, 2, 10, QLatin1Char('0'))
+                               .arg(pending));
+            return;
+        }
+        view->discardPendingEdits();
+    }
+    run(op);
+}
+
 void ConfigService::run(const Op &op)
 {
     // Taken now: the events processed while the link waits may deliver
@@ -320,55 +346,47 @@ void ConfigService::run(const Op &op)
         return;
     }
     inOperation = true;
-    Hid_Thread &link = widget->link();
-    const quint64 failedBefore = link.failedTransfers();
-    const quint64 busyBefore = link.busyFailures();
+    ProfileWriter &writer = widget->view()->profileWriter();
+    const quint64 changesBefore = writer.changeCount();
     QVariant result;
     CtlError error;
     {
-        const Hid_Thread::Operation operation(&link);
+        const Hid_Thread::Operation operation(&widget->link());
         error = op(&result);
     }
+    call.setDelayedReply(true);
     if (error.isError()) {
         inOperation = false;
-        call.setDelayedReply(true);
         QDBusConnection::sessionBus().send(call.createErrorReply(error.name, error.message));
         return;
     }
-    call.setDelayedReply(true);
-    finish(call, result, failedBefore, busyBefore, 0);
-}
-
-void ConfigService::finish(const QDBusMessage &call, const QVariant &result, quint64 failedBefore,
-                           quint64 busyBefore, int waitedMs)
-{
-    Hid_Thread &link = widget->link();
-    if (!link.transfersIdle() && waitedMs < kWriteWaitMs) {
-        QTimer::singleShot(kPollMs, this, [=] { finish(call, result, failedBefore, busyBefore, waitedMs + kPollMs); });
+    // A call that changed nothing through the writer is answered now; one
+    // that did, once its operation has ended (answer()).
+    if (writer.changeCount() == changesBefore || !writer.inProgress()) {
+        inOperation = false;
+        QDBusConnection::sessionBus().send(result.isValid() ? call.createReply(result) : call.createReply());
+        publishChanges();
         return;
     }
-    inOperation = false;
-    // What was stored is on disk before the caller reads the files.
-    ProfileStore *store = widget->view()->profileStore();
-    for (int i = 0; i < store->count(); ++i)
-        store->at(i)->sync();
+    waitingFor = writer.currentId();
+    waitingCall = call;
+    waitingResult = result;
+}
 
+void ConfigService::answer(const WriteOutcome &outcome)
+{
+    if (waitingFor == 0 || outcome.id != waitingFor)
+        return;
+    waitingFor = 0;
+    inOperation = false;
+    const QDBusMessage call = std::exchange(waitingCall, QDBusMessage());
+    const QVariant result = std::exchange(waitingResult, QVariant());
+    const CtlError error = configops::outcomeError(outcome, widget->keyboardStatus().state);
     QDBusMessage reply;
-    if (!link.transfersIdle()) {
-        reply = call.createErrorReply(QString::fromLatin1(ctlerr::kBusy),
-                                      QStringLiteral("the keyboard has not taken the request within %1 s").arg(kWriteWaitMs / 1000));
-    } else if (link.busyFailures() != busyBefore) {
-        reply = call.createErrorReply(QString::fromLatin1(ctlerr::kBusy), QStringLiteral("the keyboard was busy"));
-    } else if (link.failedTransfers() != failedBefore) {
-        const QList<DeviceEntry> table = link.deviceTable();
-        const uint index = link.currentDevice();
-        const bool gone = index >= uint(table.size()) || table.at(int(index)).cmdPath.isEmpty();
-        reply = gone ? call.createErrorReply(QString::fromLatin1(ctlerr::kNotConnected), QStringLiteral("Keyboard not found."))
-                     : call.createErrorReply(QString::fromLatin1(ctlerr::kFailed),
-                                             QStringLiteral("the keyboard did not take the request"));
-    } else {
+    if (error.isError())
+        reply = call.createErrorReply(error.name, error.message);
+    else
         reply = result.isValid() ? call.createReply(result) : call.createReply();
-    }
     QDBusConnection::sessionBus().send(reply);
     publishChanges();
 }

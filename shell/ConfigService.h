@@ -14,6 +14,7 @@
 
 class Widget;
 class ConfigService;
+struct WriteOutcome;
 
 // org.freedesktop.Application: what a desktop asks of an application by its
 // bus name. Activate raises the window; ActivateAction runs the tray's actions.
@@ -59,14 +60,23 @@ public:
     uint profileCount() const;
 
 public slots:
+    // The calls that change the active profile refuse with PendingEdits while
+    // the window holds edits not applied yet; the forms with `options` take
+    // {"discard": true} to drop them first.
     void SetActiveProfile(uint profile);
+    void SetActiveProfile(uint profile, const QVariantMap &options);
     void ExportProfile(uint profile, const QString &path);
     void ImportProfile(uint profile, const QString &path);
+    void ImportProfile(uint profile, const QString &path, const QVariantMap &options);
     void ResetProfile(uint profile);
+    void ResetProfile(uint profile, const QVariantMap &options);
     QVariantMap GetLighting(uint profile);
     QVariantMap SetLighting(uint profile, const QVariantMap &settings);
+    QVariantMap SetLighting(uint profile, const QVariantMap &settings, const QVariantMap &options);
     QVariantMap GetKey(uint profile, const QString &keyName);
     QVariantMap SetKey(uint profile, const QString &keyName, const QString &function);
+    QVariantMap SetKey(uint profile, const QString &keyName, const QString &function,
+                       const QVariantMap &options);
     QList<QVariantMap> ListFunctions();
     QList<QVariantMap> ListMacros();
 
@@ -104,15 +114,19 @@ public:
     // The properties as the interface publishes them.
     QVariantMap properties() const;
 
-    // Runs op for the D-Bus call being delivered; its result (or error) is the reply.
+    // Runs op for the D-Bus call being delivered; its result (or error) is
+    // the reply, given once the writer's operation it started has ended.
     using Op = std::function<CtlError(QVariant *result)>;
     void run(const Op &op);
+    // The same for a call that changes profile `profile` (0: the active one)
+    // or, with switching, makes it active: refused while the window holds
+    // edits of the active profile not applied yet, unless options discard them.
+    void runChanging(uint profile, bool switching, const QVariantMap &options, const Op &op);
     // Answers the call being delivered with an error.
     void reject(const QString &name, const QString &message);
 
 private:
-    void finish(const QDBusMessage &call, const QVariant &result, quint64 failedBefore,
-                quint64 busyBefore, int waitedMs);
+    void answer(const WriteOutcome &outcome);
     void publishChanges();
     void lightingTouched();
 
@@ -120,6 +134,10 @@ private:
     std::unique_ptr<ConfigTarget> programTarget;
     Config1Adaptor *config = nullptr;
     bool inOperation = false;
+    // The call waiting for the writer's operation `waitingFor`.
+    quint64 waitingFor = 0;
+    QDBusMessage waitingCall;
+    QVariant waitingResult;
     bool lightingPending = false;
     QVariantMap published;
     bool lastConnected = false;

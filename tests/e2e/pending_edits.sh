@@ -2,10 +2,17 @@
 # Edits not applied yet are asked about before they would be lost: with a
 # painted key pending, a click on P02 sends no 21H until the question is
 # answered. Cancel keeps the paint, Discard switches, Apply sends the
-# picture's planes and then 21H. Closing the settings panel and the × ask
-# the same way.
+# picture's planes and then 21H. Cancel (or Esc) on RESET and LOAD of the
+# shown profile changes nothing; korvanctl refuses to switch or change it
+# unless told to discard. Closing the settings panel and the × ask the same
+# way.
 set -euo pipefail
+# korvanctl reaches the program on a private session bus of its own.
+if [ -z "${KORVAN_PRIVATE_BUS:-}" ]; then
+  KORVAN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 source "$(dirname "$0")/common.sh" "$1"
+cp "$build/korvanctl" "$work/app/"
 
 probe="$work/probe.json"
 export KORVAN_SCENE_PROBE="$probe"
@@ -99,6 +106,53 @@ sleep 0.5
 xdotool key Return
 wait_for "the panel closed" is upItem.isGlobalSettingSelect false
 wait_for "the setting stored" grep -q '^2=1$' "$work/app/modules/setting/apConfig.bin"
+
+# ---- a paint pending on P02: Cancel changes nothing, outside callers wait ----
+ctl_rc() {   # EXPECTED ARGS...
+  local want=$1 rc=0; shift
+  "$work/app/korvanctl" "$@" >"$work/out" 2>"$work/err" || rc=$?
+  [ "$rc" -eq "$want" ] || fail "korvanctl $*: exit $rc, not $want: $(cat "$work/out" "$work/err")"
+}
+context() {   # profile (0-based), row: LOAD, SAVE, RESET, CANCEL
+  xdotool mousemove --window "$wid" 961 $((204 + $1 * 26)) click 3; sleep 0.8
+  xdotool mousemove --window "$wid" 920 $((201 + $1 * 26 + $2 * 20)) click 1
+}
+window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+sleep 2
+paint
+p2_file="$work/app/modules/setting/p2.bin"
+p2_before=$(md5sum <"$p2_file")
+mark=$(wc -l <"$log")
+context 1 2                                     # RESET P02, then Cancel
+wait_for "the reset question" test -n "$(window_titled 'Reset P02[?]')"
+sleep 0.5
+xdotool key Escape
+wait_for "the reset question closed" test -z "$(window_titled 'Reset P02[?]')"
+context 1 0                                     # LOAD P02, then Esc in the dialog
+wait_for "the open dialog" test -n "$(window_titled 'Open File')"
+sleep 0.5
+xdotool key Escape
+wait_for "the open dialog closed" test -z "$(window_titled 'Open File')"
+sleep 1
+[ "$(tail -n +$((mark + 1)) "$log" | grep -c 'host-to-device')" -eq 0 ] \
+  || fail "Cancel sent to the keyboard: $(tail -n +$((mark + 1)) "$log" | head -5)"
+[ "$(md5sum <"$p2_file")" = "$p2_before" ] || fail "Cancel changed p2.bin"
+pending || fail "Cancel dropped the paint"
+
+for _ in $(seq 1 100); do busctl --user status org.korvan.Config >/dev/null 2>&1 && break; sleep 0.1; done
+ctl_rc 5 profile 1
+grep -q "COLOR" "$work/err" || fail "the refusal does not name the page: $(cat "$work/err")"
+ctl_rc 5 lighting set --effect wave
+ctl_rc 5 reset 2
+sleep 0.5
+[ "$(tail -n +$((mark + 1)) "$log" | grep -c 'host-to-device')" -eq 0 ] || fail "a refused call reached the keyboard"
+[ "$(md5sum <"$p2_file")" = "$p2_before" ] || fail "a refused call changed p2.bin"
+is _Menu_Prof.currentIndex 1 || fail "a refused switch moved the menu"
+pending || fail "a refused call dropped the paint"
+ctl_rc 0 profile 3 --discard
+wait_for "21H 02 after --discard" sent_after "$mark" "21 02"
+wait_for "P03 shown after --discard" is _Menu_Prof.currentIndex 2
+wait_for "nothing pending after --discard" is main_T8.pendingCount 0
 
 # The ×: Cancel keeps the program, Discard lets it end.
 sleep 2

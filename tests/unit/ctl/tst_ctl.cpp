@@ -5,8 +5,11 @@
 #include "CtlLighting.h"
 #include "HardwareDefinition.h"
 #include "KeyFunctions.h"
+#include "ProfileHistory.h"
 #include "ProfileStore.h"
+#include "ProfileWriter.h"
 #include "TempModules.h"
+#include "UnsentAreas.h"
 
 #include <QTest>
 
@@ -26,14 +29,24 @@ struct Tree : TempModules {
     }
 };
 
-// The operations' place to act, recording what they would send.
+// The operations' place to act, recording what their writer's operations
+// carried (no keyboard: everything ends owed).
 class RecordingTarget : public ConfigTarget
 {
 public:
     explicit RecordingTarget(const TempModules &tree)
-        : root(tree.root()), store(tree.root(), 5), names(buildKeyNameMap(tree.root()))
+        : root(tree.root()), store(tree.root(), 5), names(buildKeyNameMap(tree.root())),
+          unsent(tree.root() + QStringLiteral("/setting/unsent.bin")), writes(store, unsent, history, nullptr)
     {
         status.state = KeyboardStatus::State::Connected;
+        QObject::connect(&writes, &ProfileWriter::finished, [this](const WriteOutcome &o) {
+            if (o.kind == ChangeKind::Replace || o.kind == ChangeKind::Reset)
+                replaced << o.profile;
+            if (o.areas.contains(QStringLiteral("keys0")))
+                matrices << writes.storedArea(o.profile, QStringLiteral("keys0"));
+            if (o.areas.contains(QStringLiteral("lighting")))
+                lightings << store.ledTypeOf(o.profile);
+        });
     }
 
     QString shippedRoot() const override { return root; }
@@ -42,25 +55,24 @@ public:
     KeyNameMap keyNames() const override { return names; }
     quint8 layoutType() const override { return 0; }
     KeyboardStatus keyboard() const override { return status; }
+    ProfileWriter &writer() override { return writes; }
     void selectProfile(int index) override
     {
         store.setCurrentIndex(quint8(index));
         selected << index;
     }
-    void sendLighting(const lighting::State &state, int picture) override
-    {
-        lightings << state.record;
-        pictures << picture;
-    }
-    void sendKeyMatrix(const QVariantList &src256) override { matrices << src256; }
     void sendMacro(int slot, const QString &name) override { macros << QStringLiteral("%1:%2").arg(slot).arg(name); }
-    void profileReplaced(int index) override { replaced << index; }
+    // Ends the writer's operation, as the link settling would.
+    void settle() { writes.settleNow(); }
 
     QString root;
     ProfileStore store;
     KeyNameMap names;
     KeyboardStatus status;
-    QList<int> selected, pictures, replaced;
+    UnsentAreas unsent;
+    ProfileHistory history;
+    ProfileWriter writes;
+    QList<int> selected, replaced;
     QList<QVariantList> lightings, matrices;
     QStringList macros;
 };
@@ -338,6 +350,7 @@ void TestCtl::setKeySendsTheWholeMatrix()
     QVariantMap out;
     const CtlError e = configops::setKey(t, 0, QStringLiteral("a"), QStringLiteral("MUTE"), &out);
     QVERIFY2(!e.isError(), qPrintable(e.message));
+    t.settle();
     QCOMPARE(t.matrices.size(), 1);
     const QVariantList m = t.matrices.first();
     QCOMPARE(m.size(), 256);
@@ -362,6 +375,7 @@ void TestCtl::setKeySendsTheWholeMatrix()
 
     // A macro goes to its slot before the key points at it.
     QVERIFY(!configops::setKey(t, 2, QStringLiteral("A"), QStringLiteral("MACRO:Macro. 001"), &out).isError());
+    t.settle();
     QCOMPARE(t.macros, QStringList{QStringLiteral("0:Macro. 001")});
     QCOMPARE(t.matrices.last().value(2 * a + 1).toInt(), 0x41);
 }
@@ -410,6 +424,7 @@ void TestCtl::operationsRefuseBeforeTouchingAnything()
         e = configops::exportProfile(t, 1, QStringLiteral("relative.pf"));
     QCOMPARE(e.name, error);
     QVERIFY(!e.message.isEmpty());
+    t.settle();
     QVERIFY(t.selected.isEmpty() && t.matrices.isEmpty() && t.lightings.isEmpty() && t.macros.isEmpty());
     t.store.at(0)->sync();
     QCOMPARE(tree.read(QStringLiteral("setting/p1.bin")), p1);
@@ -445,6 +460,7 @@ void TestCtl::importChecksTheFile()
     }
     const QByteArray p2 = tree.read(QStringLiteral("setting/p2.bin"));
     const CtlError e = configops::importProfile(t, 2, source);
+    t.settle();
     if (accepted) {
         QVERIFY2(!e.isError(), qPrintable(e.message));
         QCOMPARE(tree.read(QStringLiteral("setting/p2.bin")), content);
