@@ -68,6 +68,12 @@ public:
     QVariantList keyDefineOf(int index, quint8 layout, const QVariant &slot) const;
     ComboKeyTable comboKeysOf(int index) const;
 
+    // Whether profile index holds the whole of an area as the keyboard takes
+    // it ("lighting", "palette", "combo", "picture0".."picture4",
+    // "keys<layout>"), so sending it gives back exactly what was stored: a
+    // missing entry would go out as zeros.
+    bool holdsArea(int index, const QString &area) const;
+
 private:
     QString root;
     QString defaultsRoot;
