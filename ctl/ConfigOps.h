@@ -27,6 +27,8 @@ public:
     virtual KeyNameMap keyNames() const = 0;
     virtual quint8 layoutType() const = 0;
     virtual KeyboardStatus keyboard() const = 0;
+    // The layout's hardware definition (readHwDefinition of shippedRoot()).
+    virtual QVariantList hardwareDefinition() const;
 
     // Makes profile index (0-based) the active one and re-reads its lighting.
     virtual void selectProfile(int index) = 0;

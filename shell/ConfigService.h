@@ -107,6 +107,9 @@ public:
     // Runs op for the D-Bus call being delivered; its result (or error) is the reply.
     using Op = std::function<CtlError(QVariant *result)>;
     void run(const Op &op);
+    // For a call that only reads what the program holds: answered at once,
+    // with no turn on the link and nothing to wait for or publish.
+    void answer(const Op &op);
     // Answers the call being delivered with an error.
     void reject(const QString &name, const QString &message);
 
