@@ -206,8 +206,7 @@ public slots:
     // A macro recording stops at this many steps: far more than a keyboard
     // slot plays (128 bytes), and a flooding input node cannot grow the list
     // without end. The page calls recordingFull() when it stops there.
-    static constexpr int kRecordStepLimit = 1000;
-    Q_INVOKABLE int recordStepLimit() const { return kRecordStepLimit; }
+    Q_INVOKABLE int recordStepLimit() const;
     Q_INVOKABLE void recordingFull();
     // The first-start guide was dismissed once: it is not shown at start again.
     Q_INVOKABLE bool guideDismissed() const;

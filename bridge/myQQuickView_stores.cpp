@@ -145,6 +145,12 @@ int myQQuickView::askPending(const QString &what)
     return answer == 0 || answer == 1 ? answer : 2;
 }
 
+namespace {
+constexpr int kRecordStepLimit = 1000;
+}
+
+int myQQuickView::recordStepLimit() const { return kRecordStepLimit; }
+
 void myQQuickView::recordingFull()
 {
     qInfo().noquote() << QStringLiteral("Macro recording stopped at its limit of %1 steps").arg(kRecordStepLimit);
