@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,11 @@ qint64 endedPid()
     int status = 0;
     waitpid(child, &status, 0);
     return child;
+}
+bool setModified(const QString &path, qint64 secondsSinceEpoch)
+{
+    const timeval times[2] = {{time_t(secondsSinceEpoch), 0}, {time_t(secondsSinceEpoch), 0}};
+    return ::utimes(QFile::encodeName(path).constData(), times) == 0;
 }
 } // namespace
 
@@ -88,7 +94,7 @@ private slots:
         file.write(content);
         file.close();
         if (beforeBoot)
-            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(86400), QFileDevice::FileModificationTime));
+            QVERIFY(setModified(path, 86400));
         else
             QTest::qWait(150);   // a lock with no pid is given a moment to be written
 
@@ -106,8 +112,7 @@ private slots:
         QLockFile held(SingleInstance(dir.path()).lockPath());
         QVERIFY(held.tryLock(0));
         // The holder runs (this process): neither its pid nor its age frees it.
-        QVERIFY(QFile(held.fileName()).setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                                   QFileDevice::FileModificationTime));
+        QVERIFY(setModified(held.fileName(), QDateTime::currentSecsSinceEpoch() - 3600));
         SingleInstance second(dir.path());
         QVERIFY(!second.claim(200));
         qint64 pid = 0;
