@@ -65,7 +65,7 @@ unshare -m bash -c '
 echo "export to a pipe, a link loop and a device node: refused (6), left alone"
 
 # ---- a start while korvanctl holds the keyboard ----
-ctl watch >/dev/null 2>&1 &
+LD_PRELOAD="$sim_preload" "$work/app/korvanctl" watch >/dev/null 2>&1 &
 watch_pid=$!
 for _ in $(seq 1 50); do [ -s "$XDG_RUNTIME_DIR/korvan-config.lock" ] && break; sleep 0.1; done
 rc=0
