@@ -292,6 +292,23 @@ QVariantMap listLanguages(const QString &root)
     return map;
 }
 
+QString packCodeFor(const QString &root, const QLocale &locale)
+{
+    QString found;
+    for (const QVariant &value : listLanguages(root)) {
+        const QString code = value.toString();
+        QLocale::Language language = QLocale::AnyLanguage;
+        QLocale::Country country = QLocale::AnyCountry;
+        if (!languageFromQt4(code.left(3).toUInt(), &language) || language != locale.language())
+            continue;
+        if (countryFromQt4(code.mid(3).toUInt(), &country) && country == locale.territory())
+            return code;
+        if (found.isEmpty())
+            found = code;
+    }
+    return found;
+}
+
 LanguagePack readLanguagePack(const QString &root, const QString &code)
 {
     LanguagePack pack;

@@ -22,6 +22,11 @@ QString languageDisplayName(const QString &code);
 // (a later file with the same display name wins).
 QVariantMap listLanguages(const QString &root);
 
+// The code of the pack in <root>/i18n for locale's language (its country
+// where the language has several packs); empty when there is none. For texts
+// shown before the scene has told which language the user chose.
+QString packCodeFor(const QString &root, const QLocale &locale);
+
 struct LanguagePack {
     QStringList strings;    // [font family, string 1 .. string N]
     QStringList messages;   // msg/0 .. msg/3

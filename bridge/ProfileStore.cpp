@@ -6,6 +6,7 @@
 #include "StoredValues.h"
 
 #include <algorithm>
+#include <functional>
 
 ProfileStore::ProfileStore(const QString &modulesRoot, int count, const QString &shippedRoot)
     : root(modulesRoot), defaultsRoot(shippedRoot.isEmpty() ? modulesRoot : shippedRoot)
@@ -95,6 +96,7 @@ constexpr int kLedTypeValues = 7;
 constexpr int kPaletteValues = 21;
 constexpr int kPictureValues = 512;
 constexpr int kPairValues = 2;
+constexpr int kKeySlots = 128;
 } // namespace
 
 QString ProfileStore::nameOf(int index)
@@ -112,6 +114,42 @@ QVariantList ProfileStore::userPictureOf(int index, int picture) const
 QVariantList ProfileStore::keyDefineOf(int index, quint8 layout, const QVariant &slot) const
 {
     return listAt(at(index), keyDefineKey(layout, slot.toString()), kPairValues);
+}
+
+bool ProfileStore::holdsArea(int index, const QString &area) const
+{
+    const QSettings *profile = at(index);
+    if (!profile)
+        return false;
+    const auto whole = [profile](const QString &key, int n) {
+        return profile->contains(key) && listAt(profile, key, n).size() == n;
+    };
+    if (area == QLatin1String("lighting"))
+        return whole(kLedType, kLedTypeValues);
+    if (area == QLatin1String("palette"))
+        return whole(kPalette, kPaletteValues);
+    if (area.startsWith(QLatin1String("picture"))) {
+        bool ok = false;
+        const int picture = area.mid(7).toInt(&ok);
+        return ok && picture >= 0 && picture < 5 && whole(userPictureKey(picture), kPictureValues);
+    }
+    std::function<QString(int)> slotKey;
+    if (area == QLatin1String("combo")) {
+        slotKey = comboKey;
+    } else if (area.startsWith(QLatin1String("keys"))) {
+        bool ok = false;
+        const uint layout = area.mid(4).toUInt(&ok);
+        if (!ok || layout > 0xFF)
+            return false;
+        slotKey = [layout](int slot) { return keyDefineKey(quint8(layout), QString::number(slot)); };
+    } else {
+        return false;
+    }
+    for (int slot = 0; slot < kKeySlots; ++slot) {
+        if (!whole(slotKey(slot), kPairValues))
+            return false;
+    }
+    return true;
 }
 
 void ProfileStore::setLedType(const QVariantList &ledType) { setLedTypeOf(currentProfile, ledType); }

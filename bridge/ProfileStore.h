@@ -74,6 +74,12 @@ public:
     void setKeyDefinesOf(int index, quint8 layout, const QVariantList &src256);
     void setComboKeysOf(int index, const ComboKeyTable &table);
 
+    // Whether profile index holds the whole of an area as the keyboard takes
+    // it ("lighting", "palette", "combo", "picture0".."picture4",
+    // "keys<layout>"), so sending it gives back exactly what was stored: a
+    // missing entry would go out as zeros.
+    bool holdsArea(int index, const QString &area) const;
+
 private:
     QString root;
     QString defaultsRoot;

@@ -4,12 +4,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <climits>
 
@@ -157,17 +168,24 @@ int removeLeftoverTemporaries(const QString &root)
     // file and renames it over the file when complete.
     static const QRegularExpression temporary(QStringLiteral("^.+\\.bin\\.[A-Za-z0-9]{6}$"));
     QSet<QString> candidates;
+    int removed = 0;
     for (const QString &sub : {QStringLiteral("/setting"), QStringLiteral("/macro")}) {
         const QDir dir(root + sub);
         for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             if (temporary.match(info.fileName()).hasMatch())
                 candidates.insert(info.canonicalFilePath());
+            // QSettings waits up to 30 s for a lock a killed save left
+            // before its next write; nothing else of ours writes here now.
+            else if (info.fileName().endsWith(QLatin1String(".bin.lock")) && lockAbandoned(info.filePath(), 0)
+                     && QFile::remove(info.filePath())) {
+                qWarning().noquote() << QStringLiteral("removed %1, left by a save that never ended").arg(info.filePath());
+                ++removed;
+            }
         }
     }
     if (candidates.isEmpty())
-        return 0;
+        return removed;
     const QSet<QString> busy = heldOpen(candidates);
-    int removed = 0;
     for (const QString &path : candidates) {
         if (busy.contains(path))
             continue;   // a save in progress in another copy of the program
@@ -177,6 +195,68 @@ int removeLeftoverTemporaries(const QString &root)
         }
     }
     return removed;
+}
+
+namespace {
+
+// Seconds since the epoch at which this system booted; 0 when unknown.
+qint64 bootTime()
+{
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = stat.readLine(); !line.isEmpty(); line = stat.readLine()) {
+        if (line.startsWith("btime "))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+bool lockAbandoned(const QString &path, qint64 youngMs)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // QLockFile takes flock() right after creating the file and keeps it.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    char text[128] = {};
+    const ssize_t n = regular && !held ? ::read(fd, text, sizeof text - 1) : 0;
+    ::close(fd);
+    if (!regular || held)
+        return false;
+
+    const qint64 pid = QByteArray(text, int(qMax<ssize_t>(n, 0))).split('\n').value(0).trimmed().toLongLong();
+    if (pid <= 0) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 ageMs = (qint64(now.tv_sec) - st.st_mtim.tv_sec) * 1000
+                             + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+        return ageMs >= youngMs || ageMs < 0;
+    }
+    if (const qint64 boot = bootTime(); boot > 0 && st.st_mtim.tv_sec < boot)
+        return true;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool takeLockFile(QLockFile &lock, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError)
+            return false;
+        // removeStaleLockFile() itself refuses a file whose holder has it locked.
+        if (lockAbandoned(lock.fileName()) && lock.removeStaleLockFile())
+            continue;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(quint64(qBound(qint64(1), deadline.remainingTime(), qint64(20))));
+    }
 }
 
 QVariantList boundedList(const QVariantList &list, int maxItems)

@@ -35,8 +35,21 @@ bool setAsideIfDamaged(const QString &path, bool leaveEmpty = false);
 
 // Removes "<name>.bin.XXXXXX" files under root/setting and root/macro that a
 // save killed half-way left behind, unless a running process still holds
-// them open. Returns how many were removed.
+// them open, and the "<name>.bin.lock" files of QSettings whose holder is
+// gone (lockAbandoned). Returns how many were removed.
 int removeLeftoverTemporaries(const QString &root);
+
+// Whether the lock file a QLockFile wrote at path has no live holder: its
+// holder keeps flock() on it while it runs, so a file nobody holds that is
+// empty (killed between creating and writing it), names no pid, a pid that
+// does not run, or dates from before this boot is abandoned. Without a pid,
+// a file younger than youngMs may still be being written and is not.
+bool lockAbandoned(const QString &path, qint64 youngMs = 100);
+
+class QLockFile;
+// lock.tryLock() that takes over an abandoned lock at once instead of
+// waiting for it to grow stale; waits up to timeoutMs for a live holder.
+bool takeLockFile(QLockFile &lock, int timeoutMs);
 
 // The list, or an empty list when it holds more than maxItems values: a
 // damaged value reads as missing rather than reaching the scene whole.

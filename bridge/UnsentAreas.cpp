@@ -1,7 +1,10 @@
 #include "UnsentAreas.h"
 
+#include "RuntimeFiles.h"
+
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
@@ -9,27 +12,75 @@
 namespace {
 constexpr int kMaxProfiles = 10;   // as many as a hardware definition may name
 const QString kGroup = QStringLiteral("unsent");
+constexpr char kVersion[] = "1";   // a later format says another
+constexpr int kEchoChars = 40;     // of a foreign name in a message
 } // namespace
 
 UnsentAreas::UnsentAreas(const QString &filePath) : path(filePath)
 {
-    if (!QFile::exists(path))
+    if (!QFileInfo::exists(path))
         return;
+    if (const FileCheck check = checkSettingsFile(path); check.damaged) {
+        foreign = check.reason;
+        return;
+    }
     QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        foreign = QStringLiteral("it cannot be read");
+        return;
+    }
+    const QStringList groups = file.childGroups();
+    if (!file.childKeys().isEmpty() || groups.size() > 1 || (groups.size() == 1 && groups.first() != kGroup)) {
+        foreign = QStringLiteral("it holds more than the [unsent] list");
+        return;
+    }
     file.beginGroup(kGroup);
-    const QStringList keys = file.childKeys();
-    for (const QString &key : keys) {
+    QMap<int, QSet<QString>> read;
+    for (const QString &key : file.childKeys()) {
+        const QString value = file.value(key).toStringList().join(QStringLiteral(", "));
+        if (key == QLatin1String("version")) {
+            if (value != QLatin1String(kVersion))
+                foreign = QStringLiteral("it is of another version (%1)").arg(value.left(kEchoChars));
+            continue;
+        }
         bool ok = false;
         const int number = key.startsWith(QLatin1Char('p')) ? key.mid(1).toInt(&ok) : 0;
-        if (!ok || number < 1 || number > kMaxProfiles)
+        if (!ok || number < 1 || number > kMaxProfiles) {
+            foreign = QStringLiteral("'%1' names no profile").arg(key.left(kEchoChars));
             continue;
+        }
         for (const QString &area : file.value(key).toStringList()) {
             if (isArea(area.trimmed()))
-                owed[number - 1].insert(area.trimmed());
+                read[number - 1].insert(area.trimmed());
+            else
+                foreign = QStringLiteral("'%1' is no area of a profile").arg(area.trimmed().left(kEchoChars));
         }
     }
-    if (file.status() != QSettings::NoError)
-        qWarning().noquote() << QStringLiteral("Unsent changes: %1 could not be read").arg(path);
+    if (foreign.isEmpty())
+        owed = read;
+}
+
+QString UnsentAreas::setAsideIfForeign(const Holds &holds)
+{
+    for (auto it = owed.cbegin(); it != owed.cend() && foreign.isEmpty(); ++it) {
+        for (const QString &area : it.value()) {
+            if (!holds(it.key(), area)) {
+                foreign = QStringLiteral("P%1's %2 is not whole in its profile file")
+                              .arg(it.key() + 1, 2, 10, QLatin1Char('0'))
+                              .arg(area);
+                break;
+            }
+        }
+    }
+    if (foreign.isEmpty())
+        return QString();
+    owed.clear();
+    const QString kept = path + QStringLiteral(".damaged");
+    QFile::remove(kept);
+    QFile::rename(path, kept);
+    qWarning().noquote() << QStringLiteral("Unsent changes: %1 was set aside as %2 and nothing of it is sent: %3")
+                                .arg(path, kept, foreign);
+    return foreign;
 }
 
 bool UnsentAreas::isArea(const QString &name)

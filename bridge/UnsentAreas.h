@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The areas of each profile that were stored but did not reach the keyboard
 // (it was unplugged, busy or silent when applied): "lighting", "palette",
 // "combo", "picture0".."picture4" and "keys<layout>". The next connection
@@ -14,9 +16,17 @@
 class UnsentAreas
 {
 public:
-    // Reads the file; one that cannot be read, or names it does not know,
-    // count as nothing owed for those entries.
+    // Reads the file. Anything in it this program did not write (a damaged
+    // file, another version, names it does not know) makes the whole file
+    // foreign: nothing of it is owed, and setAsideIfForeign() keeps it aside.
     explicit UnsentAreas(const QString &filePath);
+
+    // An area the profile files cannot give back whole (holds() false) makes
+    // the file foreign too: its keys would go out as zeros. A foreign file is
+    // moved to "<file>.damaged" (replacing an older one) and nothing of it is
+    // sent. Returns why it was set aside; empty when it was not.
+    using Holds = std::function<bool(int profile, const QString &area)>;
+    QString setAsideIfForeign(const Holds &holds);
 
     bool isEmpty() const { return owed.isEmpty(); }
     // Profile index (0-based) to its areas, sorted.
@@ -33,4 +43,6 @@ private:
 
     QString path;
     QMap<int, QSet<QString>> owed;
+    QString foreign;   // why the file is not one of ours
+
 };

@@ -38,6 +38,11 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     profiles = std::make_unique<ProfileStore>(userRoot, profileCount, root);
     macros = std::make_unique<MacroStore>(userRoot);
     unsent = std::make_unique<UnsentAreas>(userRoot + QStringLiteral("/setting/unsent.bin"));
+    // Only what the profile files give back whole is ever sent; a profile
+    // the keyboard lacks now keeps its areas for a later one.
+    unsentForeign = unsent->setAsideIfForeign([this](int profile, const QString &area) {
+        return !profiles->at(profile) || profiles->holdsArea(profile, area);
+    });
     writer = std::make_unique<ProfileWriter>(*profiles, *unsent, history, nullptr);
     writer->setLayout(kbLayoutType);
     connect(writer.get(), &ProfileWriter::inProgressChanged, this, &myQQuickView::applyingChanged);

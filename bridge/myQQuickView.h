@@ -54,6 +54,9 @@ public:
     // HWDef.bin could not be read: no layout and no profiles until it is
     // installed again. The window says so.
     bool installationDamaged() const { return hwDefDamaged; }
+    // Why the changes owed to the keyboard (unsent.bin) were set aside
+    // unsent at start; empty when they were not. The window says so.
+    QString unsentSetAside() const { return unsentForeign; }
     quint8 maxProfile() const { return profileCount; }
     const KeyNameMap &keyNames() const { return keyNameMap; }
     QStringList messageStrings() const { return messages; }
@@ -226,6 +229,11 @@ public slots:
     Q_INVOKABLE int askPending(const QString &what);
     // The settings panel's "About": the shell shows its dialog.
     Q_INVOKABLE void requestAbout() { emit aboutRequested(); }
+    // A macro recording stops at this many steps: far more than a keyboard
+    // slot plays (128 bytes), and a flooding input node cannot grow the list
+    // without end. The page calls recordingFull() when it stops there.
+    Q_INVOKABLE int recordStepLimit() const;
+    Q_INVOKABLE void recordingFull();
     // The first-start guide was dismissed once: it is not shown at start again.
     Q_INVOKABLE bool guideDismissed() const;
     Q_INVOKABLE void dismissGuide();
@@ -252,6 +260,7 @@ private:
     QString userRoot;
     quint8 kbLayoutType = 0;
     bool hwDefDamaged = false;
+    QString unsentForeign;
     quint8 profileCount = 0;
     quint16 fwVersion = 0;
     quint8 fwLayoutMode = 0;

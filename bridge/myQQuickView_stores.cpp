@@ -10,6 +10,7 @@
 #include "Placeholders.h"
 #include "ProfileStore.h"
 #include "ProfileWriter.h"
+#include "RuntimeFiles.h"
 #include "SoundBoard.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 void myQQuickView::setEnableAudio(bool isEnable) { sounds->setAudioEnabled(isEnable); }
@@ -139,6 +141,20 @@ int myQQuickView::askPending(const QString &what)
     return answer == 0 || answer == 1 ? answer : 2;
 }
 
+namespace {
+constexpr int kRecordStepLimit = 1000;
+}
+
+int myQQuickView::recordStepLimit() const { return kRecordStepLimit; }
+
+void myQQuickView::recordingFull()
+{
+    qInfo().noquote() << QStringLiteral("Macro recording stopped at its limit of %1 steps").arg(kRecordStepLimit);
+    emit resultText(statusText("macroRecordFull",
+                               "The recording stopped at %1 steps, as many as a recording takes; what it holds is saved.",
+                               {QString::number(kRecordStepLimit)}));
+}
+
 // A file of its own beside the settings: the settings file keeps its
 // designed positions.
 static QString guideMarker(const QString &userRoot)
@@ -148,7 +164,11 @@ static QString guideMarker(const QString &userRoot)
 
 bool myQQuickView::guideDismissed() const
 {
-    return QFileInfo::exists(guideMarker(userRoot));
+    // What the file says, not that it is there: "dismissed=false" shows it.
+    if (!QFileInfo::exists(guideMarker(userRoot)) || !settingsReadable(guideMarker(userRoot), "not dismissed"))
+        return false;
+    const QSettings marker(guideMarker(userRoot), QSettings::IniFormat);
+    return marker.value(QStringLiteral("guide/dismissed")).toString() == QLatin1String("true");
 }
 
 void myQQuickView::dismissGuide()

@@ -16,6 +16,16 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+QVariantList ConfigTarget::hardwareDefinition() const
+{
+    return readHwDefinition(shippedRoot(), layoutType());
+}
+
 namespace configops {
 namespace {
 
@@ -31,8 +41,9 @@ struct KeyEntry {
 // The keys of the layout, in the hardware definition's order.
 QList<KeyEntry> keysOf(const ConfigTarget &t)
 {
+    const QVariantList hw = t.hardwareDefinition();
     QList<KeyEntry> keys;
-    for (const HardwareList::Key &key : HardwareList::parseKeys(readHwDefinition(t.shippedRoot(), t.layoutType()))) {
+    for (const HardwareList::Key &key : HardwareList::parseKeys(hw)) {
         if (key.matrix >= 0 && key.matrix < kSlots)
             keys.append({key.name, key.matrix, quint16(key.code)});
     }
@@ -58,7 +69,7 @@ CtlError keyNamed(const QList<KeyEntry> &keys, const QString &name, const KeyEnt
 {
     *key = findKey(keys, name);
     if (!*key)
-        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(name));
+        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(echoed(name)));
     return CtlError::none();
 }
 
@@ -73,6 +84,59 @@ keyfunc::MacroSlots macroSlots(const ConfigTarget &t)
             found.insert(name, slot);
     }
     return found;
+}
+
+enum class Lookup { Found, Missing, Unreachable };
+
+// What sits at path (lstat(), so a symbolic link is itself). A folder on the
+// way that may not be searched hides whether it exists: said as such.
+Lookup lookUp(const QString &path, struct stat *st, QString *why)
+{
+    if (::lstat(QFile::encodeName(path).constData(), st) == 0)
+        return Lookup::Found;
+    const int error = errno;
+    if (error == ENOENT)
+        return Lookup::Missing;
+    *why = error == EACCES
+               ? QStringLiteral("%1 cannot be reached: a folder on its way may not be entered (no search permission)")
+                     .arg(echoed(path))
+               : QStringLiteral("%1 cannot be reached: %2").arg(echoed(path), QString::fromLocal8Bit(std::strerror(error)));
+    return Lookup::Unreachable;
+}
+
+// Why export may not write at path; empty when it may: a regular file to
+// replace, or a new name in a folder that exists. Whatever else sits there
+// (a device, a pipe, a socket, a folder, a symbolic link) is left alone.
+QString exportTargetProblem(const QString &path)
+{
+    struct stat st {};
+    QString why;
+    switch (lookUp(path, &st, &why)) {
+    case Lookup::Unreachable:
+        return why;
+    case Lookup::Found:
+        if (S_ISLNK(st.st_mode))
+            return QStringLiteral("%1 is a symbolic link; export writes only to a regular file or a new name")
+                .arg(echoed(path));
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("%1 is no regular file (a folder, device, pipe or socket); it is left as it is")
+                .arg(echoed(path));
+        return QString();
+    case Lookup::Missing:
+        break;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    switch (lookUp(folder, &st, &why)) {
+    case Lookup::Unreachable:
+        return why;
+    case Lookup::Missing:
+        return QStringLiteral("the folder %1 does not exist").arg(echoed(folder));
+    case Lookup::Found:
+        break;
+    }
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 is no folder").arg(echoed(folder));
+    return QString();
 }
 
 quint16 wordOf(const QVariantList &pair)
@@ -94,7 +158,7 @@ CtlError activeOnly(const ConfigTarget &t, int index)
 CtlError absolutePath(const QString &path)
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
-        return CtlError::of(ctlerr::kBadValue, QStringLiteral("'%1' is no absolute path").arg(path));
+        return CtlError::of(ctlerr::kBadValue, QStringLiteral("'%1' is no absolute path").arg(echoed(path)));
     return CtlError::none();
 }
 
@@ -165,24 +229,34 @@ CtlError exportProfile(ConfigTarget &t, uint number, const QString &path)
         return e;
     if (CtlError e = absolutePath(path); e.isError())
         return e;
+    if (const QString problem = exportTargetProblem(path); !problem.isEmpty())
+        return CtlError::of(ctlerr::kBadFile, problem);
     if (!t.profiles()->exportTo(index, path))
-        return CtlError::of(ctlerr::kFailed, QStringLiteral("cannot write %1").arg(path));
+        return CtlError::of(ctlerr::kFailed, QStringLiteral("cannot write %1").arg(echoed(path)));
     return CtlError::none();
 }
 
 QString profileFileProblem(const QString &path)
 {
+    struct stat st {};
+    QString why;
+    switch (lookUp(path, &st, &why)) {
+    case Lookup::Unreachable:
+        return why;
+    case Lookup::Missing:
+        return QStringLiteral("%1 does not exist").arg(echoed(path));
+    case Lookup::Found:
+        break;
+    }
     const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("%1 does not exist").arg(path);
     if (!info.isFile() || !info.isReadable())
-        return QStringLiteral("%1 is no readable file").arg(path);
+        return QStringLiteral("%1 is no readable file").arg(echoed(path));
     const FileCheck check = checkSettingsFile(path);
     if (check.damaged)
-        return QStringLiteral("%1 is damaged: %2").arg(path, check.reason);
+        return QStringLiteral("%1 is damaged: %2").arg(echoed(path), check.reason);
     const QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError)
-        return QStringLiteral("%1 cannot be read as a profile").arg(path);
+        return QStringLiteral("%1 cannot be read as a profile").arg(echoed(path));
     bool ours = false;
     for (const QString &group : file.childGroups()) {
         if (group == QLatin1String("color") || group == QLatin1String("userPicture")
@@ -191,7 +265,7 @@ QString profileFileProblem(const QString &path)
             ours = true;
     }
     if (!ours)
-        return QStringLiteral("%1 holds no profile settings").arg(path);
+        return QStringLiteral("%1 holds no profile settings").arg(echoed(path));
     const struct {
         const char *key;
         int n;
@@ -199,7 +273,7 @@ QString profileFileProblem(const QString &path)
     for (const auto &l : lists) {
         const QString key = QString::fromLatin1(l.key);
         if (file.contains(key) && !byteList(file.value(key), l.n))
-            return QStringLiteral("%1: %2 must be %3 values 0 to 255").arg(path, key).arg(l.n);
+            return QStringLiteral("%1: %2 must be %3 values 0 to 255").arg(echoed(path), key).arg(l.n);
     }
     return QString();
 }

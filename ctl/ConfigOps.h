@@ -29,6 +29,8 @@ public:
     virtual KeyNameMap keyNames() const = 0;
     virtual quint8 layoutType() const = 0;
     virtual KeyboardStatus keyboard() const = 0;
+    // The layout's hardware definition (readHwDefinition of shippedRoot()).
+    virtual QVariantList hardwareDefinition() const;
 
     // Every change of a profile goes through it; what reached the keyboard
     // is told by its outcome once the link has settled.

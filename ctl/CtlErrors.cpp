@@ -1,5 +1,13 @@
 #include "CtlErrors.h"
 
+QString echoed(const QString &value)
+{
+    constexpr int kShown = 40;
+    if (value.size() <= kShown)
+        return value;
+    return value.left(kShown) + QStringLiteral("… (%1 characters)").arg(value.size());
+}
+
 int exitCodeFor(const QString &name)
 {
     if (name.isEmpty())

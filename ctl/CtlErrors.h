@@ -43,5 +43,9 @@ struct CtlError {
     }
 };
 
+// A value the caller gave, as a message repeats it: at most a few dozen
+// characters, so a megabyte in does not come back as a megabyte out.
+QString echoed(const QString &value);
+
 // The exit code of an error name; 0 for none.
 int exitCodeFor(const QString &errorName);

@@ -147,13 +147,13 @@ CtlError apply(State &state, const QVariantMap &change)
             if (type < 0)
                 return CtlError::of(ctlerr::kBadValue,
                                     QStringLiteral("unknown effect '%1' (one of: %2)")
-                                        .arg(value.toString(), effectNames().join(QStringLiteral(", "))));
+                                        .arg(echoed(value.toString()), effectNames().join(QStringLiteral(", "))));
             next.record[0] = type;
         } else if (key == QLatin1String("brightness") || key == QLatin1String("speed")) {
             const int v = level(value);
             if (v < 0)
                 return CtlError::of(ctlerr::kBadValue,
-                                    QStringLiteral("%1 must be 0 to 4, not '%2'").arg(key, value.toString()));
+                                    QStringLiteral("%1 must be 0 to 4, not '%2'").arg(key, echoed(value.toString())));
             if (key == QLatin1String("brightness"))
                 next.record[1] = LightingRecord::brightnessOfLevel(v);
             else
@@ -162,7 +162,7 @@ CtlError apply(State &state, const QVariantMap &change)
             const QString d = value.toString().trimmed().toLower();
             if (d != QLatin1String("right") && d != QLatin1String("left"))
                 return CtlError::of(ctlerr::kBadValue,
-                                    QStringLiteral("direction must be right or left, not '%1'").arg(value.toString()));
+                                    QStringLiteral("direction must be right or left, not '%1'").arg(echoed(value.toString())));
             next.record[3] = d == QLatin1String("left") ? 1 : 0;
         } else if (key == QLatin1String("color")) {
             const QString text = value.toString().trimmed();
@@ -173,7 +173,7 @@ CtlError apply(State &state, const QVariantMap &change)
             static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
             if (!hex.match(text).hasMatch())
                 return CtlError::of(ctlerr::kBadValue,
-                                    QStringLiteral("colour must be #RRGGBB or loop, not '%1'").arg(text));
+                                    QStringLiteral("colour must be #RRGGBB or loop, not '%1'").arg(echoed(text)));
             const QColor c(text);
             int k = -1;
             for (int i = 0; i < kLoop && k < 0; ++i) {
@@ -189,7 +189,7 @@ CtlError apply(State &state, const QVariantMap &change)
             }
             next.record[4] = k;
         } else {
-            return CtlError::of(ctlerr::kBadValue, QStringLiteral("unknown lighting setting '%1'").arg(key));
+            return CtlError::of(ctlerr::kBadValue, QStringLiteral("unknown lighting setting '%1'").arg(echoed(key)));
         }
     }
     state = next;

@@ -7,6 +7,7 @@
 #include "MacroCode.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
+#include "RuntimeFiles.h"
 #include "UserFiles.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ CtlError DirectBackend::open()
 {
     QDir().mkpath(QFileInfo(lock.fileName()).absolutePath());
     // Another korvanctl finishes within moments; the program holds it for good.
-    if (!lock.tryLock(3000)) {
+    if (!takeLockFile(lock, 3000)) {
         if (lock.error() == QLockFile::LockFailedError) {
             qint64 pid = 0;
             QString host, app;
@@ -55,6 +56,11 @@ CtlError DirectBackend::open()
         return CtlError::of(ctlerr::kFailed,
                             QStringLiteral("%1/setting/HWDef.bin cannot be read: install the program again").arg(shipped));
     user = userFilesRoot(shipped);
+    // Holding the lock, what a killed save left is no one's: QSettings would
+    // wait for its lock at the first write.
+    removeLeftoverTemporaries(shipped);
+    if (user != shipped)
+        removeLeftoverTemporaries(user);
     store = std::make_unique<ProfileStore>(user, header.maxProfile, shipped);
     // The program's own file of what the keyboard is owed: a change this
     // command cannot deliver is sent by whichever runs next.

@@ -219,7 +219,7 @@ Check service(const QDBusConnection &bus, bool programRunning, const QString &lo
     }
     QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+    if (!takeLockFile(lock, 0) && lock.error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host, app;
         lock.getLockInfo(&pid, &host, &app);

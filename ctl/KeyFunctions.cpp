@@ -88,7 +88,7 @@ CtlError resolve(const QString &given, const KeyNameMap &keys, const MacroSlots 
         const auto found = macros.constFind(macro);
         if (found == macros.cend() || found.value() < 0 || found.value() > 0xFF)
             return CtlError::of(ctlerr::kNoSuchFunction,
-                                QStringLiteral("no macro '%1' with a keyboard slot").arg(macro));
+                                QStringLiteral("no macro '%1' with a keyboard slot").arg(echoed(macro)));
         const int mode = prefix == kMacroLoopPrefix ? kPlayLoop : kPlayOnce;
         *word = quint16(KeyCode::macro(mode, found.value()));
         return CtlError::none();
@@ -112,7 +112,7 @@ CtlError resolve(const QString &given, const KeyNameMap &keys, const MacroSlots 
         }
     }
     return CtlError::of(ctlerr::kNoSuchFunction,
-                        QStringLiteral("unknown function '%1' (korvanctl functions lists them)").arg(name));
+                        QStringLiteral("unknown function '%1' (korvanctl functions lists them)").arg(echoed(name)));
 }
 
 QString nameOf(quint16 word, const KeyNameMap &keys, const MacroSlots &macros)

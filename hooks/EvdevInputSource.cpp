@@ -40,6 +40,10 @@ bool parseHexId(const char *text, quint16 *out)
     return true;
 }
 
+// Reads of 64 events each per wake-up of a node: a typist's burst in one
+// turn, a flood spread over many.
+constexpr int kBatchesPerTurn = 2;
+
 // X button numbers, which mouseMessageForButton() takes.
 int xButtonForEvdev(int code)
 {
@@ -267,7 +271,9 @@ void EvdevInputSource::readNode(const QString &path)
         }
     } done{this, alive};
 
-    for (;;) {
+    // A node that floods gets a bounded share of each turn of the event loop;
+    // the notifier fires again for the rest, after the window's own events.
+    for (int batch = 0; batch < kBatchesPerTurn; ++batch) {
         auto it = std::find_if(m_nodes.begin(), m_nodes.end(),
                                [&](const Node &n) { return n.path == path; });
         if (it == m_nodes.end())

@@ -1162,6 +1162,9 @@ STATUS_KEYS = [
     'pendingTitle', 'pendingText', 'pendingApply', 'pendingDiscard', 'pendingBadge', 'guideTitle',
     'guideStep1', 'guideStep2', 'guideStep3', 'guideNext', 'guideBack', 'guideDone', 'guideStepOf',
     'aboutGuide', 'lockText', 'lockTurnOn', 'resultUndo',
+    # Owed changes set aside at start, the keyboard held by korvanctl, a
+    # recording stopped at its limit.
+    'unsentSetAside', 'keyboardHeldBy', 'macroRecordFull',
 ]
 
 STATUS = {
@@ -1242,6 +1245,9 @@ STATUS = {
         'Keys get new functions only with %1 on.',
         'Turn it on',
         'Undo',
+        'Changes stored while the keyboard was away could not be read back (%1): none of them was sent, and the record is kept as %2.',
+        '%1 (pid %2) is using the keyboard; stop it or wait.',
+        'The recording stopped at %1 steps, as many as a recording takes; what it holds is saved.',
     ],
     '042000': [
         'Tastatur verbunden.',
@@ -1320,6 +1326,9 @@ STATUS = {
         'Tasten erhalten neue Funktionen nur mit %1.',
         'Einschalten',
         'Rückgängig',
+        'Änderungen, die gespeichert wurden, während die Tastatur fehlte, ließen sich nicht zurücklesen (%1): keine davon wurde gesendet, die Liste bleibt als %2 erhalten.',
+        '%1 (PID %2) verwendet die Tastatur; beenden Sie es oder warten Sie.',
+        'Die Aufnahme wurde bei %1 Schritten beendet, mehr nimmt eine Aufnahme nicht auf; das Aufgenommene ist gespeichert.',
     ],
     '111000': [
         'Teclado conectado.',
@@ -1398,6 +1407,9 @@ STATUS = {
         'Las teclas reciben nuevas funciones solo con %1 activado.',
         'Activar',
         'Deshacer',
+        'Los cambios guardados mientras el teclado no estaba no se pudieron volver a leer (%1): no se envió ninguno y el registro se conserva como %2.',
+        '%1 (pid %2) está usando el teclado; deténgalo o espere.',
+        'La grabación se detuvo en %1 pasos, el máximo que admite una grabación; lo grabado se ha guardado.',
     ],
     '037000': [
         'Clavier connecté.',
@@ -1476,6 +1488,9 @@ STATUS = {
         "Les touches ne reçoivent de nouvelles fonctions qu'avec %1 activé.",
         'Activer',
         'Défaire',
+        "Les modifications enregistrées pendant l'absence du clavier n'ont pas pu être relues (%1) : aucune n'a été envoyée, et la liste est conservée sous %2.",
+        '%1 (pid %2) utilise le clavier ; arrêtez-le ou patientez.',
+        "L'enregistrement s'est arrêté à %1 étapes, le maximum pour un enregistrement ; son contenu est sauvegardé.",
     ],
     '096000': [
         'Клавиатура подключена.',
@@ -1554,6 +1569,9 @@ STATUS = {
         'Новые функции клавиш работают только при включённом %1.',
         'Включить',
         'Отменить',
+        'Изменения, сохранённые без подключённой клавиатуры, не удалось прочитать (%1): ни одно не отправлено, список сохранён как %2.',
+        '%1 (pid %2) использует клавиатуру; остановите его или подождите.',
+        'Запись остановлена на %1 шагах — это предел для одной записи; записанное сохранено.',
     ],
     '025044': [
         '键盘已连接。',
@@ -1631,6 +1649,9 @@ STATUS = {
         '仅在开启 %1 时才能为按键指定新功能。',
         '开启',
         '撤销',
+        '键盘不在时保存的更改无法读回（%1）：均未发送，记录已另存为 %2。',
+        '%1（pid %2）正在使用键盘；请停止它或稍候。',
+        '录制已在 %1 步时停止，这是一次录制的上限；已录制的内容已保存。',
     ],
     '025208': [
         '鍵盤已連線。',
@@ -1708,6 +1729,9 @@ STATUS = {
         '僅在啟用 %1 時才能為按鍵指定新功能。',
         '啟用',
         '復原',
+        '鍵盤不在時儲存的變更無法讀回（%1）：均未傳送，記錄已另存為 %2。',
+        '%1（pid %2）正在使用鍵盤；請停止它或稍候。',
+        '錄製已在 %1 步時停止，這是一次錄製的上限；已錄製的內容已儲存。',
     ],
     '059000': [
         'キーボードが接続されています。',
@@ -1786,6 +1810,9 @@ STATUS = {
         'キーへの機能の割り当ては %1 がオンのときだけ使えます。',
         'オンにする',
         '元に戻す',
+        'キーボードがない間に保存された変更を読み戻せませんでした（%1）：どれも送信されず、記録は %2 として保管されています。',
+        '%1（pid %2）がキーボードを使用中です。終了させるか、お待ちください。',
+        '記録は %1 ステップで停止しました（1 回の記録の上限）。記録した内容は保存されています。',
     ],
     '066000': [
         '키보드가 연결되었습니다.',
@@ -1864,6 +1891,9 @@ STATUS = {
         '%1이(가) 켜져 있을 때만 키에 새 기능을 지정할 수 있습니다.',
         '켜기',
         '실행 취소',
+        '키보드가 없는 동안 저장된 변경 사항을 다시 읽을 수 없습니다(%1): 아무것도 전송되지 않았으며 기록은 %2(으)로 보관됩니다.',
+        '%1(pid %2)이(가) 키보드를 사용 중입니다. 종료하거나 기다려 주세요.',
+        '녹화가 %1단계에서 멈췄습니다(한 번의 녹화 한도). 녹화된 내용은 저장되었습니다.',
     ],
 }
 

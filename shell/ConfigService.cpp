@@ -33,6 +33,15 @@ public:
     KeyNameMap keyNames() const override { return view()->keyNames(); }
     quint8 layoutType() const override { return view()->layoutType(); }
     KeyboardStatus keyboard() const override { return widget->keyboardStatus(); }
+    // Read once per layout: a burst of calls must not parse it per call.
+    QVariantList hardwareDefinition() const override
+    {
+        if (hwDefinition.isEmpty() || hwDefinitionLayout != layoutType()) {
+            hwDefinitionLayout = layoutType();
+            hwDefinition = ConfigTarget::hardwareDefinition();
+        }
+        return hwDefinition;
+    }
 
     void selectProfile(int index) override { widget->selectProfile(index); }
     ProfileWriter &writer() override { return view()->profileWriter(); }
@@ -54,6 +63,8 @@ private:
     }
 
     Widget *widget;
+    mutable QVariantList hwDefinition;
+    mutable quint8 hwDefinitionLayout = 0;
 };
 
 } // namespace
@@ -83,7 +94,7 @@ void ApplicationAdaptor::ActivateAction(const QString &name, const QVariantList 
         service->window()->exitSYS();
     else
         service->reject(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                        QStringLiteral("no action '%1' (show, about, quit)").arg(name));
+                        QStringLiteral("no action '%1' (show, about, quit)").arg(echoed(name)));
 }
 
 // ---- org.korvan.Config1 -------------------------------------------------------
@@ -138,7 +149,7 @@ void Config1Adaptor::ResetProfile(uint profile, const QVariantMap &options)
 
 QVariantMap Config1Adaptor::GetLighting(uint profile)
 {
-    service->run([=](QVariant *result) {
+    service->answerNow([=](QVariant *result) {
         QVariantMap out;
         const CtlError e = configops::getLighting(service->target(), profile, &out);
         *result = out;
@@ -165,7 +176,7 @@ QVariantMap Config1Adaptor::SetLighting(uint profile, const QVariantMap &setting
 
 QVariantMap Config1Adaptor::GetKey(uint profile, const QString &keyName)
 {
-    service->run([=](QVariant *result) {
+    service->answerNow([=](QVariant *result) {
         QVariantMap out;
         const CtlError e = configops::getKey(service->target(), profile, keyName, &out);
         *result = out;
@@ -193,7 +204,7 @@ QVariantMap Config1Adaptor::SetKey(uint profile, const QString &keyName, const Q
 
 QList<QVariantMap> Config1Adaptor::ListFunctions()
 {
-    service->run([this](QVariant *result) {
+    service->answerNow([this](QVariant *result) {
         *result = QVariant::fromValue(configops::listFunctions(service->target()));
         return CtlError::none();
     });
@@ -202,7 +213,7 @@ QList<QVariantMap> Config1Adaptor::ListFunctions()
 
 QList<QVariantMap> Config1Adaptor::ListMacros()
 {
-    service->run([this](QVariant *result) {
+    service->answerNow([this](QVariant *result) {
         *result = QVariant::fromValue(configops::listMacros(service->target()));
         return CtlError::none();
     });
@@ -371,6 +382,17 @@ void ConfigService::run(const Op &op)
     waitingFor = writer.currentId();
     waitingCall = call;
     waitingResult = result;
+}
+
+void ConfigService::answerNow(const Op &op)
+{
+    QVariant result;
+    const CtlError error = op(&result);
+    const QDBusMessage call = message();
+    call.setDelayedReply(true);
+    QDBusConnection::sessionBus().send(error.isError() ? call.createErrorReply(error.name, error.message)
+                                       : result.isValid() ? call.createReply(result)
+                                                          : call.createReply());
 }
 
 void ConfigService::answer(const WriteOutcome &outcome)

@@ -122,6 +122,9 @@ public:
     // or, with switching, makes it active: refused while the window holds
     // edits of the active profile not applied yet, unless options discard them.
     void runChanging(uint profile, bool switching, const QVariantMap &options, const Op &op);
+    // For a call that only reads what the program holds: answered at once,
+    // with no turn on the link and nothing to wait for or publish.
+    void answerNow(const Op &op);
     // Answers the call being delivered with an error.
     void reject(const QString &name, const QString &message);
 

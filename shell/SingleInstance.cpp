@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "RuntimeFiles.h"
+
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,10 +42,10 @@ QString SingleInstance::socketPath() const
     return directory + QStringLiteral("/korvan-config.socket");
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(int waitMs)
 {
     QDir().mkpath(directory);
-    if (!lock.tryLock(0)) {
+    if (!takeLockFile(lock, waitMs)) {
         // Without a place for the lock there is no second copy to defer to.
         return lock.error() != QLockFile::LockFailedError;
     }
@@ -55,6 +57,17 @@ bool SingleInstance::claim()
         qWarning().noquote() << "korvan-config: later starts cannot reach this one:" << server->errorString();
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;
+}
+
+QString SingleInstance::holder(qint64 *pid) const
+{
+    qint64 id = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&id, &host, &app))
+        app.clear();
+    if (pid)
+        *pid = id;
+    return app;
 }
 
 void SingleInstance::accept()

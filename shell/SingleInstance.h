@@ -9,8 +9,9 @@ class QLocalServer;
 // One copy of the program per user: the first start holds a lock file in
 // XDG_RUNTIME_DIR and listens on a local socket beside it; a later start finds
 // the lock taken and asks that copy to show its window instead of opening the
-// keyboard and the files a second time. A lock left by a copy that crashed
-// names a process that no longer runs and is taken over.
+// keyboard and the files a second time. A lock whose holder cannot be shown
+// to run (a crashed copy, a killed korvanctl, another boot) is taken over at
+// once.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -23,7 +24,11 @@ public:
     QString socketPath() const;
 
     // True when this process is the one copy; it then answers later starts.
-    bool claim();
+    // Waits up to waitMs for a holder that runs.
+    bool claim(int waitMs = 0);
+    // The program that holds the lock ("korvan-config", "korvanctl") and its
+    // pid; empty when it cannot be told.
+    QString holder(qint64 *pid = nullptr) const;
     // In a later start: asks the running copy to show its window. False when
     // it does not answer within timeoutMs.
     bool activateRunning(int timeoutMs = 5000);

@@ -417,6 +417,13 @@ void Widget::showStatus(const KeyboardStatus &found)
         line = line.isEmpty() ? damaged : damaged + QLatin1Char(' ') + line;
         tip += QLatin1Char('\n') + damaged;
     }
+    if (const QString why = view()->unsentSetAside(); !why.isEmpty()) {
+        const QString kept = packSentence(translated, QStringLiteral("unsentSetAside"),
+                                          QString::fromLatin1(kUnsentSetAside),
+                                          {why, QStringLiteral("setting/unsent.bin.damaged")});
+        line = line.isEmpty() ? kept : line + QLatin1Char(' ') + kept;
+        tip += QLatin1Char('\n') + kept;
+    }
     trayIcon->setToolTip(tip);
     // The scene shows the line only while it is not empty.
     if (QQuickItem *scene = view()->rootObject())

@@ -9,6 +9,9 @@
 #include "Widget.h"
 #include "myQQuickView.h"
 
+#include "LanguagePacks.h"
+#include "Placeholders.h"
+
 #include <QApplication>
 #include <QDBusInterface>
 #include <QDir>
@@ -22,6 +25,34 @@
 #include <thread>
 
 #include <cstdio>
+
+namespace {
+
+// How long a start waits for a korvanctl command to end: a command takes
+// well under a second; `korvanctl watch` holds the keyboard until stopped.
+constexpr int kCtlCommandWaitMs = 3000;
+
+// On stderr and as a desktop notification: there is no window yet.
+void tellKeyboardHeld(const QString &holder, qint64 pid)
+{
+    static constexpr char kEnglish[] = "%1 (pid %2) is using the keyboard; stop it or wait.";
+    std::fprintf(stderr, "korvan-config: %s\n",
+                 qPrintable(QString::fromLatin1(kEnglish).arg(holder).arg(pid)));
+    const QString root = QCoreApplication::applicationDirPath() + QStringLiteral("/modules");
+    const LanguagePack pack = readLanguagePack(root, packCodeFor(root, QLocale::system()));
+    const QString text = packSentence(pack.status, QStringLiteral("keyboardHeldBy"), QString::fromLatin1(kEnglish),
+                                      {holder, QString::number(pid)});
+    QDBusInterface notifications(QStringLiteral("org.freedesktop.Notifications"),
+                                 QStringLiteral("/org/freedesktop/Notifications"),
+                                 QStringLiteral("org.freedesktop.Notifications"));
+    notifications.setTimeout(2000);
+    if (notifications.isValid())
+        notifications.call(QStringLiteral("Notify"), QCoreApplication::applicationName(), 0u,
+                           QStringLiteral("org.korvan.Config"), QStringLiteral("Korvan Gaming Keyboard"), text,
+                           QStringList(), QVariantMap(), -1);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -65,21 +96,31 @@ int main(int argc, char *argv[])
     // A second copy would open the keyboard and the same files again.
     SingleInstance instance;
     if (!instance.claim()) {
-        // --profile is the running copy's to carry out, so window and
-        // keyboard agree.
-        if (start.profile > 0) {
-            QDBusInterface running(QString::fromLatin1(ConfigService::kServiceName),
-                                   QString::fromLatin1(ConfigService::kObjectPath),
-                                   QString::fromLatin1(ConfigService::kInterface));
-            running.call(QStringLiteral("SetActiveProfile"), uint(start.profile));
-        }
-        if (instance.activateRunning())
-            return 0;
-        // korvanctl holds the lock for the moment of one command.
-        if (!instance.claim()) {
-            std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
-                         qPrintable(instance.lockPath()));
-            return 1;
+        qint64 pid = 0;
+        if (instance.holder(&pid) == QLatin1String("korvanctl")) {
+            // korvanctl holds the keyboard for the moment of one command.
+            if (!instance.claim(kCtlCommandWaitMs)) {
+                const QString holder = instance.holder(&pid);
+                tellKeyboardHeld(holder.isEmpty() ? QStringLiteral("korvanctl") : holder, pid);
+                return 1;
+            }
+        } else {
+            // --profile is the running copy's to carry out, so window and
+            // keyboard agree.
+            if (start.profile > 0) {
+                QDBusInterface running(QString::fromLatin1(ConfigService::kServiceName),
+                                       QString::fromLatin1(ConfigService::kObjectPath),
+                                       QString::fromLatin1(ConfigService::kInterface));
+                running.call(QStringLiteral("SetActiveProfile"), uint(start.profile));
+            }
+            if (instance.activateRunning())
+                return 0;
+            // It may have ended meanwhile.
+            if (!instance.claim()) {
+                std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",
+                             qPrintable(instance.lockPath()));
+                return 1;
+            }
         }
     }
 

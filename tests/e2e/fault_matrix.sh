@@ -225,5 +225,20 @@ hwdef_logged_and_restored() {
 before_check=hwdef_logged_and_restored
 damaged_start "hardware definition" 1
 
+# What a kill -9 leaves (an empty one-copy lock, an empty QSettings lock) and
+# an owed-changes file of another program: taken over, cleared, set aside.
+: >"$XDG_RUNTIME_DIR/korvan-config.lock"
+: >"$modules/setting/p1.bin.lock"
+printf '[unsent]\np1=keys3\n' >"$modules/setting/unsent.bin"
+from_line=$(( $(log_lines) + 1 ))
+left_by_a_kill_cleared() {
+  [ ! -e "$modules/setting/p1.bin.lock" ] || fail "p1.bin.lock survived the start"
+  [ -f "$modules/setting/unsent.bin.damaged" ] || fail "the foreign unsent.bin was not set aside"
+  wire_since "$from_line" | grep -qiE '^host-to-device feature 0c$' && fail "0CH sent from a foreign unsent.bin"
+  rm -f "$modules/setting/unsent.bin.damaged"
+}
+before_check=left_by_a_kill_cleared
+damaged_start "empty locks left by a kill, foreign unsent.bin" 3
+
 echo "fault matrix: ${faults} device faults and ${damaged} damaged files over ${starts} starts;" \
      "crashes 0, hangs over 2.5 s 0, files lost 0"

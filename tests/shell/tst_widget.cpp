@@ -145,15 +145,24 @@ private slots:
     void startRunsInitBeforeRun_data()
     {
         QTest::addColumn<bool>("dismissedBefore");
+        QTest::addColumn<QByteArray>("marker");   // guide.bin as found at start
         QTest::addColumn<QStringList>("calls");
         const QStringList opening{"setProtectUI:1", "initUI", "setProtectUI:0", "run"};
-        QTest::newRow("first start") << false << (opening + QStringList{"showGuide"});
-        QTest::newRow("guide dismissed") << true << opening;
+        QTest::newRow("first start") << false << QByteArray() << (opening + QStringList{"showGuide"});
+        QTest::newRow("guide dismissed") << true << QByteArray() << opening;
+        QTest::newRow("marker says not dismissed") << false << QByteArray("[guide]\ndismissed=false\n")
+                                                   << (opening + QStringList{"showGuide"});
+        QTest::newRow("marker damaged") << false << QByteArray("[guide\n\xff\x00", 9)
+                                        << (opening + QStringList{"showGuide"});
     }
     void startRunsInitBeforeRun()
     {
         QFETCH(bool, dismissedBefore);
+        QFETCH(QByteArray, marker);
         QFETCH(QStringList, calls);
+        QFile::remove(modules->path("setting/guide.bin"));
+        if (!marker.isEmpty())
+            modules->write("setting/guide.bin", marker);
         Widget widget(modules->root());
         if (dismissedBefore) {
             QVERIFY(!widget.view()->guideDismissed());

@@ -65,7 +65,12 @@ Item {
             return
         recordHeld[usbCode] = isDown
         stepList.mdItems.append({ textX: String(name), textR: isDown ? cmdDown : cmdUp })
-        stepList.lvItems.positionViewAtEnd()
+        // Once per burst of keys, not once per key.
+        Qt.callLater(stepList.lvItems.positionViewAtEnd)
+        if (stepList.mdItems.count >= ui_View.recordStepLimit()) {
+            stopRecord()
+            ui_View.recordingFull()
+        }
     }
 
     function refreshMacroFiles() {

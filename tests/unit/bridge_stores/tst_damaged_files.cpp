@@ -10,6 +10,7 @@
 #include "TempModules.h"
 #include "myQQuickView.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -281,12 +282,28 @@ private slots:
         TempModules tree(TempModules::Contents::Empty);
         tree.write("setting/HWDef.bin", "[common]\nmaxProfile=1\n");
         tree.write("setting/p1.bin", "[color]\nledType=1, 2, 3, 4, 5, 6, 7\n");
-        const QStringList leftovers = {"setting/p1.bin.Ab12Cd", "setting/apConfig.bin.x0Y9zQ",
-                                       "macro/Macro. 001.bin.QQQQQQ"};
-        const QStringList others = {"setting/p1.bin.damaged", "setting/p1.bin.lock", "setting/notes.txt.Ab12Cd",
-                                    "macro/Macro. 001.bin.12345", "setting/held.bin.HeLd01"};
+        // QSettings' lock files of a killed save: QSettings would wait 30 s
+        // for each at the next write of that file.
+        const QStringList lockLeftovers = {"setting/p1.bin.lock", "setting/apConfig.bin.lock",
+                                           "macro/Macro. 001.bin.lock"};
+        const QStringList leftovers = QStringList{"setting/p1.bin.Ab12Cd", "setting/apConfig.bin.x0Y9zQ",
+                                                  "macro/Macro. 001.bin.QQQQQQ"} + lockLeftovers;
+        const QStringList others = {"setting/p1.bin.damaged", "setting/notes.txt.Ab12Cd", "setting/notes.txt.lock",
+                                    "macro/Macro. 001.bin.12345", "setting/held.bin.HeLd01", "setting/p2.bin.lock"};
         for (const QString &f : leftovers + others)
             tree.write(f, "[color]\nledType=9, 9, 9, 9, 9, 9, 9\n");
+        // Empty (killed before its pid was written), and a pid that has ended.
+        tree.write(lockLeftovers[0], "");
+        QProcess ended;
+        ended.start("true");
+        QVERIFY(ended.waitForStarted());
+        const qint64 endedPid = ended.processId();
+        QVERIFY(ended.waitForFinished() && endedPid > 0);
+        tree.write(lockLeftovers[1], QByteArray::number(endedPid) + "\nkorvanctl\n\n");
+        // One whose holder runs is left alone.
+        QFile::remove(tree.path("setting/p2.bin.lock"));
+        QLockFile running(tree.path("setting/p2.bin.lock"));
+        QVERIFY(running.tryLock(0));
 
         // Another copy of the program in the middle of a save holds its temporary open.
         QProcess holder;
@@ -299,6 +316,7 @@ private slots:
         }
         holder.kill();
         holder.waitForFinished();
+        QVERIFY(running.isLocked());
         for (const QString &f : leftovers)
             QVERIFY2(!tree.exists(f), qPrintable(f));
         for (const QString &f : others)

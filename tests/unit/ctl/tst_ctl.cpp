@@ -13,6 +13,13 @@
 
 #include <QTest>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstring>
+
 Q_DECLARE_METATYPE(CtlArgs::Command)
 
 namespace {
@@ -77,6 +84,22 @@ public:
     QStringList macros;
 };
 
+// This thread as a user sees folders: root's override of their permissions
+// is off (effective set only) until the end of the scope.
+struct WithoutFolderOverride {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    __user_cap_data_struct kept[2]{};
+    WithoutFolderOverride()
+    {
+        syscall(SYS_capget, &header, data);
+        std::memcpy(kept, data, sizeof kept);
+        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header, data);
+    }
+    ~WithoutFolderOverride() { syscall(SYS_capset, &header, kept); }
+};
+
 int matrixOf(const QString &root, const QString &key)
 {
     const QVariantList hw = readHwDefinition(root, 0);
@@ -106,6 +129,11 @@ private slots:
     void operationsRefuseBeforeTouchingAnything();
     void importChecksTheFile_data();
     void importChecksTheFile();
+    void exportWritesOnlyToARegularFileOrANewName_data();
+    void exportWritesOnlyToARegularFileOrANewName();
+    void errorsRepeatOnlyTheStartOfAValue_data();
+    void errorsRepeatOnlyTheStartOfAValue();
+    void aFolderThatMayNotBeEnteredIsSaidSo();
     void autostartEntry();
 };
 
@@ -474,6 +502,132 @@ void TestCtl::importChecksTheFile()
         QFile kept(source);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
+    }
+}
+
+// Export replaces what it is pointed at only when that is a regular file;
+// a pipe, a link (a loop among them) or a folder is left as it is, with
+// BadFile. Device nodes are the end-to-end test's (a mount namespace).
+void TestCtl::exportWritesOnlyToARegularFileOrANewName_data()
+{
+    QTest::addColumn<QString>("target");   // what sits at the path first
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a new name") << "none" << QString();
+    QTest::newRow("a regular file") << "file" << QString();
+    QTest::newRow("a pipe") << "fifo" << QString::fromLatin1(ctlerr::kBadFile);
+    QTest::newRow("a link to a file") << "link" << QString::fromLatin1(ctlerr::kBadFile);
+    QTest::newRow("a link loop") << "loop" << QString::fromLatin1(ctlerr::kBadFile);
+    QTest::newRow("a folder") << "folder" << QString::fromLatin1(ctlerr::kBadFile);
+    QTest::newRow("a folder that is not there") << "no folder" << QString::fromLatin1(ctlerr::kBadFile);
+}
+
+void TestCtl::exportWritesOnlyToARegularFileOrANewName()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, error);
+    Tree tree;
+    RecordingTarget t(tree);
+    const QString base = tree.base();
+    QString path = base + QStringLiteral("/out.pf");
+    const QByteArray other("kept");
+    const auto put = [](const QString &where, const QByteArray &bytes) {
+        QFile f(where);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (target == QLatin1String("file"))
+        QVERIFY(put(path, other));
+    else if (target == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (target == QLatin1String("link")) {
+        QVERIFY(put(base + QStringLiteral("/other"), other));
+        QVERIFY(QFile::link(base + QStringLiteral("/other"), path));
+    } else if (target == QLatin1String("loop"))
+        QVERIFY(QFile::link(path, path));
+    else if (target == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (target == QLatin1String("no folder"))
+        path = base + QStringLiteral("/missing/out.pf");
+    struct stat before {};
+    const bool existed = ::lstat(QFile::encodeName(path).constData(), &before) == 0;
+
+    const CtlError e = configops::exportProfile(t, 1, path);
+    QCOMPARE(e.name, error);
+    struct stat after {};
+    if (error.isEmpty()) {
+        QVERIFY2(!e.isError(), qPrintable(e.message));
+        QCOMPARE(QFile(path).size(), QFile(tree.path(QStringLiteral("setting/p1.bin"))).size());
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) == 0 && S_ISREG(after.st_mode));
+        return;
+    }
+    QVERIFY(!e.message.isEmpty());
+    // Left as it was: the same kind of thing, and a linked file unchanged.
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after) == 0, existed);
+    if (existed)
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    if (target == QLatin1String("link")) {
+        QFile linked(base + QStringLiteral("/other"));
+        QVERIFY(linked.open(QIODevice::ReadOnly));
+        QCOMPARE(linked.readAll(), other);
+    }
+}
+
+// A megabyte of key name, function, effect or path in does not come back as
+// a megabyte of message.
+void TestCtl::errorsRepeatOnlyTheStartOfAValue_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::newRow("key") << "key";
+    QTest::newRow("function") << "function";
+    QTest::newRow("effect") << "effect";
+    QTest::newRow("colour") << "colour";
+    QTest::newRow("lighting setting") << "setting";
+    QTest::newRow("import path") << "import";
+}
+
+void TestCtl::errorsRepeatOnlyTheStartOfAValue()
+{
+    QFETCH(QString, op);
+    Tree tree;
+    RecordingTarget t(tree);
+    const QString huge = QStringLiteral("Z").repeated(1024 * 1024);
+    QVariantMap out;
+    CtlError e;
+    if (op == QLatin1String("key"))
+        e = configops::getKey(t, 0, huge, &out);
+    else if (op == QLatin1String("function"))
+        e = configops::setKey(t, 0, QStringLiteral("A"), huge, &out);
+    else if (op == QLatin1String("effect"))
+        e = configops::setLighting(t, 0, {{"effect", huge}}, &out);
+    else if (op == QLatin1String("colour"))
+        e = configops::setLighting(t, 0, {{"color", huge}}, &out);
+    else if (op == QLatin1String("setting"))
+        e = configops::setLighting(t, 0, {{huge, 1}}, &out);
+    else
+        e = configops::importProfile(t, 1, QLatin1Char('/') + huge);
+    QVERIFY(e.isError());
+    QVERIFY2(e.message.size() < 400, qPrintable(e.message.left(400)));
+    QVERIFY2(e.message.contains(QStringLiteral("ZZZZZZZZZZ")), qPrintable(e.message));
+}
+
+// A folder without search permission hides whether the file exists: the
+// message says which it is, not "does not exist".
+void TestCtl::aFolderThatMayNotBeEnteredIsSaidSo()
+{
+    const WithoutFolderOverride asAUser;
+    Tree tree;
+    RecordingTarget t(tree);
+    const QString closed = tree.base() + QStringLiteral("/closed");
+    QVERIFY(QDir().mkdir(closed));
+    QFile f(closed + QStringLiteral("/in.pf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const CtlError in = configops::importProfile(t, 1, closed + QStringLiteral("/in.pf"));
+    const CtlError out = configops::exportProfile(t, 1, closed + QStringLiteral("/out.pf"));
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const CtlError &e : {in, out}) {
+        QCOMPARE(e.name, QString::fromLatin1(ctlerr::kBadFile));
+        QVERIFY2(e.message.contains(QStringLiteral("search permission")), qPrintable(e.message));
     }
 }
 
