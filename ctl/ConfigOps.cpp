@@ -390,7 +390,9 @@ CtlError getKey(ConfigTarget &t, uint number, const QString &keyName, QVariantMa
         return e;
     const quint16 word = wordOf(t.profiles()->keyDefineOf(index, t.layoutType(), key->matrix));
     const KeyNameMap names = t.keyNames();
-    const keyfunc::MacroSlots macros = macroSlots(t);
+    // The macro files are read only to name a macro: a burst of reads of
+    // other keys costs no file access.
+    const keyfunc::MacroSlots macros = KeyCode::kind(word) == KeyCode::Macro ? macroSlots(t) : keyfunc::MacroSlots();
     *out = {{QStringLiteral("profile"), index + 1},
             {QStringLiteral("key"), key->name},
             {QStringLiteral("matrix"), key->matrix},

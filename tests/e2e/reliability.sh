@@ -126,5 +126,13 @@ grew=$(( (rss_after - rss_before) / 1024 ))
 grep -q "Macro recording stopped at its limit of 1000 steps" "$work/app.log" || fail "the recording was not capped"
 total=$(sed -n 's/^total=//p' "$modules/macro/Macro. 001.bin")
 [ "${total:-0}" -le 1000 ] || fail "the macro holds $total steps"
+# A recording that long does not fit the keyboard's slot: the warning says so.
+for _ in $(seq 1 50); do
+  warning=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+    [ "$w" != "$wid" ] && xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q window && echo "$w"; done | head -1)
+  [ -n "$warning" ] && break
+  sleep 0.1
+done
+[ -n "$warning" ] && { xdotool windowactivate --sync "$warning" 2>/dev/null || true; xdotool key Return; sleep 0.5; }
 close_app
 echo "evdev flood: X $(cat "$work/ping.out"); memory $((rss_before / 1024)) -> $((rss_after / 1024)) MB; macro $total steps"

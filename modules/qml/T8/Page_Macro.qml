@@ -68,8 +68,10 @@ Item {
         // Once per burst of keys, not once per key.
         Qt.callLater(stepList.lvItems.positionViewAtEnd)
         if (stepList.mdItems.count >= ui_View.recordStepLimit()) {
-            stopRecord()
+            // Said first: stopping saves the macro, which may warn (and wait)
+            // that it is too long for the keyboard's slot.
             ui_View.recordingFull()
+            stopRecord()
         }
     }
 
