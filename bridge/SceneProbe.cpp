@@ -18,6 +18,7 @@ const char *const kProbed[] = {
     "downItem.opacity", "downItem.y", "pageContainer.visible", "pageContainer.contentX",
     "_Menu_Func.currentIndex", "_Menu_Func.labels", "_Menu_Func.x", "_Menu_Prof.currentIndex",
     "globalPanel.visible", "globalPanel.contentX", ".focusFromKeyboard", ".capturingKeys",
+    ".keyboardStatusText", ".applyResultText",
 };
 
 } // namespace

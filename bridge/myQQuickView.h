@@ -57,6 +57,9 @@ public:
     // Why the changes owed to the keyboard (unsent.bin) were set aside
     // unsent at start; empty when they were not. The window says so.
     QString unsentSetAside() const { return unsentForeign; }
+    // The folder of the user's profiles when it takes no writes (empty when
+    // it does): no change can be kept there.
+    QString unwritableFolder() const;
     quint8 maxProfile() const { return profileCount; }
     const KeyNameMap &keyNames() const { return keyNameMap; }
     QStringList messageStrings() const { return messages; }

@@ -178,6 +178,12 @@ void myQQuickView::dismissGuide()
         qWarning().noquote() << QStringLiteral("the guide's state cannot be written: %1").arg(file.errorString());
 }
 
+QString myQQuickView::unwritableFolder() const
+{
+    const QFileInfo folder(userRoot + QStringLiteral("/setting"));
+    return folder.isDir() && folder.isWritable() ? QString() : folder.absoluteFilePath();
+}
+
 QString myQQuickView::statusText(const char *key, const char *english, const QStringList &values) const
 {
     return packSentence(statusLines, QLatin1String(key), QString::fromUtf8(english), values);

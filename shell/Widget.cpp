@@ -417,6 +417,12 @@ void Widget::showStatus(const KeyboardStatus &found)
         line = line.isEmpty() ? damaged : damaged + QLatin1Char(' ') + line;
         tip += QLatin1Char('\n') + damaged;
     }
+    if (const QString folder = view()->unwritableFolder(); !folder.isEmpty()) {
+        const QString readOnly = packSentence(translated, QStringLiteral("filesReadOnly"),
+                                              QString::fromLatin1(kFilesReadOnly), {folder});
+        line = line.isEmpty() ? readOnly : readOnly + QLatin1Char(' ') + line;
+        tip += QLatin1Char('\n') + readOnly;
+    }
     if (const QString why = view()->unsentSetAside(); !why.isEmpty()) {
         const QString kept = packSentence(translated, QStringLiteral("unsentSetAside"),
                                           QString::fromLatin1(kUnsentSetAside),

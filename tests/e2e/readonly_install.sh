@@ -60,4 +60,32 @@ stop
 changed=$(find "$prefix" -newer "$work/installed" | head -3)
 [ -z "$changed" ] || fail "the install was written: $changed"
 grep -q 'korvan-config: cannot\|not be kept' "$work/app.log" && fail "the program reported a write failure"
+
+# The user's own folders read-only as well: the window says changes cannot be
+# kept, a change is reported as sent but not saved, and the session
+# interface answers Failed (korvanctl exit 1) while p1.bin stays as it was.
+chmod -R a-w "$user/setting" "$user/macro"
+p1_before=$(md5sum <"$user/setting/p1.bin")
+probe="$HOME/probe.json"
+: >"$KORVAN_SIM_DIR/traffic.log"
+"${as_user[@]}" env QT_QPA_PLATFORM=offscreen LD_PRELOAD="$work/libkorvan-sim.so" KORVAN_SCENE_PROBE="$probe" \
+  dbus-run-session -- sh -c '
+    "$1/bin/korvan-config" >"$2/app.log" 2>&1 &
+    app=$!
+    for _ in $(seq 1 100); do busctl --user status org.korvan.Config >/dev/null 2>&1 && break; sleep 0.1; done
+    rc=0
+    LD_PRELOAD= "$1/bin/korvanctl" lighting set --brightness 2 >"$2/ctl.out" 2>"$2/ctl.err" || rc=$?
+    echo "$rc" >"$2/ctl.rc"
+    sleep 1
+    kill "$app"; wait "$app" 2>/dev/null || true' sh "$prefix" "$HOME" 2>/dev/null
+out="$HOME"
+cat "$out/app.log" >>"$work/app.log"
+[ "$(cat "$out/ctl.rc")" = 1 ] || fail "korvanctl exit $(cat "$out/ctl.rc") with nowhere to write: $(cat "$out/ctl.out" "$out/ctl.err")"
+grep -q "not saved to P01" "$out/ctl.err" || fail "the refusal does not say it was not saved: $(cat "$out/ctl.err")"
+grep -q "host-to-device feature 00 08 " "$KORVAN_SIM_DIR/traffic.log" || fail "the change did not reach the keyboard"
+grep -q "Sent to the keyboard, but not saved to P01" "$out/app.log" || fail "the log tells no unsaved change"
+grep -q '"keyboardStatusText":"Changes cannot be kept: [^"]*setting is read-only' "$probe" \
+  || fail "the window does not say changes cannot be kept: $(cat "$probe")"
+[ "$(md5sum <"$user/setting/p1.bin")" = "$p1_before" ] || fail "p1.bin changed in a read-only folder"
+chmod -R u+w "$user/setting" "$user/macro"
 echo "read-only install: ok"
