@@ -11,6 +11,7 @@
 #include <QDBusError>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
+#include <QDBusVariant>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -83,10 +84,28 @@ void ApplicationAdaptor::Open(const QStringList &, const QVariantMap &)
     service->window()->bringToFront();
 }
 
-void ApplicationAdaptor::ActivateAction(const QString &name, const QVariantList &, const QVariantMap &)
+void ApplicationAdaptor::ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &)
 {
-    // The tray's entries: a click shows the window, About, "Quit (&Q)" quits.
-    if (name == QLatin1String("show"))
+    // The tray's entries: a click shows the window, About, "Quit (&Q)" quits;
+    // "profile" N asks for profile N as a click on it would (a later start
+    // with --profile N): the window asks first about edits not applied yet.
+    if (name == QLatin1String("profile")) {
+        QVariant value = parameter.value(0);
+        if (value.canConvert<QDBusVariant>())
+            value = qvariant_cast<QDBusVariant>(value).variant();
+        bool ok = false;
+        const uint number = value.toUInt(&ok);
+        const uint count = uint(service->window()->view()->profileStore()->count());
+        if (!ok || number < 1 || number > count) {
+            service->reject(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                            QStringLiteral("the action 'profile' takes a profile from 1 to %1").arg(count));
+            return;
+        }
+        Widget *window = service->window();
+        window->bringToFront();
+        // After the reply: the question may wait for the user.
+        QTimer::singleShot(0, window, [window, number] { window->requestProfile(int(number) - 1); });
+    } else if (name == QLatin1String("show"))
         service->window()->bringToFront();
     else if (name == QLatin1String("about"))
         service->window()->showAbout();

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDBusInterface>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickWindow>
@@ -106,12 +107,14 @@ int main(int argc, char *argv[])
             }
         } else {
             // --profile is the running copy's to carry out, so window and
-            // keyboard agree.
+            // keyboard agree: as a click on the profile, so its window asks
+            // about edits not applied yet rather than dropping them.
             if (start.profile > 0) {
                 QDBusInterface running(QString::fromLatin1(ConfigService::kServiceName),
                                        QString::fromLatin1(ConfigService::kObjectPath),
-                                       QString::fromLatin1(ConfigService::kInterface));
-                running.call(QStringLiteral("SetActiveProfile"), uint(start.profile));
+                                       QStringLiteral("org.freedesktop.Application"));
+                running.call(QStringLiteral("ActivateAction"), QStringLiteral("profile"),
+                             QVariantList{QVariant::fromValue(QDBusVariant(uint(start.profile)))}, QVariantMap());
             }
             if (instance.activateRunning())
                 return 0;

@@ -149,6 +149,16 @@ sleep 0.5
 [ "$(md5sum <"$p2_file")" = "$p2_before" ] || fail "a refused call changed p2.bin"
 is _Menu_Prof.currentIndex 1 || fail "a refused switch moved the menu"
 pending || fail "a refused call dropped the paint"
+# A second start with --profile asks in the running window, as a click would.
+QT_QPA_PLATFORM=xcb timeout 30 "$app_exe" --profile 1 >"$work/second.log" 2>&1 || fail "second start: $(cat "$work/second.log")"
+wait_for "the question after a second start" asked
+sleep 0.5
+xdotool key Escape
+wait_for "the question closed after the second start" not_asked
+sleep 1
+[ "$(tail -n +$((mark + 1)) "$log" | grep -c 'host-to-device')" -eq 0 ] || fail "the second start reached the keyboard"
+is _Menu_Prof.currentIndex 1 || fail "the second start moved the menu"
+pending || fail "the second start dropped the paint"
 ctl_rc 0 profile 3 --discard
 wait_for "21H 02 after --discard" sent_after "$mark" "21 02"
 wait_for "P03 shown after --discard" is _Menu_Prof.currentIndex 2
