@@ -133,6 +133,11 @@ wait_for "the open dialog" test -n "$(window_titled 'Open File')"
 sleep 0.5
 xdotool key Escape
 wait_for "the open dialog closed" test -z "$(window_titled 'Open File')"
+click 689 571                                   # ALL RESET, then Cancel
+wait_for "the all-reset question" test -n "$(window_titled 'Reset all pages of P02[?]')"
+sleep 0.5
+xdotool key Escape
+wait_for "the all-reset question closed" test -z "$(window_titled 'Reset all pages of P02[?]')"
 sleep 1
 [ "$(tail -n +$((mark + 1)) "$log" | grep -c 'host-to-device')" -eq 0 ] \
   || fail "Cancel sent to the keyboard: $(tail -n +$((mark + 1)) "$log" | head -5)"

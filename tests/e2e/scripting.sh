@@ -102,6 +102,22 @@ grep -A1 "host-to-device feature 00 30 " "$work/apply" | grep -q "output 00 3F 0
 grep -q "host-to-device feature 00 08 02 1E 02 01 03 " "$work/apply" \
   || { cat "$work/apply"; fail "the record is not wave, 30, speed 2, left, colour 3"; }
 
+# import into the active profile: the file's own record, table and keys reach
+# the keyboard's profile 2 (not the keyboard's old record read back over it),
+# and p3.bin keeps what was imported.
+cp "$work/app/modules/setting/p3.bin" "$work/import.pf"
+sed -i 's/^ledType=.*/ledType=2, 45, 2, 1, 3, 0, 0/' "$work/import.pf"
+sed -i 's/^color=.*/color=4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76, 80, 84/' "$work/import.pf"
+sed -i '/^\[keydefine0\]/,/^\[/ s/^48=.*/48=5, 0/' "$work/import.pf"
+m=$(mark)
+ctl_rc 0 import 3 "$work/import.pf"
+[ "$(profile_led 3)" = "2,45,2,1,3,0,0" ] || fail "p3.bin lost the imported record: $(profile_led 3)"
+[ "$(sim_led 2)" = "2,45,2,1,3,0,0" ] || fail "the keyboard's profile 2 holds $(sim_led 2), not the imported record"
+since "$m" | grep -q "host-to-device feature 00 88 " && fail "the keyboard's record was read back over the import"
+since "$m" | grep -q "host-to-device feature 00 30 " || fail "the imported table was not sent"
+since "$m" | grep -q "host-to-device feature 00 0C " || fail "the imported keys were not sent"
+since "$m" | grep -q "host-to-device feature 00 21 " && fail "an import of the active profile switched profiles"
+
 # key set A MUTE: the whole matrix in two halves, A (slot 48) = E2 30.
 m=$(mark)
 ctl_rc 0 key set A MUTE
@@ -157,4 +173,8 @@ simctl unplug >/dev/null
 for _ in $(seq 1 100); do grep -q "Keyboard not found" "$work/app.log" && break; sleep 0.1; done
 ctl_rc 3 profile 1
 grep -q "Keyboard not found" "$work/err" || fail "no word on the missing keyboard: $(cat "$work/err")"
+# A reset without the keyboard is refused before the file changes.
+cp "$work/app/modules/setting/p1.bin" "$work/p1.before"
+ctl_rc 3 reset 1
+cmp -s "$work/app/modules/setting/p1.bin" "$work/p1.before" || fail "a refused reset changed p1.bin"
 echo "scripting: ok"

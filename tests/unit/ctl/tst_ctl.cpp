@@ -134,6 +134,9 @@ private slots:
     void errorsRepeatOnlyTheStartOfAValue_data();
     void errorsRepeatOnlyTheStartOfAValue();
     void aFolderThatMayNotBeEnteredIsSaidSo();
+    void outcomesAsErrors_data();
+    void outcomesAsErrors();
+    void importAndResetAreRefusedWithoutAKeyboard();
     void autostartEntry();
 };
 
@@ -632,6 +635,65 @@ void TestCtl::aFolderThatMayNotBeEnteredIsSaidSo()
 }
 
 // ---- autostart ------------------------------------------------------------------
+
+// How the writer's outcome reaches a script: success only when the keyboard
+// took it; otherwise the reason, the exit code it stands for, and whether the
+// change is kept and owed.
+void TestCtl::outcomesAsErrors_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("keyboard");   // KeyboardStatus::State
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("says");
+    const int ok = int(KeyboardStatus::State::Connected);
+    QTest::newRow("delivered") << "delivered" << ok << int(kExitDone) << "";
+    QTest::newRow("unplugged") << "owed" << int(KeyboardStatus::State::NotFound) << int(kExitNoKeyboard)
+                               << "saved in P02 and goes to the keyboard at its next connection";
+    QTest::newRow("no permission") << "owed" << int(KeyboardStatus::State::NotAccessible)
+                                   << int(kExitNotAccessible) << "saved in P02";
+    QTest::newRow("busy") << "busy" << ok << int(kExitBusy) << "busy; the change is saved in P02";
+    QTest::newRow("late or silent") << "owed" << ok << int(kExitBusy) << "did not take the request in time";
+    QTest::newRow("refused") << "refused" << ok << int(kExitFailed) << "unchanged";
+    QTest::newRow("not saved") << "unsaved" << ok << int(kExitFailed) << "not saved to P02";
+}
+
+void TestCtl::outcomesAsErrors()
+{
+    QFETCH(QString, what);
+    QFETCH(int, keyboard);
+    QFETCH(int, exit);
+    QFETCH(QString, says);
+    WriteOutcome o;
+    o.profile = 1;
+    o.areas = {QStringLiteral("lighting")};
+    o.delivered = what == QLatin1String("delivered") || what == QLatin1String("unsaved");
+    o.busy = what == QLatin1String("busy");
+    o.refused = what == QLatin1String("refused");
+    o.kind = o.refused ? ChangeKind::Replace : ChangeKind::Apply;
+    o.saved = what != QLatin1String("unsaved");
+    o.notSaved = o.saved ? QString() : QStringLiteral("/ro/setting/p2.bin");
+    const CtlError e = configops::outcomeError(o, KeyboardStatus::State(keyboard));
+    QCOMPARE(exitCodeFor(e.name), exit);
+    QVERIFY2(e.message.contains(says), qPrintable(e.message));
+}
+
+// With no keyboard a whole-file change is refused before the file changes:
+// the keyboard's copy of the profile must not drift from it.
+void TestCtl::importAndResetAreRefusedWithoutAKeyboard()
+{
+    Tree tree;
+    RecordingTarget t(tree);
+    t.status.state = KeyboardStatus::State::NotFound;
+    const QString source = tree.base() + QStringLiteral("/in.pf");
+    tree.write(QStringLiteral("../in.pf"), "[color]\nledType=2, 45, 2, 1, 3, 0, 0\n");
+    const QByteArray p1 = tree.read(QStringLiteral("setting/p1.bin"));
+    QCOMPARE(configops::importProfile(t, 1, source).name, QString::fromLatin1(ctlerr::kNotConnected));
+    QCOMPARE(configops::resetProfile(t, 1).name, QString::fromLatin1(ctlerr::kNotConnected));
+    t.settle();
+    QCOMPARE(tree.read(QStringLiteral("setting/p1.bin")), p1);
+    QVERIFY(t.replaced.isEmpty());
+    QVERIFY(!t.history.stepsOf(0));
+}
 
 void TestCtl::autostartEntry()
 {
