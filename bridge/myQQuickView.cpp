@@ -207,9 +207,13 @@ void myQQuickView::syncFW()
     writer->setLayout(kbLayoutType);
     if (worker) {
         // Only an answer replaces what the window shows: a keyboard that is
-        // away or silent has not changed its profile.
+        // away or silent has not changed its profile. A switch the user made
+        // while it was away is sent now instead.
         uchar profile = profiles->currentIndex();
-        if (worker->hid_A1H_GetCurrentProfile(profile))
+        const bool answered = worker->hid_A1H_GetCurrentProfile(profile);
+        if (writer->switchOwed())
+            profileWriter().activate(profiles->currentIndex());
+        else if (answered)
             profiles->setCurrentIndex(profile);
         emit currentProfileChanged(int(profiles->currentIndex()));
     }

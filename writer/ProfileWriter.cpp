@@ -139,6 +139,7 @@ quint64 ProfileWriter::openOperation(ChangeKind kind, int profile)
     busyBefore = link ? link->busyFailures() : 0;
     sent.clear();
     snapshotted.clear();
+    switched = false;
     emit inProgressChanged(true);
     // Ends once the link has settled; an operation that sends nothing is
     // told from the event loop like any other.
@@ -225,6 +226,7 @@ quint64 ProfileWriter::undo()
 quint64 ProfileWriter::activate(int profile)
 {
     const quint64 id = openOperation(ChangeKind::Switch, profile);
+    switched = true;
     // Set first: what follows belongs to the new profile even if the
     // keyboard does not take the switch now.
     profiles.setCurrentIndex(quint8(profile));
@@ -419,6 +421,8 @@ void ProfileWriter::close()
         else
             unsent.add(profile, areas);
     }
+    if (switched)
+        owedSwitch = !delivered;
     const WriteOutcome done = outcome;
     emit inProgressChanged(false);
     emit finished(done);

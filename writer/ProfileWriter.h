@@ -76,6 +76,10 @@ public:
     quint64 activate(int profile);
     // Sends what earlier operations owe, each profile in its own bracket.
     quint64 deliverOwed();
+    // The last switch the user asked for did not reach the keyboard: on the
+    // next connection it is sent again rather than the keyboard's own
+    // profile taken.
+    bool switchOwed() const { return owedSwitch; }
 
     // An operation is open: its commands have not all ended yet.
     bool inProgress() const { return open; }
@@ -140,4 +144,6 @@ private:
     quint64 busyBefore = 0;
     QList<QPair<int, QStringList>> sent;   // per profile, what the operation sent
     QSet<int> snapshotted;                 // profiles kept for undo in this operation
+    bool switched = false;                 // the operation holds a switch
+    bool owedSwitch = false;
 };

@@ -66,13 +66,20 @@ Item {
         recordHeld[usbCode] = isDown
         stepList.mdItems.append({ textX: String(name), textR: isDown ? cmdDown : cmdUp })
         // Once per burst of keys, not once per key.
-        Qt.callLater(stepList.lvItems.positionViewAtEnd)
+        if (!scrollToEnd.running)
+            scrollToEnd.start()
         if (stepList.mdItems.count >= ui_View.recordStepLimit()) {
             // Said first: stopping saves the macro, which may warn (and wait)
             // that it is too long for the keyboard's slot.
             ui_View.recordingFull()
             stopRecord()
         }
+    }
+
+    Timer {
+        id: scrollToEnd
+        interval: 0
+        onTriggered: stepList.lvItems.positionViewAtEnd()
     }
 
     function refreshMacroFiles() {

@@ -206,6 +206,7 @@ private slots:
     void undoPutsTheFileAndTheKeyboardBack();
     void lighting();
     void syncLedStoresTheKeyboardsRecord();
+    void profileAcrossAReplug();
     void currentProfile();
     void gettersWithoutTraffic();
     void firmwareVersion_data();
@@ -470,6 +471,37 @@ void TestDeviceView::syncLedStoresTheKeyboardsRecord()
     rig.view->syncLed();
     QCOMPARE(toInts(rig.onDisk("setting/p2.bin", "color/ledType")), (QList<int>{3, 200, 4, 1, 9, 0, 255}));
     QVERIFY(!rig.onDisk("setting/p1.bin", "color/ledType").isValid());
+}
+
+// The keyboard away: the profile shown stays, a switch made meanwhile goes
+// out on the next connection, and otherwise the keyboard's own is taken.
+void TestDeviceView::profileAcrossAReplug()
+{
+    Rig rig;
+    rig.view->ui_21H_SetCurrentProfile(2);
+    QTRY_VERIFY(!rig.view->applyInProgress());
+    ksim::unplug();
+    rig.view->syncFW();
+    QCOMPARE(rig.view->ui_A1H_GetCurrentProfile(), QVariant(2));
+
+    rig.view->ui_21H_SetCurrentProfile(1);   // not taken: the keyboard is away
+    QTRY_VERIFY(!rig.view->applyInProgress());
+    rig.replug();
+    rig.clearTraffic();
+    rig.view->syncFW();
+    QTRY_VERIFY(!rig.view->applyInProgress());
+    QCOMPARE(rig.requests(0x21), QList<QByteArray>{hex("00210100000055AA00")});
+    QCOMPARE(int(rig.state().activeProfile), 1);
+    QCOMPARE(rig.view->ui_A1H_GetCurrentProfile(), QVariant(1));
+
+    // Changed on the keyboard itself: the window takes the keyboard's.
+    ksim::State keyboard = rig.state();
+    keyboard.activeProfile = 0;
+    ksim::setState(keyboard);
+    rig.clearTraffic();
+    rig.view->syncFW();
+    QCOMPARE(rig.requests(0x21), QList<QByteArray>{});
+    QCOMPARE(rig.view->ui_A1H_GetCurrentProfile(), QVariant(0));
 }
 
 void TestDeviceView::currentProfile()
