@@ -120,7 +120,7 @@ app_pid=""
 "${as_user[@]}" env LD_PRELOAD="$work/libkorvan-sim.so" QT_QPA_PLATFORM=xcb \
   korvan-config >>"$work/app.log" 2>&1 &
 app_pid=$!
-wait_for "the start-up sync with the keyboard" grep -q ' host-to-device feature 00 A1 ' "$log"
+wait_for "the start-up sync with the keyboard" grep -qs ' host-to-device feature 00 A1 ' "$log"
 program_window >/dev/null || fail "no window titled 'Korvan Gaming Keyboard'"
 
 user="$XDG_DATA_HOME/korvan-config/modules"
@@ -151,16 +151,19 @@ if [ "$(id -u)" -eq 0 ]; then
     : >"$work/udevadm.log"
     unshare -m bash -c '
       set -e
+      mode=$1 fakebin=$2
       mount -t tmpfs none /run && mkdir /run/udev
-      if [ "$1" = with-udev ]; then
+      if [ "$mode" = with-udev ]; then
         python3 -c "import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" /run/udev/control
       fi
       mount -t tmpfs none /sys/bus
       for d in "1-2 04d9 a1cd" "1-3 046d c52b"; do
-        set -- $d; mkdir -p /sys/bus/usb/devices/$1
-        echo $2 >/sys/bus/usb/devices/$1/idVendor; echo $3 >/sys/bus/usb/devices/$1/idProduct
+        read -r port vendor product <<<"$d"
+        mkdir -p "/sys/bus/usb/devices/$port"
+        echo "$vendor" >"/sys/bus/usb/devices/$port/idVendor"
+        echo "$product" >"/sys/bus/usb/devices/$port/idProduct"
       done
-      PATH="$2:$PATH" /var/lib/dpkg/info/korvan-config.postinst configure' _ "$1" "$work/fakebin" \
+      PATH="$fakebin:$PATH" /var/lib/dpkg/info/korvan-config.postinst configure' _ "$1" "$work/fakebin" \
       || fail "postinst configure ($1) failed"
   }
   run_postinst with-udev
@@ -170,24 +173,28 @@ if [ "$(id -u)" -eq 0 ]; then
   [ ! -s "$work/udevadm.log" ] || fail "postinst without udev called: $(cat "$work/udevadm.log")"
 fi
 
-# ---- remove and purge: the user's files stay, nothing of the package does ------
+# ---- remove, then purge: the user's files stay, nothing of the package does ----
 ( cd "$HOME" && find . -type f -exec sha256sum {} + | sort ) >"$work/user-files"
+gone() {   # after WHAT: no file of the package is left, the user's files are as they were
+  case "$(status)" in
+    "" | not-installed) ;;
+    *) fail "korvan-config is $(status) after $1" ;;
+  esac
+  while read -r f; do
+    [ -e "$f" ] && [ "$f" != /. ] || continue
+    [ -d "$f" ] && dpkg -S "$f" >/dev/null 2>&1 && continue   # a folder of other packages
+    fail "$f is left after $1"
+  done <"$work/files"
+  left=$(ls /var/lib/dpkg/info/korvan-config.* 2>/dev/null || true)
+  [ -z "$left" ] || fail "dpkg keeps $left after $1"
+  ( cd "$HOME" && find . -type f -exec sha256sum {} + | sort ) | diff "$work/user-files" - \
+    || fail "$1 changed the user's files"
+}
+# The package has no configuration files: removing it leaves nothing to purge.
 $SUDO apt-get remove -y -q korvan-config >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
-for f in /usr/bin/korvan-config /usr/bin/korvanctl /usr/lib/korvan-config /usr/lib/udev/rules.d/70-korvan-keyboard.rules; do
-  [ ! -e "$f" ] || fail "$f is left after apt-get remove"
-done
+gone "apt-get remove"
+$SUDO apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
+  || { cat "$work/apt.log"; fail "apt-get install, again"; }
 $SUDO apt-get purge -y -q korvan-config >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge"; }
-case "$(status)" in
-  "" | not-installed) ;;
-  *) fail "korvan-config is $(status) after purge" ;;
-esac
-while read -r f; do
-  [ -e "$f" ] || continue
-  [ -d "$f" ] && dpkg -S "$f" >/dev/null 2>&1 && continue   # a folder of other packages
-  fail "$f is left after purge"
-done <"$work/files"
-left=$(ls /var/lib/dpkg/info/korvan-config.* 2>/dev/null || true)
-[ -z "$left" ] || fail "dpkg keeps $left"
-( cd "$HOME" && find . -type f -exec sha256sum {} + | sort ) | diff "$work/user-files" - \
-  || fail "removing the package changed the user's files"
+gone "apt-get purge"
 echo "package: ok"
