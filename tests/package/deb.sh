@@ -89,7 +89,7 @@ manual korvanctl >"$work/man-ctl" || fail "man korvanctl"
 for o in $(korvan-config --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
   grep -qE -- "^ +(-[a-z], )?$o( |$)" "$work/man-config" || fail "korvan-config.1 lacks $o"
 done
-for o in $(grep -oE -- '(^| )--?[a-z][a-z-]*' "$work/ctl-help" | sort -u); do
+for o in $(grep -oE -- '(^|[[ ])--?[a-z][a-z-]*' "$work/ctl-help" | tr -d '[ ' | sort -u); do
   grep -qF -- "$o" "$work/man-ctl" || fail "korvanctl.1 lacks $o"
 done
 sed -n '/^Commands:/,/^$/p' "$work/ctl-help" | awk '$1 ~ /^[a-z]+$/ {print $1 ($2 ~ /^(get|set)$/ ? " " $2 : "")}' \
