@@ -25,6 +25,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/70-korvan-keyboard.rules
   DESTINATION ${KORVAN_INSTALL_UDEVDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/korvan-config.png
   DESTINATION share/icons/hicolor/256x256/apps)
+# Software centres find the program, and the keyboard it serves, by this.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/org.korvan.Config.metainfo.xml
+  DESTINATION share/metainfo)
+# The manual pages; their header names the project's version.
+foreach(page korvan-config.1 korvanctl.1)
+  configure_file(${PROJECT_SOURCE_DIR}/dist/linux/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page} DESTINATION share/man/man1)
+endforeach()
 
 # The link in bin, and a desktop entry that starts the program by its full
 # path (a prefix such as /opt is on nobody's PATH). Both at install time, when
