@@ -69,7 +69,8 @@ QString prepareUserFolder(const QString &shippedRoot, const QString &dataHome)
 
 QString userFilesRoot(const QString &shippedRoot, const QString &dataHome)
 {
-    if (canKeepUserFilesIn(shippedRoot))
+    const bool systemWide = QFileInfo::exists(shippedRoot + QLatin1Char('/') + QLatin1String(kSystemWideMarker));
+    if (!systemWide && canKeepUserFilesIn(shippedRoot))
         return shippedRoot;
     const QString home = dataHome.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)

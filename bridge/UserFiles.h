@@ -13,7 +13,10 @@
 //
 // dataHome defaults to $XDG_DATA_HOME (~/.local/share). Returns the folder
 // that holds setting/ and macro/.
+// A tree that holds the file kSystemWideMarker was installed system-wide
+// (a package, cmake --install): it is never written to, even by root.
 QString userFilesRoot(const QString &shippedRoot, const QString &dataHome = QString());
+inline constexpr char kSystemWideMarker[] = "system-wide";
 
 // Its two steps. True when the settings and macro folders of root can take
 // new files (every save replaces a file by a new one).

@@ -21,6 +21,9 @@ install(DIRECTORY
     ${PROJECT_SOURCE_DIR}/modules/i18n ${PROJECT_SOURCE_DIR}/modules/media
     ${PROJECT_SOURCE_DIR}/modules/img
   DESTINATION ${KORVAN_INSTALL_APPDIR}/modules)
+# Marks the tree as installed system-wide: the program never writes into it,
+# even when run by root (bridge/UserFiles.h).
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/system-wide DESTINATION ${KORVAN_INSTALL_APPDIR}/modules)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/70-korvan-keyboard.rules
   DESTINATION ${KORVAN_INSTALL_UDEVDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/korvan-config.png

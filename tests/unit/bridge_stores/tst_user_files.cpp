@@ -61,6 +61,22 @@ private slots:
         }
     }
 
+    // A system-wide install is the package manager's, even for root, who
+    // may write there: the user's files go to the data home all the same.
+    void aSystemWideInstallIsNeverWrittenTo()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/modules");
+        QDir().mkpath(root + QStringLiteral("/setting"));
+        QDir().mkpath(root + QStringLiteral("/macro"));
+        QFile marker(root + QLatin1Char('/') + QLatin1String(kSystemWideMarker));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        QTemporaryDir home;
+        QCOMPARE(userFilesRoot(root, home.path()), home.path() + QStringLiteral("/korvan-config/modules"));
+        QCOMPARE(QDir(root + QStringLiteral("/setting")).entryList(QDir::Files), QStringList());
+    }
+
     void firstUseCopiesTheUserFilesOnly()
     {
         TempModules shipped{TempModules::Contents::Empty};
