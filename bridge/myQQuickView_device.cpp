@@ -123,7 +123,6 @@ void myQQuickView::ui_13H_SetRecoveryData()
 
 void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 {
-    // Out of range: the window shows no such profile, so nothing changes.
     profileWriter().activate(profile & 0xFF);
 }
 
