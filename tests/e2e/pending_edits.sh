@@ -7,12 +7,7 @@
 # unless told to discard. Closing the settings panel and the × ask the same
 # way.
 set -euo pipefail
-# korvanctl reaches the program on a private session bus of its own.
-if [ -z "${KORVAN_PRIVATE_BUS:-}" ]; then
-  KORVAN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-source "$(dirname "$0")/common.sh" "$1"
-cp "$build/korvanctl" "$work/app/"
+source "$(dirname "$0")/with_bus.sh" "$@"
 
 probe="$work/probe.json"
 export KORVAN_SCENE_PROBE="$probe"

@@ -4,11 +4,7 @@
 # and the window answers the X server within 100 ms (korvan-xping).
 #   reliability.sh BUILD_DIR   (under Xvfb, as root for the mount namespace)
 set -euo pipefail
-if [ -z "${KORVAN_PRIVATE_BUS:-}" ]; then
-  KORVAN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-source "$(dirname "$0")/common.sh" "$1"
-cp "$build/korvanctl" "$work/app/"
+source "$(dirname "$0")/with_bus.sh" "$@"
 modules="$work/app/modules"
 ctl() { LD_PRELOAD="$sim_preload" "$work/app/korvanctl" "$@"; }
 now_ms() { date +%s%3N; }

@@ -4,12 +4,7 @@
 # command goes to it over D-Bus and the window shows the result).
 #   scripting.sh BUILD_DIR   (under Xvfb; it starts its own session bus)
 set -euo pipefail
-# Never the desktop's bus: a bus of its own, gone with the script.
-if [ -z "${KORVAN_PRIVATE_BUS:-}" ]; then
-  KORVAN_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-source "$(dirname "$0")/common.sh" "$1"
-cp "$build/korvanctl" "$work/app/"
+source "$(dirname "$0")/with_bus.sh" "$@"
 
 ctl() { LD_PRELOAD="$sim_preload" "$work/app/korvanctl" "$@"; }
 # ctl_rc EXPECTED ARGS...: runs korvanctl, output in $work/out and $work/err.
