@@ -151,9 +151,16 @@ void ProfileWriter::snapshot(int profile)
 {
     if (snapshotted.contains(profile) || !profiles.at(profile))
         return;
-    snapshotted.insert(profile);
     profiles.at(profile)->sync();
-    history.push(profile, fileContent(profiles.filePath(profile)));
+    keepForUndo(profile, fileContent(profiles.filePath(profile)));
+}
+
+void ProfileWriter::keepForUndo(int profile, const QByteArray &content)
+{
+    if (snapshotted.contains(profile))
+        return;
+    snapshotted.insert(profile);
+    history.push(profile, content);
     emit undoAvailableChanged();
 }
 
@@ -185,11 +192,7 @@ quint64 ProfileWriter::replace(int profile, const QString &source, ChangeKind ki
         outcome.refused = true;
         return id;
     }
-    if (!snapshotted.contains(profile)) {
-        snapshotted.insert(profile);
-        history.push(profile, content);
-        emit undoAvailableChanged();
-    }
+    keepForUndo(profile, content);
     sendDifferences(profile, old);
     return id;
 }
@@ -397,9 +400,10 @@ void ProfileWriter::close()
     open = false;
     // A failure anywhere on the link meanwhile counts against this
     // operation too: at worst its areas go out once more.
-    const bool delivered = link && link->failedTransfers() == failedBefore;
+    // Without a link only an operation that had nothing to send is done.
+    const bool delivered = link ? link->failedTransfers() == failedBefore : sent.isEmpty() && !switched;
     outcome.busy = link && link->busyFailures() != busyBefore;
-    outcome.delivered = !outcome.refused && (delivered || sent.isEmpty());
+    outcome.delivered = !outcome.refused && delivered;
     // What was stored is on disk before anyone reads the files, and a
     // folder that takes no writes is said, not hidden.
     QSet<int> touched = snapshotted;

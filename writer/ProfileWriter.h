@@ -123,6 +123,8 @@ private:
     quint64 openOperation(ChangeKind kind, int profile);
     // Keeps the file's content before the operation's first change of it.
     void snapshot(int profile);
+    // The same with the content read by the caller (before a replacement).
+    void keepForUndo(int profile, const QByteArray &content);
     void send(int profile, const QStringList &areas);
     // Sends what differs after a whole file was replaced.
     void sendDifferences(int profile, const QMap<QString, QVariantList> &before);

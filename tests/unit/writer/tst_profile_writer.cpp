@@ -112,6 +112,7 @@ private slots:
     void refusedReplaceChangesNothing();
     void owedAreasGoOutOnTheNextConnection();
     void areasTheFileCannotGiveBackAreNeverSent();
+    void aSwitchTheKeyboardMissedIsNotDone();
 };
 
 void TestProfileWriter::outcomes_data()
@@ -298,6 +299,26 @@ void TestProfileWriter::areasTheFileCannotGiveBackAreNeverSent()
     QCOMPARE(rig.commands(), QList<int>{});
     QVERIFY(o.areas.isEmpty());
     QVERIFY(rig.unsent->isEmpty());
+}
+
+// A switch carries no area, yet a 21H that did not arrive is no success: a
+// script is told, and the next connection sends it.
+void TestProfileWriter::aSwitchTheKeyboardMissedIsNotDone()
+{
+    Rig rig;
+    ksim::unplug();
+    rig.writer->activate(2);
+    const WriteOutcome o = rig.outcome();
+    QCOMPARE(o.kind, ChangeKind::Switch);
+    QVERIFY(!o.delivered);
+    QVERIFY(rig.writer->switchOwed());
+    QCOMPARE(int(rig.store->currentIndex()), 2);
+
+    ksim::plug();
+    rig.link->setDeviceList(readDevInfoList(QStringLiteral(":/DevInfo.ini"), {}));
+    rig.writer->activate(2);
+    QVERIFY(rig.outcome().delivered);
+    QVERIFY(!rig.writer->switchOwed());
 }
 
 QTEST_MAIN(TestProfileWriter)
