@@ -31,6 +31,9 @@ public:
     bool isEmpty() const { return owed.isEmpty(); }
     // Profile index (0-based) to its areas, sorted.
     QMap<int, QStringList> all() const;
+    // The profile still owes this area to the keyboard: what the keyboard
+    // holds of it is older than the file.
+    bool owes(int profile, const QString &area) const { return owed.value(profile).contains(area); }
 
     void add(int profile, const QStringList &areas);
     void remove(int profile, const QStringList &areas);

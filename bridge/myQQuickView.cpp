@@ -225,7 +225,7 @@ void myQQuickView::syncLed()
     if (!worker)
         return;
     // A record still owed to the keyboard is newer than the keyboard's.
-    if (unsent->all().value(profiles->currentIndex()).contains(QStringLiteral("lighting")))
+    if (unsent->owes(profiles->currentIndex(), QStringLiteral("lighting")))
         return;
     uchar v[7] = {};
     if (!worker->hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))

@@ -12,6 +12,7 @@
 #include "ProfileWriter.h"
 #include "RuntimeFiles.h"
 #include "SoundBoard.h"
+#include "UserFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -180,8 +181,7 @@ void myQQuickView::dismissGuide()
 
 QString myQQuickView::unwritableFolder() const
 {
-    const QFileInfo folder(userRoot + QStringLiteral("/setting"));
-    return folder.isDir() && folder.isWritable() ? QString() : folder.absoluteFilePath();
+    return canKeepUserFilesIn(userRoot) ? QString() : QFileInfo(userRoot + QStringLiteral("/setting")).absoluteFilePath();
 }
 
 QString myQQuickView::statusText(const char *key, const char *english, const QStringList &values) const

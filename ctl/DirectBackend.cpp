@@ -107,7 +107,7 @@ void DirectBackend::syncFromKeyboard()
 void DirectBackend::readLighting()
 {
     const int active = store->currentIndex();
-    if (unsent->all().value(active).contains(QStringLiteral("lighting")))
+    if (unsent->owes(active, QStringLiteral("lighting")))
         return;
     uchar v[7] = {};
     if (link.hid_88H_GetLEDType(v[0], v[1], v[2], v[3], v[4], v[5], v[6]))
