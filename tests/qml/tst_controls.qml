@@ -22,7 +22,7 @@ SceneTestCase {
     Button_2state { id: button; x: 100; y: 60; width: 40; height: 20 }
     Checkbox { id: checkbox; x: 160; y: 60; chkStr: "RUN"; isMacroMode: true }
     RadioButton { id: radio; x: 160; y: 90; chkStr: "ONE"; index: 3 }
-    KeyInput { id: keyInput; x: 20; y: 140; keyCodeString: keyCodeString }
+    KeyInput { id: keyInput; x: 20; y: 140; keyCodeString: keyCodeString; keyEvents: keySource }
     KeyInput_2 { id: keyInput2; x: 100; y: 140; keyCodeString: keyCodeString }
     ComboBox { id: combo; x: 270; y: 140; keyCodeString: keyCodeString; keyEvents: keySource }
     ButtonGroup_4 { id: group4; x: 20; y: 180; valueForIndex: [125, 250, 500, 1000] }
@@ -36,6 +36,7 @@ SceneTestCase {
     SignalSpy { id: checkSpy; target: checkbox; signalName: "clicked" }
     SignalSpy { id: radioSpy; target: radio; signalName: "clicked" }
     SignalSpy { id: clearSpy; target: keyInput; signalName: "clearKey" }
+    SignalSpy { id: chosenSpy; target: keyInput; signalName: "keyChosen" }
     SignalSpy { id: completeSpy; target: keyInput2; signalName: "inputComplete" }
     SignalSpy { id: comboClearSpy; target: combo; signalName: "clearKey" }
     SignalSpy { id: group4Spy; target: group4; signalName: "clicked" }
@@ -341,6 +342,67 @@ SceneTestCase {
         keyInput.isIn = true
         compare(shown.color, Look.textColor)
         keyInput.isIn = false
+    }
+
+    // By keyboard: the key that starts the capture is not taken even when its
+    // key-down reaches the hook late; the next key is, Tab and Enter too.
+    function test_keyInput_captureByKeyboard_data() {
+        return [
+            { tag: "Tab", start: Qt.Key_Return, startUsage: 0x28, late: true, usage: 0x2B, name: "TAB" },
+            { tag: "Enter after Space", start: Qt.Key_Space, startUsage: 0x2C, late: false, usage: 0x28, name: "ENTER" },
+            { tag: "a letter", start: Qt.Key_Return, startUsage: 0x28, late: false, usage: 4, name: "A" }
+        ]
+    }
+
+    function test_keyInput_captureByKeyboard(data) {
+        keyInput.setKeycodeUSB(5)
+        keyInput.forceActiveFocus()
+        chosenSpy.clear()
+        clearSpy.clear()
+        keyPress(data.start)
+        keyRelease(data.start)
+        verify(keyInput.capturing)
+        compare(findChild(keyInput, "shownText").text, "PRESS A KEY")
+        if (data.late)
+            keySource.msg_KB(true, data.startUsage)
+        keySource.msg_KB(false, data.startUsage)
+        keySource.msg_KB(true, 200)              // no name: still asking
+        verify(keyInput.capturing)
+        keyPress(Qt.Key_Tab)                     // the scene's own event stays in the box
+        keyRelease(Qt.Key_Tab)
+        verify(keyInput.activeFocus)
+        keySource.msg_KB(true, data.usage)
+        verify(!keyInput.capturing)
+        compare(keyInput.keycodeUSB, data.usage)
+        compare(findChild(keyInput, "shownText").text, data.name)
+        compare(chosenSpy.count, 1)
+        compare(chosenSpy.signalArguments[0][0], data.usage)
+        compare(clearSpy.count, 0)
+        keySource.msg_KB(true, 6)                // capture over: ignored
+        compare(keyInput.keycodeUSB, data.usage)
+    }
+
+    function test_keyInput_escapeCancelsDeleteClears() {
+        keyInput.setKeycodeUSB(4)
+        keyInput.forceActiveFocus()
+        chosenSpy.clear()
+        clearSpy.clear()
+        keyClick(Qt.Key_Return)
+        verify(keyInput.capturing)
+        keySource.msg_KB(true, 0x29)             // the hook's Esc is not a choice
+        keyClick(Qt.Key_Escape)
+        verify(!keyInput.capturing)
+        compare(keyInput.keycodeUSB, 4)
+        keySource.msg_KB(true, 6)
+        compare(keyInput.keycodeUSB, 4)
+        compare(chosenSpy.count, 0)
+        keyClick(Qt.Key_Return)
+        elsewhere.forceActiveFocus()             // leaving the box ends the capture too
+        verify(!keyInput.capturing)
+        keyInput.forceActiveFocus()
+        keyClick(Qt.Key_Delete)
+        compare(keyInput.keycodeUSB, -1)
+        compare(clearSpy.count, 1)
     }
 
     // ---- KeyInput_2 ----

@@ -168,6 +168,27 @@ SceneTestCase {
         compare(key(48).keyCode, 4)
     }
 
+    // Without a mouse: the box asks for a key, takes the next one and the key
+    // table sends it; the combination that key had goes.
+    function test_boxTakesAKeyByKeyboard() {
+        ui_View.ui_AAAAH_SetComboKeyMatrix(48, 0xE0, 0x06, false)
+        chooseKind(0)
+        var box = control("keyInput")
+        box.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        verify(box.capturing)
+        keySource.msg_KB(true, 0x28)             // the Enter that asked, reported late
+        keySource.msg_KB(false, 0x28)
+        keySource.msg_KB(true, 0x1B)
+        verify(!box.capturing)
+        compare(key(48).keyCode, 0x1B)
+        compare(Number(ui_View.getCurrentKeyMatrix(48)), 0)
+        clearTraffic()
+        page.apply()
+        var sent = keyMatrix()
+        compare(sent[2 * 48] + 256 * sent[2 * 48 + 1], 0x1B)
+    }
+
     function test_dropOnTheBox_data() {
         return [
             { tag: "standard key takes its default", source: 32, to: "box", code: 20, boxCode: 20 },

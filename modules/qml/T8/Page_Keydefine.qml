@@ -169,13 +169,17 @@ Item {
         setSelectedCode(KeyCode.macro(mode, macroIndex))
     }
 
-    function dropKey(source) {
+    // A standard key for the selected one, dropped on the box or captured by it.
+    function giveStandardKey(code) {
         ui_View.ui_AAAAH_SetComboKeyMatrix(_Model.curKeyMatrix, 0, 0, false)
-        var code = source.keyCode_Default
         if (KeyCode.isStandard(code)) {
             setSelectedCode(code)
             keyInput.setKeycodeUSB(code)
         }
+    }
+
+    function dropKey(source) {
+        giveStandardKey(source.keyCode_Default)
     }
 
     function resetKey() {
@@ -292,7 +296,9 @@ Item {
             visible: _Page_Keydefine.menuIndex === 0
             isIn: _Model.isOverTarget
             keyCodeString: _Page_Keydefine.keyCodeString
+            keyEvents: _Page_Keydefine.keyEvents
             onClearKey: _Page_Keydefine.setSelectedCode(0)
+            onKeyChosen: function (usbCode) { _Page_Keydefine.giveStandardKey(usbCode) }
         }
 
         Checkbox {
