@@ -20,4 +20,27 @@ QtObject {
         var on = orientation === Qt.Vertical ? Qt.Key_Down : Qt.Key_Right
         return event.key === back ? -1 : (event.key === on ? 1 : 0)
     }
+
+    // The item of `items` nearest to `cur` in the arrow's direction (dx or dy
+    // is -1 or 1): Left and Right stay within cur's row. Null when none.
+    function nearest(cur, items, dx, dy) {
+        var cx = cur.x + cur.width / 2, cy = cur.y + cur.height / 2
+        var best = null, bestScore = 0
+        for (var j = 0; j < items.length; ++j) {
+            var item = items[j]
+            if (item === cur)
+                continue
+            var ix = item.x + item.width / 2 - cx, iy = item.y + item.height / 2 - cy
+            var along = dx !== 0 ? ix * dx : iy * dy
+            var across = dx !== 0 ? Math.abs(iy) : Math.abs(ix)
+            if (along < 1 || (dx !== 0 && across >= cur.height / 2))
+                continue
+            var score = along + 2 * across
+            if (best === null || score < bestScore) {
+                best = item
+                bestScore = score
+            }
+        }
+        return best
+    }
 }

@@ -203,6 +203,36 @@ SceneTestCase {
         verify(Qt.colorEqual(page.controller.engine.keyColour(0), Qt.rgba(12 / 255, 34 / 255, 56 / 255, 1)))
     }
 
+    // Without a mouse: the picture is a Tab stop while painting, the arrows
+    // move by geometry (Right from Esc is F1, Down from A is Z) and Space
+    // paints the focused key alone.
+    function test_paintingByKeyboard() {
+        page.chooseFirst(0, 4)
+        page.chooseColor(3)
+        page.setPalette(4, 12, 34, 56)
+        page.paintOption = 1
+        var model = page.keyModel
+        model.forceActiveFocus()
+        verify(model.activeFocus)
+        compare(model.focusedKey.matrix, 0)              // Esc
+        keyClick(Qt.Key_Right)
+        var f1 = model.focusedKey.matrix
+        verify(f1 !== 0)
+        keyClick(Qt.Key_Space)
+        compare(model.selectedMatrices(), [f1])
+        compare(page.controller.getPic(5).slice(4 * f1, 4 * f1 + 4), [0x10, 12, 34, 56])
+        model.focusedKey = keyOfSlot(48)                 // A
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        var below = model.selectedMatrices()
+        compare(below.length, 1)
+        compare(keyOfSlot(below[0]).name, "Z")
+        // EFFECTS: nothing to paint, and the focus moves on.
+        page.chooseFirst(1, 2)
+        verify(!model.activeFocus)
+        verify(!model.activeFocusOnTab)
+    }
+
     function test_paintingNeedsAUserPicture() {
         page.chooseFirst(0, 1)
         page.keyModel.paintRect(12, 24, 12, 24)

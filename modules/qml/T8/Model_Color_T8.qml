@@ -5,7 +5,9 @@ import Korvan.Preview
 
 // The colour page's keyboard picture: one Key_ColorPro per key of the
 // hardware definition, the keys by matrix slot, the sorted centre lists, and
-// the painting area (a dragged rectangle selects the keys it overlaps).
+// the painting area (a dragged rectangle selects the keys it overlaps). By
+// keyboard, while painting is chosen, the arrows move over the keys and
+// Space (or Enter) paints the focused one.
 Item {
     id: _Model_Color_T8
 
@@ -13,6 +15,7 @@ Item {
     height: 250
     Accessible.role: Accessible.Graphic
     Accessible.name: Texts.status("aboutKeyboard", "Keyboard")
+    Accessible.description: focusedKey ? focusedKey.name : ""
 
     property var keyRecords: []    // {x, y, keyType, name, matrix} in creation order
     property var getKey: []        // by matrix slot; a placeholder for an empty slot
@@ -25,6 +28,46 @@ Item {
     property bool paintEnabled: false
     property color paintColor: "#FFFFFF"
     signal painted(var matrices)    // the selected keys' slots after a release
+    // The key the arrows are on; the first key until they move.
+    property var focusedKey: null
+
+    activeFocusOnTab: paintEnabled
+    onPaintEnabledChanged: if (!paintEnabled && activeFocus) nextItemInFocusChain(true).forceActiveFocus()
+    onActiveFocusChanged: if (activeFocus && !focusedKey) focusedKey = paintableKeys()[0] || null
+
+    function paintableKeys() {
+        var out = []
+        for (var k = 0; k < keyItems.length; ++k)
+            if (keyItems[k].matrix >= 0 && keyItems[k].visible)
+                out[out.length] = keyItems[k]
+        return out
+    }
+
+    function paintFocused() {
+        if (!focusedKey || !paintEnabled)
+            return
+        clearSelection()
+        focusedKey.isSelect = true
+        painted(selectedMatrices())
+    }
+
+    Keys.onPressed: function (event) {
+        var dx = KeyFocus.step(event, Qt.Horizontal), dy = KeyFocus.step(event, Qt.Vertical)
+        if ((dx !== 0 || dy !== 0) && focusedKey) {
+            event.accepted = true
+            var next = KeyFocus.nearest(focusedKey, paintableKeys(), dx, dy)
+            if (next)
+                focusedKey = next
+        } else if (KeyFocus.isPress(event)) {
+            event.accepted = true
+            paintFocused()
+        }
+    }
+    FocusRing {
+        target: _Model_Color_T8.focusedKey
+        shown: _Model_Color_T8.activeFocus
+        outset: 2
+    }
 
     function build(hw) {
         keyRecords = HardwareList.keys(hw, 256)
@@ -47,6 +90,7 @@ Item {
             ys[ys.length] = (key.y + Math.floor(key.height / 2)) * 256 + k
         }
         keyItems = items
+        focusedKey = null
         getKey = bySlot
         posX = ascending(xs)
         posY = ascending(ys)

@@ -116,25 +116,15 @@ Item {
         var cur = getKey[curKeyMatrix]
         if (!isKey(cur))
             return
-        var cx = cur.x + cur.width / 2, cy = cur.y + cur.height / 2
-        var best = -1, bestScore = 0
+        var items = []
         for (var j = 0; j < keyRepeater.count; ++j) {
             var item = keyRepeater.itemAt(j) as Key_KeyDefine
-            if (!item || item === cur || !item.enabled || !item.visible || item.matrix < 0)
-                continue
-            var ix = item.x + item.width / 2 - cx, iy = item.y + item.height / 2 - cy
-            var along = dx !== 0 ? ix * dx : iy * dy
-            var across = dx !== 0 ? Math.abs(iy) : Math.abs(ix)
-            if (along < 1 || (dx !== 0 && across >= cur.height / 2))
-                continue
-            var score = along + 2 * across
-            if (best < 0 || score < bestScore) {
-                best = item.matrix
-                bestScore = score
-            }
+            if (item && item.enabled && item.visible && item.matrix >= 0)
+                items[items.length] = item
         }
-        if (best >= 0)
-            keyClicked(best)
+        var best = KeyFocus.nearest(cur, items, dx, dy)
+        if (best)
+            keyClicked(best.matrix)
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Graphic
