@@ -79,6 +79,28 @@ bool myQQuickView::event(QEvent *event)
     return handled;
 }
 
+// Disabling the view while it holds the focus (a write protects the scene)
+// asks it to pass the focus on, which the scene would take as a Tab: the
+// focus would jump and its ring show after a click. The scene keeps its focus
+// item instead, and the view takes the focus back once enabled again.
+bool myQQuickView::focusNextPrevChild(bool next)
+{
+    if (!isEnabled()) {
+        refocusWhenEnabled = true;
+        return false;
+    }
+    return QQuickWidget::focusNextPrevChild(next);
+}
+
+void myQQuickView::changeEvent(QEvent *event)
+{
+    QQuickWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && refocusWhenEnabled) {
+        refocusWhenEnabled = false;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
 myQQuickView::~myQQuickView() = default;
 
 void myQQuickView::setDialogs(DialogSeam *seam)

@@ -251,8 +251,11 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    bool refocusWhenEnabled = false;
     // Queued unless told otherwise: callers may be inside the scene's own calls.
     void invokeRoot(const char *function, const QVariantList &args = {},
                     Qt::ConnectionType type = Qt::QueuedConnection);

@@ -716,6 +716,27 @@ private slots:
         QCOMPARE(scene->property("focusFromKeyboard").toBool(), keyboardUse);
     }
 
+    // A write disables the view for a moment: the focus stays where it was,
+    // with no Tab reaching the scene (which would show a ring after a click).
+    void disablingKeepsTheSceneFocus()
+    {
+        Widget widget(modules->root());
+        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        QQuickItem *scene = widget.view()->rootObject();
+        widget.showNormal();
+        widget.activateWindow();
+        widget.view()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        QTest::mouseClick(widget.view(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(scene->hasActiveFocus());
+        widget.view()->setEnabled(false);
+        widget.view()->setEnabled(true);
+        QVERIFY(!callsOf(widget.view()).contains(QStringLiteral("key:%1").arg(int(Qt::Key_Tab))));
+        QVERIFY(!scene->property("focusFromKeyboard").toBool());
+        QVERIFY(widget.view()->hasFocus());
+        QVERIFY(scene->hasActiveFocus());
+    }
+
     void hookCallbacksQueueSceneCalls()
     {
         Widget widget(modules->root());
