@@ -162,6 +162,11 @@ CtlError BusBackend::setKey(const QString &key, const QString &function, QVarian
     return callMap(QStringLiteral("SetKey"), withOptions({0u, key, function}), out);
 }
 
+CtlError BusBackend::keys(QList<QVariantMap> *out)
+{
+    return callList(QStringLiteral("ListKeys"), out);
+}
+
 CtlError BusBackend::functions(QList<QVariantMap> *out)
 {
     return callList(QStringLiteral("ListFunctions"), out);

@@ -30,6 +30,7 @@ public:
     CtlError setLighting(const QVariantMap &change, QVariantMap *out) override;
     CtlError getKey(const QString &key, QVariantMap *out) override;
     CtlError setKey(const QString &key, const QString &function, QVariantMap *out) override;
+    CtlError keys(QList<QVariantMap> *out) override;
     CtlError functions(QList<QVariantMap> *out) override;
     CtlError macros(QList<QVariantMap> *out) override;
     CtlError watch(const Sink &sink, const std::function<void(const CtlError &)> &ended) override;

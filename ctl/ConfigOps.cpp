@@ -6,6 +6,7 @@
 #include "LightingRecord.h"
 #include "DeviceBytes.h"
 #include "KeyFunctions.h"
+#include "KeyNames.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
 #include "ProfileWriter.h"
@@ -32,45 +33,43 @@ namespace {
 constexpr int kPictures = LightingRecord::kPictures;
 constexpr int kSlots = 128;
 
-struct KeyEntry {
-    QString name;
-    int matrix = -1;
-    quint16 defaultWord = 0;
-};
-
-// The keys of the layout, in the hardware definition's order.
-QList<KeyEntry> keysOf(const ConfigTarget &t)
+// The keys of the layout, in the hardware definition's order, with the
+// functions their names are found by.
+QList<keynames::Key> keysOf(const ConfigTarget &t)
 {
     const QVariantList hw = t.hardwareDefinition();
-    QList<KeyEntry> keys;
+    QList<keynames::Key> keys;
     for (const HardwareList::Key &key : HardwareList::parseKeys(hw)) {
-        if (key.matrix >= 0 && key.matrix < kSlots)
-            keys.append({key.name, key.matrix, quint16(key.code)});
+        if (key.matrix >= 0 && key.matrix < kSlots) {
+            keynames::Key k;
+            k.label = key.name;
+            k.matrix = key.matrix;
+            k.defaultWord = quint16(key.code);
+            keys.append(k);
+        }
     }
-    return keys;
-}
-
-// Exact name first, then ignoring case; the first entry of a repeated name.
-const KeyEntry *findKey(const QList<KeyEntry> &keys, const QString &name)
-{
-    for (const KeyEntry &k : keys) {
-        if (k.name == name)
-            return &k;
-    }
-    for (const KeyEntry &k : keys) {
-        if (!k.name.isEmpty() && k.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return &k;
-    }
-    return nullptr;
+    return keynames::described(keys, t.keyNames());
 }
 
 // The key of that name among keys, or NoSuchKey.
-CtlError keyNamed(const QList<KeyEntry> &keys, const QString &name, const KeyEntry **key)
+CtlError keyNamed(const QList<keynames::Key> &keys, const QString &name, int *index)
 {
-    *key = findKey(keys, name);
-    if (!*key)
-        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1'").arg(echoed(name)));
+    *index = keynames::find(keys, name);
+    if (*index < 0)
+        return CtlError::of(ctlerr::kNoSuchKey, QStringLiteral("the keyboard has no key '%1' (korvanctl keys lists them)")
+                                                    .arg(echoed(name)));
     return CtlError::none();
+}
+
+QVariantMap keyResult(const QList<keynames::Key> &keys, int key, int profileIndex, quint16 word,
+                      const KeyNameMap &names, const keyfunc::MacroSlots &macros)
+{
+    return {{QStringLiteral("profile"), profileIndex + 1},
+            {QStringLiteral("key"), keynames::namesOf(keys, key).value(0)},
+            {QStringLiteral("matrix"), keys.at(key).matrix},
+            {QStringLiteral("code"), int(word)},
+            {QStringLiteral("function"), keyfunc::nameOf(word, names, macros)},
+            {QStringLiteral("defaultCode"), int(keys.at(key).defaultWord)}};
 }
 
 keyfunc::MacroSlots macroSlots(const ConfigTarget &t)
@@ -384,21 +383,16 @@ CtlError getKey(ConfigTarget &t, uint number, const QString &keyName, QVariantMa
     int index = 0;
     if (CtlError e = profileIndex(t, number, true, &index); e.isError())
         return e;
-    const QList<KeyEntry> keys = keysOf(t);
-    const KeyEntry *key = nullptr;
+    const QList<keynames::Key> keys = keysOf(t);
+    int key = -1;
     if (CtlError e = keyNamed(keys, keyName, &key); e.isError())
         return e;
-    const quint16 word = wordOf(t.profiles()->keyDefineOf(index, t.layoutType(), key->matrix));
+    const quint16 word = wordOf(t.profiles()->keyDefineOf(index, t.layoutType(), keys.at(key).matrix));
     const KeyNameMap names = t.keyNames();
     // The macro files are read only to name a macro: a burst of reads of
     // other keys costs no file access.
     const keyfunc::MacroSlots macros = KeyCode::kind(word) == KeyCode::Macro ? macroSlots(t) : keyfunc::MacroSlots();
-    *out = {{QStringLiteral("profile"), index + 1},
-            {QStringLiteral("key"), key->name},
-            {QStringLiteral("matrix"), key->matrix},
-            {QStringLiteral("code"), int(word)},
-            {QStringLiteral("function"), keyfunc::nameOf(word, names, macros)},
-            {QStringLiteral("defaultCode"), int(key->defaultWord)}};
+    *out = keyResult(keys, key, index, word, names, macros);
     return CtlError::none();
 }
 
@@ -408,14 +402,14 @@ CtlError setKey(ConfigTarget &t, uint number, const QString &keyName, const QStr
     int index = 0;
     if (CtlError e = profileIndex(t, number, true, &index); e.isError())
         return e;
-    const QList<KeyEntry> keys = keysOf(t);
-    const KeyEntry *key = nullptr;
+    const QList<keynames::Key> keys = keysOf(t);
+    int key = -1;
     if (CtlError e = keyNamed(keys, keyName, &key); e.isError())
         return e;
     const KeyNameMap names = t.keyNames();
     const keyfunc::MacroSlots macros = macroSlots(t);
     quint16 word = 0;
-    if (CtlError e = keyfunc::resolve(function, names, macros, key->defaultWord, &word); e.isError())
+    if (CtlError e = keyfunc::resolve(function, names, macros, keys.at(key).defaultWord, &word); e.isError())
         return e;
     if (CtlError e = activeOnly(t, index); e.isError())
         return e;
@@ -425,9 +419,9 @@ CtlError setKey(ConfigTarget &t, uint number, const QString &keyName, const QStr
     // The whole matrix as the page sends it: every key as the profile holds
     // it, slots without a key 0, and the one key changed.
     QVector<quint16> words(kSlots, 0);
-    for (const KeyEntry &k : keys)
+    for (const keynames::Key &k : keys)
         words[k.matrix] = wordOf(t.profiles()->keyDefineOf(index, t.layoutType(), k.matrix));
-    words[key->matrix] = word;
+    words[keys.at(key).matrix] = word;
     QVariantList src256;
     for (quint16 w : words)
         src256 << int(w & 0xFF) << int(w >> 8);
@@ -444,13 +438,22 @@ CtlError setKey(ConfigTarget &t, uint number, const QString &keyName, const QStr
     t.writer().change(index, {QStringLiteral("keys%1").arg(t.layoutType())},
                       [&] { t.profiles()->setKeyDefinesOf(index, t.layoutType(), src256); });
     t.keysChanged();
-    *out = {{QStringLiteral("profile"), index + 1},
-            {QStringLiteral("key"), key->name},
-            {QStringLiteral("matrix"), key->matrix},
-            {QStringLiteral("code"), int(word)},
-            {QStringLiteral("function"), keyfunc::nameOf(word, names, macros)},
-            {QStringLiteral("defaultCode"), int(key->defaultWord)}};
+    *out = keyResult(keys, key, index, word, names, macros);
     return CtlError::none();
+}
+
+QList<QVariantMap> listKeys(const ConfigTarget &t)
+{
+    const QList<keynames::Key> keys = keysOf(t);
+    QList<QVariantMap> out;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        keynames::Key k = keys.at(i);
+        QStringList names = keynames::namesOf(keys, int(i));
+        k.name = names.takeFirst();
+        k.aliases = names;
+        out.append(keynames::toMap(k));
+    }
+    return out;
 }
 
 QList<QVariantMap> listFunctions(const ConfigTarget &t)

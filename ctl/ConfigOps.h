@@ -65,6 +65,8 @@ CtlError setLighting(ConfigTarget &t, uint number, const QVariantMap &change, QV
 CtlError getKey(ConfigTarget &t, uint number, const QString &key, QVariantMap *out);
 CtlError setKey(ConfigTarget &t, uint number, const QString &key, const QString &function,
                 QVariantMap *out);
+// The layout's keys with the names they are found by (keynames::toMap).
+QList<QVariantMap> listKeys(const ConfigTarget &t);
 QList<QVariantMap> listFunctions(const ConfigTarget &t);
 QList<QVariantMap> listMacros(const ConfigTarget &t);
 

@@ -1,12 +1,15 @@
 #include "CtlArgs.h"
 
+#include "CtlErrors.h"
+#include "HardwareDefinition.h"
+
 namespace {
 
-bool profileNumber(const QString &text, uint *out)
+bool profileNumber(const QString &text, int count, uint *out)
 {
     bool ok = false;
     const uint n = text.toUInt(&ok);
-    if (!ok || n < 1 || n > 10)
+    if (!ok || n < 1 || n > uint(count))
         return false;
     *out = n;
     return true;
@@ -19,11 +22,23 @@ CtlArgs usageError(CtlArgs a, const QString &why)
     return a;
 }
 
+QString profileRange(int count)
+{
+    return count == 1 ? QStringLiteral("1") : QStringLiteral("1 to %1").arg(count);
+}
+
 } // namespace
 
-CtlArgs parseCtlArgs(const QStringList &arguments)
+CtlArgs parseCtlArgs(const QStringList &arguments, int profileCount)
 {
     CtlArgs a;
+    // Without a readable hardware definition the operations say why; here
+    // any number a definition may give passes.
+    const int count = profileCount > 0 ? profileCount : kMaxProfiles;
+    auto badProfile = [&](const QString &given) {
+        return usageError(a, QStringLiteral("a profile is a number from %1, not '%2'")
+                                 .arg(profileRange(count), echoed(given)));
+    };
     QStringList words;
     // Options of the subcommands take a value, in the next word or after "=".
     static const QStringList lightingOptions = {QStringLiteral("effect"), QStringLiteral("color"),
@@ -55,10 +70,10 @@ CtlArgs parseCtlArgs(const QStringList &arguments)
                 value = arguments.at(++i);
             }
             if (!lightingOptions.contains(name))
-                return usageError(a, QStringLiteral("unknown option '%1'").arg(arg));
+                return usageError(a, QStringLiteral("unknown option '%1'").arg(echoed(arg)));
             a.lighting.insert(name, value);
         } else if (arg.size() > 1 && arg.startsWith(QLatin1Char('-')) && !arg.at(1).isDigit()) {
-            return usageError(a, QStringLiteral("unknown option '%1'").arg(arg));
+            return usageError(a, QStringLiteral("unknown option '%1'").arg(echoed(arg)));
         } else {
             words << arg;
         }
@@ -80,19 +95,19 @@ CtlArgs parseCtlArgs(const QStringList &arguments)
         a.command = CtlArgs::Command::Status;
     } else if (cmd == QLatin1String("profile") && expect(0, 1)) {
         a.command = CtlArgs::Command::Profile;
-        if (!words.isEmpty() && !profileNumber(words.at(0), &a.profile))
-            return usageError(a, QStringLiteral("a profile is a number from 1 to 10, not '%1'").arg(words.at(0)));
+        if (!words.isEmpty() && !profileNumber(words.at(0), count, &a.profile))
+            return badProfile(words.at(0));
     } else if ((cmd == QLatin1String("export") || cmd == QLatin1String("import")) && expect(2, 2)) {
         a.command = cmd == QLatin1String("export") ? CtlArgs::Command::Export : CtlArgs::Command::Import;
-        if (!profileNumber(words.at(0), &a.profile))
-            return usageError(a, QStringLiteral("a profile is a number from 1 to 10, not '%1'").arg(words.at(0)));
+        if (!profileNumber(words.at(0), count, &a.profile))
+            return badProfile(words.at(0));
         a.file = words.at(1);
         if (a.file.isEmpty())
             return usageError(a, QStringLiteral("no file given"));
     } else if (cmd == QLatin1String("reset") && expect(1, 1)) {
         a.command = CtlArgs::Command::Reset;
-        if (!profileNumber(words.at(0), &a.profile))
-            return usageError(a, QStringLiteral("a profile is a number from 1 to 10, not '%1'").arg(words.at(0)));
+        if (!profileNumber(words.at(0), count, &a.profile))
+            return badProfile(words.at(0));
     } else if (lightingCmd && expect(1, 1) && words.at(0) == QLatin1String("get")) {
         a.command = CtlArgs::Command::LightingGet;
     } else if (lightingCmd && expect(1, 1) && words.at(0) == QLatin1String("set")) {
@@ -107,6 +122,8 @@ CtlArgs parseCtlArgs(const QStringList &arguments)
         a.command = CtlArgs::Command::KeySet;
         a.key = words.at(1);
         a.function = words.at(2);
+    } else if (cmd == QLatin1String("keys") && expect(0, 0)) {
+        a.command = CtlArgs::Command::Keys;
     } else if (cmd == QLatin1String("functions") && expect(0, 0)) {
         a.command = CtlArgs::Command::Functions;
     } else if (cmd == QLatin1String("macros") && expect(0, 0)) {
@@ -119,10 +136,10 @@ CtlArgs parseCtlArgs(const QStringList &arguments)
         static const QStringList known = {
             QStringLiteral("status"), QStringLiteral("profile"), QStringLiteral("export"),
             QStringLiteral("import"), QStringLiteral("reset"), QStringLiteral("lighting"),
-            QStringLiteral("key"), QStringLiteral("functions"), QStringLiteral("macros"),
+            QStringLiteral("key"), QStringLiteral("keys"), QStringLiteral("functions"), QStringLiteral("macros"),
             QStringLiteral("watch"), QStringLiteral("doctor")};
         if (!known.contains(cmd))
-            return usageError(a, QStringLiteral("unknown command '%1'").arg(cmd));
+            return usageError(a, QStringLiteral("unknown command '%1'").arg(echoed(cmd)));
         return usageError(a, QStringLiteral("wrong arguments for '%1'").arg(cmd));
     }
     using C = CtlArgs::Command;
@@ -133,8 +150,19 @@ CtlArgs parseCtlArgs(const QStringList &arguments)
     return a;
 }
 
-QString ctlUsage()
+QString ctlUsageError(const QString &why)
 {
+    QString line = why;
+    // One line, whatever the argument it repeats held.
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return QStringLiteral("korvanctl: %1; see korvanctl --help\n").arg(line);
+}
+
+QString ctlUsage(int profileCount)
+{
+    const QString range = profileCount > 0
+        ? QStringLiteral("  N is a profile, %1 on this keyboard.\n").arg(profileRange(profileCount))
+        : QStringLiteral("  N is a profile; this keyboard's number of profiles cannot be read.\n");
     return QStringLiteral(
         "Usage: korvanctl [--json] COMMAND [ARGUMENTS]\n"
         "Configures the Korvan Gaming Keyboard from scripts. With korvan-config running it\n"
@@ -152,10 +180,15 @@ QString ctlUsage()
         "               [--speed 0-4] [--direction right|left]\n"
         "  key get KEY                what KEY does in the active profile\n"
         "  key set KEY FUNCTION       give KEY a function (see 'functions')\n"
+        "  keys                       every KEY by name, with the other names it takes\n"
         "  functions                  every FUNCTION a key can take\n"
         "  macros                     the macros and their keyboard slots\n"
         "  watch                      print changes as they happen, one line each\n"
         "  doctor                     check what the keyboard needs, and say how to fix it\n"
+        "\n"
+        "%1"
+        "  KEY and FUNCTION names match in any case; spaces, '-' and '_' between\n"
+        "  words may be left out (CapsLock is CAPS LOCK).\n"
         "\n"
         "Options:\n"
         "  --json                     one JSON document (watch: one JSON object per line)\n"
@@ -169,5 +202,5 @@ QString ctlUsage()
         "  4 keyboard not accessible (permissions)   5 busy / timed out / the window has\n"
         "  changes not applied yet   6 bad file\n"
         "  A change the keyboard did not take (exit 3, 4 or 5) is kept in the profile and\n"
-        "  sent when the keyboard is next connected.\n");
+        "  sent when the keyboard is next connected.\n").arg(range);
 }

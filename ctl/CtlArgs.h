@@ -7,7 +7,7 @@
 // The command line of korvanctl, parsed without any I/O.
 struct CtlArgs {
     enum class Command { None, Status, Profile, Export, Import, Reset, LightingGet, LightingSet,
-                         KeyGet, KeySet, Functions, Macros, Watch, Doctor };
+                         KeyGet, KeySet, Keys, Functions, Macros, Watch, Doctor };
     Command command = Command::None;
     bool json = false;
     bool help = false;
@@ -22,7 +22,12 @@ struct CtlArgs {
     QString error;             // bad usage: what is wrong (exit 2)
 };
 
-CtlArgs parseCtlArgs(const QStringList &arguments);   // without the program name
+// arguments without the program name; profileCount: the keyboard's profiles,
+// as its hardware definition has them (1 to profileCount are taken).
+CtlArgs parseCtlArgs(const QStringList &arguments, int profileCount);
 
 // The usage text for --help, with the exit codes.
-QString ctlUsage();
+QString ctlUsage(int profileCount);
+
+// What a usage error prints on stderr: one line, and where the help is.
+QString ctlUsageError(const QString &why);

@@ -29,6 +29,7 @@ public:
     virtual CtlError setLighting(const QVariantMap &change, QVariantMap *out) = 0;
     virtual CtlError getKey(const QString &key, QVariantMap *out) = 0;
     virtual CtlError setKey(const QString &key, const QString &function, QVariantMap *out) = 0;
+    virtual CtlError keys(QList<QVariantMap> *out) = 0;
     virtual CtlError functions(QList<QVariantMap> *out) = 0;
     virtual CtlError macros(QList<QVariantMap> *out) = 0;
 

@@ -32,7 +32,10 @@ QString statusText(const QVariantMap &st)
     QString out = QStringLiteral("keyboard: %1\n").arg(connected ? QStringLiteral("connected") : s(st, "status"));
     if (connected)
         out += QStringLiteral("firmware: %1\n").arg(s(st, "firmware"));
-    out += QStringLiteral("profile:  %1 of %2\n").arg(i(st, "activeProfile")).arg(i(st, "profileCount"));
+    out += QStringLiteral("profile:  %1 of %2%3\n")
+               .arg(i(st, "activeProfile"))
+               .arg(i(st, "profileCount"))
+               .arg(connected ? QString() : QStringLiteral(" (the last one known)"));
     out += QStringLiteral("via:      %1\n").arg(s(st, "via") == QLatin1String("dbus")
                                                    ? QStringLiteral("korvan-config (D-Bus)")
                                                    : QStringLiteral("the keyboard directly"));
@@ -54,9 +57,35 @@ QString lightingText(const QVariantMap &l)
         .arg(s(l, "direction"));
 }
 
+QString storedLightingNote(const QVariantMap &l, const QVariantMap &st)
+{
+    const bool blocked = st.contains(QStringLiteral("accessible")) && !st.value(QStringLiteral("accessible")).toBool();
+    return QStringLiteral("%1; this is the lighting stored for profile %2 on this computer")
+        .arg(blocked ? QStringLiteral("the keyboard cannot be opened (korvanctl doctor tells why)")
+                     : QStringLiteral("no keyboard connected"))
+        .arg(i(l, "profile"));
+}
+
 QString keyText(const QVariantMap &k)
 {
     return QStringLiteral("%1: %2 (%3)\n").arg(s(k, "key"), s(k, "function"), hex4(i(k, "code")));
+}
+
+QString keysText(const QVariantList &keys)
+{
+    // Padded rather than tabbed: the names run from "A" to "NUM ENTER".
+    QString out = QStringLiteral("%1 %2 %3\n").arg(QStringLiteral("KEY").leftJustified(12),
+                                                    QStringLiteral("PRINTED").leftJustified(9),
+                                                    QStringLiteral("ALSO"));
+    for (const QVariant &v : keys) {
+        const QVariantMap k = v.toMap();
+        out += QStringLiteral("%1 %2 %3").arg(s(k, "name").leftJustified(12), s(k, "label").leftJustified(9),
+                                              k.value(QStringLiteral("aliases")).toStringList().join(QStringLiteral(", ")));
+        while (out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        out += QLatin1Char('\n');
+    }
+    return out;
 }
 
 QString functionsText(const QVariantList &functions)

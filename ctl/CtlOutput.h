@@ -18,7 +18,10 @@ QVariantMap errorDocument(const CtlError &error);
 QString statusText(const QVariantMap &status);
 QString profileText(const QVariantMap &status);
 QString lightingText(const QVariantMap &lighting);
+// lighting get without the keyboard: where the answer comes from.
+QString storedLightingNote(const QVariantMap &lighting, const QVariantMap &status);
 QString keyText(const QVariantMap &key);
+QString keysText(const QVariantList &keys);
 QString functionsText(const QVariantList &functions);
 QString macrosText(const QVariantList &macros);
 QString eventText(const QVariantMap &event);

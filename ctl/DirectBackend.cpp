@@ -201,6 +201,12 @@ CtlError DirectBackend::setKey(const QString &key, const QString &function, QVar
     return carryOut([&] { return configops::setKey(*this, 0, key, function, out); });
 }
 
+CtlError DirectBackend::keys(QList<QVariantMap> *out)
+{
+    *out = configops::listKeys(*this);
+    return CtlError::none();
+}
+
 CtlError DirectBackend::functions(QList<QVariantMap> *out)
 {
     *out = configops::listFunctions(*this);

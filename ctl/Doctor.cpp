@@ -25,9 +25,18 @@ namespace doctor {
 namespace {
 
 const QString kRuleName = QStringLiteral("70-korvan-keyboard.rules");
-const QString kInstallRule = QStringLiteral(
-    "sudo install -m 644 dist/linux/70-korvan-keyboard.rules /etc/udev/rules.d/ && "
-    "sudo udevadm control --reload && sudo udevadm trigger --subsystem-match=hidraw --action=change");
+// Where an administrator's rules go; it overrides a packaged rule of the same name.
+const QString kAdminRules = QStringLiteral("/etc/udev/rules.d");
+const QString kApplyRules = QStringLiteral(
+    "sudo udevadm control --reload && "
+    "sudo udevadm trigger --subsystem-match=hidraw --subsystem-match=input --action=change");
+
+QString shellQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
 
 struct Found {
     DevInfo info;
@@ -62,6 +71,16 @@ QString usbId(const DevInfo &d)
     return QStringLiteral("%1:%2").arg(d.vid, 4, 16, QLatin1Char('0')).arg(d.pid, 4, 16, QLatin1Char('0'));
 }
 
+// The rule installed where udev reads it: nothing more to install, its
+// tag only has to reach the nodes there now.
+QString permissionFix(const QString &shippedRoot)
+{
+    const RuleFound rule = findRule(ruleFolders());
+    if (rule.granting)
+        return kApplyRules + QStringLiteral("   (or unplug the keyboard and plug it in again)");
+    return installRuleCommand(shippedRoot);
+}
+
 } // namespace
 
 QVariantMap Check::toMap() const
@@ -70,6 +89,50 @@ QVariantMap Check::toMap() const
             {QStringLiteral("ok"), ok},
             {QStringLiteral("found"), found},
             {QStringLiteral("fix"), fix}};
+}
+
+QString shippedRule(const QString &shippedRoot)
+{
+    // <prefix>/lib/korvan-config/modules -> <prefix>/lib/udev/rules.d
+    const QDir app = QFileInfo(shippedRoot).absoluteDir();
+    const QFileInfo rule(app.absoluteFilePath(QStringLiteral("../udev/rules.d/") + kRuleName));
+    return rule.isFile() ? QDir::cleanPath(rule.absoluteFilePath()) : QString();
+}
+
+QString ruleText()
+{
+    QFile file(QStringLiteral(":/udev/") + kRuleName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString installRuleCommand(const QString &shippedRoot)
+{
+    const QString target = kAdminRules + QLatin1Char('/') + kRuleName;
+    if (const QString copy = shippedRule(shippedRoot); !copy.isEmpty() && copy != target)
+        return QStringLiteral("sudo install -m 644 %1 %2/ && %3").arg(shellQuoted(copy), kAdminRules, kApplyRules);
+    // No copy on this system (a per-user install, a build folder): the rule
+    // this program was built with, line by line.
+    QStringList lines;
+    for (const QString &line : ruleText().split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1Char('#')))
+            lines << shellQuoted(line);
+    }
+    return QStringLiteral("printf '%s\\n' %1 | sudo tee %2 >/dev/null && sudo chmod 644 %2 && %3")
+        .arg(lines.join(QLatin1Char(' ')), target, kApplyRules);
+}
+
+RuleFound findRule(const QStringList &folders)
+{
+    for (const QString &folder : folders) {
+        const QFileInfo rule(folder + QLatin1Char('/') + kRuleName);
+        if (rule.isFile()) {
+            QFile file(rule.filePath());
+            return {rule.filePath(), file.open(QIODevice::ReadOnly) && file.readAll().contains("uaccess")};
+        }
+    }
+    return {};
 }
 
 QStringList ruleFolders()
@@ -112,7 +175,7 @@ Check nodesAccessible(const QString &shippedRoot, bool programRunning, const QVa
         c.found = connected ? QStringLiteral("korvan-config has the keyboard open")
                             : programStatus.value(QStringLiteral("status")).toString();
         if (!c.ok)
-            c.fix = kInstallRule;
+            c.fix = permissionFix(shippedRoot);
         return c;
     }
     const Found f = enumerate(shippedRoot);
@@ -129,27 +192,27 @@ Check nodesAccessible(const QString &shippedRoot, bool programRunning, const QVa
     c.found = c.ok ? QStringLiteral("%1 and %2 open for this user").arg(row.cmdPath, row.inputPath)
                    : QStringLiteral("cannot open %1: %2").arg(row.cmdPath, status.error);
     if (!c.ok)
-        c.fix = kInstallRule;
+        c.fix = permissionFix(shippedRoot);
     return c;
 }
 
-Check udevRule(const QStringList &folders)
+Check udevRule(const QString &shippedRoot, const QStringList &folders)
 {
     Check c;
     c.name = QStringLiteral("udev-rule");
-    for (const QString &folder : folders) {
-        const QFileInfo rule(folder + QLatin1Char('/') + kRuleName);
-        if (rule.isFile()) {
-            QFile file(rule.filePath());
-            c.ok = file.open(QIODevice::ReadOnly) && file.readAll().contains("uaccess");
-            c.found = c.ok ? rule.filePath() : QStringLiteral("%1 without the uaccess tag").arg(rule.filePath());
-            if (!c.ok)
-                c.fix = kInstallRule;
-            return c;
-        }
+    if (const RuleFound rule = findRule(folders); !rule.path.isEmpty()) {
+        c.ok = rule.granting;
+        c.found = c.ok ? QStringLiteral("installed: %1").arg(rule.path)
+                       : QStringLiteral("%1 is installed without the uaccess tag").arg(rule.path);
+        if (!c.ok)
+            c.fix = installRuleCommand(shippedRoot);
+        return c;
     }
-    c.found = QStringLiteral("%1 in none of %2").arg(kRuleName, folders.join(QStringLiteral(", ")));
-    c.fix = kInstallRule;
+    const QString copy = shippedRule(shippedRoot);
+    c.found = copy.isEmpty()
+        ? QStringLiteral("not installed: %1 is in none of %2").arg(kRuleName, folders.join(QStringLiteral(", ")))
+        : QStringLiteral("not installed where udev reads rules: only %1, which udev does not read").arg(copy);
+    c.fix = installRuleCommand(shippedRoot);
     return c;
 }
 
@@ -169,7 +232,7 @@ Check keyCapture(const QString &shippedRoot)
         c.fix = QStringLiteral("plug in the keyboard");
         break;
     case InputSourceStatus::Access::NotAccessible:
-        c.fix = kInstallRule + QStringLiteral(" && sudo udevadm trigger --subsystem-match=input --action=change");
+        c.fix = permissionFix(shippedRoot);
         break;
     case InputSourceStatus::Access::Failed:
     case InputSourceStatus::Access::Unknown:
@@ -236,7 +299,8 @@ QList<Check> runAll(const QString &shippedRoot, const QDBusConnection &bus, cons
                     const QVariantMap &programStatus)
 {
     const bool running = BusBackend::serviceRunning(bus);
-    return {keyboardPresent(shippedRoot), nodesAccessible(shippedRoot, running, programStatus), udevRule(),
+    return {keyboardPresent(shippedRoot), nodesAccessible(shippedRoot, running, programStatus),
+            udevRule(shippedRoot),
             keyCapture(shippedRoot), files(shippedRoot), service(bus, running, lockPath)};
 }
 

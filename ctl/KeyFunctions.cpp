@@ -1,6 +1,7 @@
 #include "KeyFunctions.h"
 
 #include "KeyCode.h"
+#include "KeyNames.h"
 
 #include <QRegularExpression>
 
@@ -104,9 +105,17 @@ CtlError resolve(const QString &given, const KeyNameMap &keys, const MacroSlots 
             return CtlError::none();
         }
     }
+    // "CapsLock" for "CAPS LOCK", "lctrl" for "L-CTRL".
+    const QString loose = keynames::normalised(name);
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        if (isStandardUsage(it.value()) && keynames::normalised(it.key()) == loose) {
+            *word = it.value();
+            return CtlError::none();
+        }
+    }
     const QString media = mediaKey(name);
     for (const Function &f : mediaFunctions()) {
-        if (f.name == media) {
+        if (f.name == media || keynames::normalised(f.name) == loose) {
             *word = f.code;
             return CtlError::none();
         }

@@ -32,8 +32,9 @@ using MacroSlots = QMap<QString, int>;
 QList<Function> all(const KeyNameMap &keys, const MacroSlots &macros);
 
 // The word a name stands for on a key whose own code is defaultWord.
-// Key names match exactly first, then ignoring case; media names ignore case
-// and take "-", "_" or spaces between words. NoSuchFunction when unknown.
+// Key names match exactly first, then ignoring case, then as
+// keynames::normalised() has them ("CapsLock"); media names ignore case and
+// take "-", "_", spaces or nothing between words. NoSuchFunction when unknown.
 CtlError resolve(const QString &name, const KeyNameMap &keys, const MacroSlots &macros,
                  quint16 defaultWord, quint16 *word);
 

@@ -5,6 +5,7 @@
 #include "CtlOutput.h"
 #include "DirectBackend.h"
 #include "Doctor.h"
+#include "HardwareDefinition.h"
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
@@ -74,10 +75,13 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("KORVAN_DEBUG"))
         qInstallMessageHandler(quietMessages);
 
-    const CtlArgs args = parseCtlArgs(app.arguments().mid(1));
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/modules");
+    // The profiles this keyboard has, as its hardware definition names them.
+    const int profileCount = readHwHeader(shipped).maxProfile;
+    const CtlArgs args = parseCtlArgs(app.arguments().mid(1), profileCount);
     jsonOutput = args.json;
     if (args.help) {
-        print(ctlUsage());
+        print(ctlUsage(profileCount));
         return kExitDone;
     }
     if (args.version) {
@@ -85,12 +89,14 @@ int main(int argc, char *argv[])
         return kExitDone;
     }
     if (!args.error.isEmpty()) {
-        report(CtlError::of(ctlerr::kBadValue, args.error));
-        std::fprintf(stderr, "\n%s", qPrintable(ctlUsage()));
+        std::fputs(qPrintable(ctlUsageError(args.error)), stderr);
+        if (jsonOutput) {
+            const QByteArray out = ctlout::json(ctlout::errorDocument(CtlError::of(ctlerr::kBadValue, args.error)));
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        }
         return kExitUsage;
     }
 
-    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/modules");
     const QString lockPath = SingleInstance(SingleInstance::defaultDirectory()).lockPath();
     const QString file = args.file.isEmpty() ? QString() : QFileInfo(args.file).absoluteFilePath();
     const QDBusConnection bus = QDBusConnection::sessionBus();
@@ -178,6 +184,16 @@ int main(int argc, char *argv[])
                                                                : backend->setLighting(args.lighting, &result);
         if (error.isError())
             return report(error);
+        if (args.command == CtlArgs::Command::LightingGet) {
+            // Without the keyboard the answer is what this computer keeps for
+            // the profile; a script and a reader are told so.
+            QVariantMap status;
+            const bool connected = !backend->status(&status).isError()
+                                   && status.value(QStringLiteral("connected")).toBool();
+            result.insert(QStringLiteral("connected"), connected);
+            if (!connected)
+                std::fprintf(stderr, "korvanctl: %s\n", qPrintable(ctlout::storedLightingNote(result, status)));
+        }
         printDocument(result, ctlout::lightingText(result));
         return kExitDone;
     case CtlArgs::Command::KeyGet:
@@ -188,16 +204,29 @@ int main(int argc, char *argv[])
             return report(error);
         printDocument(result, ctlout::keyText(result));
         return kExitDone;
+    case CtlArgs::Command::Keys:
     case CtlArgs::Command::Functions:
     case CtlArgs::Command::Macros: {
         QList<QVariantMap> list;
-        const bool functions = args.command == CtlArgs::Command::Functions;
-        error = functions ? backend->functions(&list) : backend->macros(&list);
+        QString name;
+        QString (*text)(const QVariantList &) = nullptr;
+        if (args.command == CtlArgs::Command::Keys) {
+            error = backend->keys(&list);
+            name = QStringLiteral("keys");
+            text = ctlout::keysText;
+        } else if (args.command == CtlArgs::Command::Functions) {
+            error = backend->functions(&list);
+            name = QStringLiteral("functions");
+            text = ctlout::functionsText;
+        } else {
+            error = backend->macros(&list);
+            name = QStringLiteral("macros");
+            text = ctlout::macrosText;
+        }
         if (error.isError())
             return report(error);
         const QVariantList items = listOf(list);
-        printDocument({{functions ? QStringLiteral("functions") : QStringLiteral("macros"), items}},
-                      functions ? ctlout::functionsText(items) : ctlout::macrosText(items));
+        printDocument({{name, items}}, text(items));
         return kExitDone;
     }
     case CtlArgs::Command::Watch: {

@@ -1,13 +1,30 @@
 #include "CommandLine.h"
 
+#include "HardwareDefinition.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace {
 
-void describe(QCommandLineParser &parser)
+// The keyboard's profiles as the hardware definition beside the executable
+// names them; 0 when it cannot be read. Asked before any application object
+// exists, so the executable's place comes from the kernel.
+int profileCount()
+{
+    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    return readHwHeader(exe.absolutePath() + QStringLiteral("/modules")).maxProfile;
+}
+
+QString profileRange(int count)
+{
+    return count == 1 ? QStringLiteral("1") : QStringLiteral("1 to %1").arg(count);
+}
+
+void describe(QCommandLineParser &parser, int profiles)
 {
     parser.setApplicationDescription(
         QStringLiteral("Configuration utility of the Korvan Gaming Keyboard."));
@@ -16,9 +33,11 @@ void describe(QCommandLineParser &parser)
     parser.addOption(QCommandLineOption(
         QStringLiteral("background"),
         QStringLiteral("Start hidden in the tray (minimised where there is no tray), as at login.")));
-    parser.addOption(QCommandLineOption(QStringLiteral("profile"),
-                                        QStringLiteral("Make on-board profile N (1 to 10) the active one."),
-                                        QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("profile"),
+        profiles > 0 ? QStringLiteral("Make on-board profile N (%1) the active one.").arg(profileRange(profiles))
+                     : QStringLiteral("Make on-board profile N the active one."),
+        QStringLiteral("N")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("input-source"),
         QStringLiteral("Where keys typed in other programs are read from: x11 (XInput2) or "
@@ -51,8 +70,9 @@ std::optional<int> answerCommandLine(int &argc, char **argv, StartOptions *start
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
+    const int profiles = profileCount();
     QCommandLineParser parser;
-    describe(parser);
+    describe(parser, profiles);
     bool parsed = parser.parse(arguments);
     if (parsed && parser.isSet(QStringLiteral("input-source"))) {
         const QString source = parser.value(QStringLiteral("input-source"));
@@ -71,9 +91,11 @@ std::optional<int> answerCommandLine(int &argc, char **argv, StartOptions *start
     if (parsed && parser.isSet(QStringLiteral("profile"))) {
         bool ok = false;
         profile = parser.value(QStringLiteral("profile")).toInt(&ok);
-        if (!ok || profile < 1 || profile > 10) {
-            badValue = QStringLiteral("--profile takes a number from 1 to 10, not '%1'.")
-                           .arg(parser.value(QStringLiteral("profile")));
+        // Without a readable definition the start itself says there is no such profile.
+        const int last = profiles > 0 ? profiles : kMaxProfiles;
+        if (!ok || profile < 1 || profile > last) {
+            badValue = QStringLiteral("--profile takes a number from %1, not '%2'.")
+                           .arg(profileRange(last), parser.value(QStringLiteral("profile")));
             parsed = false;
         }
     }
@@ -105,7 +127,7 @@ QString requestedInputSource(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    describe(parser);
+    describe(parser, 0);
     if (!parser.parse(arguments))
         return QString();
     return parser.value(QStringLiteral("input-source"));

@@ -221,6 +221,15 @@ QVariantMap Config1Adaptor::SetKey(uint profile, const QString &keyName, const Q
     return {};
 }
 
+QList<QVariantMap> Config1Adaptor::ListKeys()
+{
+    service->answerNow([this](QVariant *result) {
+        *result = QVariant::fromValue(configops::listKeys(service->target()));
+        return CtlError::none();
+    });
+    return {};
+}
+
 QList<QVariantMap> Config1Adaptor::ListFunctions()
 {
     service->answerNow([this](QVariant *result) {

@@ -77,6 +77,7 @@ public slots:
     QVariantMap SetKey(uint profile, const QString &keyName, const QString &function);
     QVariantMap SetKey(uint profile, const QString &keyName, const QString &function,
                        const QVariantMap &options);
+    QList<QVariantMap> ListKeys();
     QList<QVariantMap> ListFunctions();
     QList<QVariantMap> ListMacros();
 

@@ -116,8 +116,12 @@ int main(int argc, char *argv[])
                 running.call(QStringLiteral("ActivateAction"), QStringLiteral("profile"),
                              QVariantList{QVariant::fromValue(QDBusVariant(uint(start.profile)))}, QVariantMap());
             }
-            if (instance.activateRunning())
+            if (instance.activateRunning()) {
+                // Started from a terminal or a script, the start would
+                // otherwise end without a word.
+                std::printf("korvan-config is already running; its window was raised.\n");
                 return 0;
+            }
             // It may have ended meanwhile.
             if (!instance.claim()) {
                 std::fprintf(stderr, "korvan-config: another copy holds %s but does not answer\n",

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line is answered without a window system: no display is given,
-# so a program that tried to open its window would fail instead.
+# so a program that tried to open its window would fail instead. The profile
+# range is the shipped hardware definition's (five profiles).
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
 
@@ -14,8 +15,10 @@ cases=(
   "--no-such-option|2|err|Unknown option 'no-such-option'"
   "-x|2|err|Usage:"
   "stray-argument|2|err|Unexpected argument 'stray-argument'"
-  "--profile 0|2|err|--profile takes a number from 1 to 10, not '0'"
-  "--profile two|2|err|--profile takes a number from 1 to 10"
+  "--profile 0|2|err|--profile takes a number from 1 to 5, not '0'"
+  "--profile two|2|err|--profile takes a number from 1 to 5"
+  "--profile 6|2|err|--profile takes a number from 1 to 5, not '6'"
+  "--help|0|out|profile N (1 to 5) the active one"
   "--profile|2|err|Missing value after '--profile'"
   "--help|0|out|--background"
   "--help|0|out|--input-source <x11|evdev>"

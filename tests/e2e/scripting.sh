@@ -27,8 +27,40 @@ print(",".join(str(int(b, 16)) for b in led))' "$1"
 json_get() { python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(eval(sys.argv[2], {}, {"d": d}))' "$@"; }
 
 # ---- no program: the command line opens the keyboard itself -------------------
-ctl_rc 2 --no-such-option status
-grep -q "unknown option '--no-such-option'" "$work/err" || fail "no word on the unknown option"
+# A usage error is one line that points at the help.
+for bad in "--no-such-option status|unknown option '--no-such-option'" "profile 6|from 1 to 5, not '6'" \
+           "frobnicate|unknown command 'frobnicate'"; do
+  IFS='|' read -r args said <<<"$bad"
+  # shellcheck disable=SC2086
+  ctl_rc 2 $args
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$said.*; see korvanctl --help$" "$work/err" \
+    || { cat "$work/err"; fail "korvanctl $args: not one line with '$said' and the help"; }
+done
+ctl_rc 0 --help
+grep -q "N is a profile, 1 to 5 on this keyboard" "$work/out" || fail "--help does not give the keyboard's profiles"
+! grep -q "1 to 10" "$work/out" || fail "--help still says 1 to 10"
+
+# Keys by name: the list, and any of a key's names in any case.
+ctl_rc 0 keys
+grep -qE "^Caps +Caps +CAPS LOCK" "$work/out" || { cat "$work/out"; fail "keys does not list Caps with CAPS LOCK"; }
+for name in CapsLock caps "CAPS LOCK"; do
+  ctl_rc 0 --json key get "$name"
+  [ "$(json_get "$work/out" 'd["key"]')" = Caps ] || fail "key get $name: $(cat "$work/out")"
+done
+
+# Without the keyboard (hidapi itself, not the simulated one): status says
+# so (exit 3), lighting get answers from the stored profile and says that it does.
+bare_rc() {
+  local want=$1 rc=0; shift
+  "$work/app/korvanctl" "$@" >"$work/out" 2>"$work/err" || rc=$?
+  [ "$rc" -eq "$want" ] || { cat "$work/out" "$work/err"; fail "korvanctl $* without a keyboard: exit $rc, not $want"; }
+}
+bare_rc 3 status
+grep -q "^keyboard: Keyboard not found" "$work/out" || { cat "$work/out"; fail "status does not say the keyboard is missing"; }
+bare_rc 0 --json lighting get
+[ "$(json_get "$work/out" 'd["connected"]')" = False ] || fail "lighting get: $(cat "$work/out")"
+grep -q "no keyboard connected; this is the lighting stored for profile 1" "$work/err" \
+  || { cat "$work/err"; fail "lighting get does not say it reads the stored profile"; }
 ctl_rc 0 --json status
 [ "$(json_get "$work/out" 'd["via"]')" = direct ] || fail "went elsewhere than the keyboard: $(cat "$work/out")"
 
@@ -136,6 +168,9 @@ for slot in (0, 1, 47, 49):   # the other keys as the profile holds them
 PY
 ctl_rc 0 --json key get a
 [ "$(json_get "$work/out" 'd["function"]')" = MUTE ] || fail "key get: $(cat "$work/out")"
+ctl_rc 0 --json keys
+[ "$(json_get "$work/out" '[k["aliases"] for k in d["keys"] if k["name"] == "Caps"]')" = "[['CAPS LOCK']]" ] \
+  || fail "keys over D-Bus: $(cat "$work/out")"
 
 # watch prints a line when the keyboard announces a lighting change.
 ctl --json watch >"$work/watch" 2>"$work/watch.err" &
@@ -161,6 +196,9 @@ for name in ("keyboard", "permissions", "dbus", "files", "key-capture"):
     assert checks[name]["ok"] and not checks[name]["fix"], checks[name]
 rule = checks["udev-rule"]
 assert rule["ok"] or "udevadm" in rule["fix"], rule
+# Where it is installed on this machine, or that it is not; never the source tree.
+assert rule["found"].startswith("installed: /" if rule["ok"] else "not installed"), rule
+assert "dist/linux" not in rule["found"] + rule["fix"], rule
 PY
 
 # The keyboard goes: exit 3, and a sentence that says so.
@@ -168,6 +206,11 @@ simctl unplug >/dev/null
 for _ in $(seq 1 100); do grep -q "Keyboard not found" "$work/app.log" && break; sleep 0.1; done
 ctl_rc 3 profile 1
 grep -q "Keyboard not found" "$work/err" || fail "no word on the missing keyboard: $(cat "$work/err")"
+ctl_rc 3 status
+grep -q "^keyboard: Keyboard not found" "$work/out" || { cat "$work/out"; fail "status over D-Bus: $(cat "$work/out")"; }
+ctl_rc 0 lighting get
+grep -q "no keyboard connected; this is the lighting stored for profile 3" "$work/err" \
+  || { cat "$work/err"; fail "lighting get over D-Bus does not say it reads the stored profile"; }
 # A reset without the keyboard is refused before the file changes.
 cp "$work/app/modules/setting/p1.bin" "$work/p1.before"
 ctl_rc 3 reset 1

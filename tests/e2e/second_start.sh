@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# One copy at a time: a second start raises the running window and ends (0)
-# without touching the keyboard; after the first copy is killed (its lock
+# One copy at a time: a second start raises the running window, says so and
+# ends (0) without touching the keyboard; after the first copy is killed (its lock
 # left behind), the next start runs.
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
@@ -40,6 +40,8 @@ rc=0
 QT_QPA_PLATFORM=xcb timeout 30 "$app_exe" >"$work/second.log" 2>&1 || rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/second.log"; fail "second start ended with $rc"; }
 ! grep -q 'Keyboard' "$work/second.log" || fail "the second start scanned for the keyboard"
+grep -qx "korvan-config is already running; its window was raised." "$work/second.log" \
+  || { cat "$work/second.log"; fail "the second start did not say what it did"; }
 for _ in $(seq 1 50); do above "$wid" "$cover" && break; sleep 0.1; done
 above "$wid" "$cover" || fail "the running window was not raised"
 [ "$(xdotool search --onlyvisible --name '^Korvan Gaming Keyboard$' | wc -l)" -eq 1 ] || fail "a second window"

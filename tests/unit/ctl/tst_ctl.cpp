@@ -3,14 +3,19 @@
 #include "CtlArgs.h"
 #include "CtlErrors.h"
 #include "CtlLighting.h"
+#include "Doctor.h"
 #include "HardwareDefinition.h"
 #include "KeyFunctions.h"
+#include "KeyNames.h"
 #include "ProfileHistory.h"
 #include "ProfileStore.h"
 #include "ProfileWriter.h"
 #include "TempModules.h"
 #include "UnsentAreas.h"
 
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <linux/capability.h>
@@ -18,6 +23,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 Q_DECLARE_METATYPE(CtlArgs::Command)
@@ -118,12 +124,20 @@ class TestCtl : public QObject
 private slots:
     void arguments_data();
     void arguments();
+    void profileRangeIsTheKeyboards_data();
+    void profileRangeIsTheKeyboards();
+    void usageErrorIsOneLine();
     void exitCodes();
     void lightingChanges_data();
     void lightingChanges();
     void lightingReadsWhatItWrites();
     void keyFunctions_data();
     void keyFunctions();
+    void keyNames_data();
+    void keyNames();
+    void everyKeyOfTheLayoutHasItsOwnNames();
+    void udevRule_data();
+    void udevRule();
     void setKeySendsTheWholeMatrix();
     void operationsRefuseBeforeTouchingAnything_data();
     void operationsRefuseBeforeTouchingAnything();
@@ -158,13 +172,14 @@ void TestCtl::arguments_data()
     row("profile set", {"profile", "2"}, C::Profile, false, "2");
     row("export", {"export", "3", "out.pf"}, C::Export, false, "3 out.pf");
     row("import", {"import", "1", "in.pf"}, C::Import, false, "1 in.pf");
-    row("reset", {"reset", "10"}, C::Reset, false, "10");
+    row("reset", {"reset", "5"}, C::Reset, false, "5");
     row("lighting get", {"lighting", "get"}, C::LightingGet, false, "");
     row("lighting set", {"lighting", "set", "--effect", "wave", "--brightness=3", "--color", "#FF0000"},
         C::LightingSet, false, "brightness,color,effect");
     row("key get", {"key", "get", "A"}, C::KeyGet, false, "A");
     row("key set", {"key", "set", "A", "MUTE"}, C::KeySet, false, "A=MUTE");
     row("key set with dash name", {"key", "set", "--", "A", "-"}, C::KeySet, false, "A=-");
+    row("keys", {"keys"}, C::Keys, false, "");
     row("functions", {"functions"}, C::Functions, false, "");
     row("macros", {"macros", "--json"}, C::Macros, true, "");
     row("watch", {"watch"}, C::Watch, false, "");
@@ -174,7 +189,9 @@ void TestCtl::arguments_data()
     row("unknown option", {"--bogus", "status"}, C::None, false, "");
     row("unknown command", {"frobnicate"}, C::None, false, "");
     row("profile 0", {"profile", "0"}, C::None, false, "");
-    row("profile 11", {"profile", "11"}, C::None, false, "");
+    row("profile 6 of 5", {"profile", "6"}, C::None, false, "");
+    row("reset 10 of 5", {"reset", "10"}, C::None, false, "");
+    row("keys with extra", {"keys", "A"}, C::None, false, "");
     row("profile word", {"profile", "two"}, C::None, false, "");
     row("export without file", {"export", "1"}, C::None, false, "");
     row("status with extra", {"status", "now"}, C::None, false, "");
@@ -191,7 +208,7 @@ void TestCtl::arguments()
     QFETCH(CtlArgs::Command, command);
     QFETCH(bool, json);
     QFETCH(QString, detail);
-    const CtlArgs a = parseCtlArgs(args);
+    const CtlArgs a = parseCtlArgs(args, 5);
     QCOMPARE(a.command, command);
     if (command == CtlArgs::Command::None) {
         QVERIFY(!a.error.isEmpty());
@@ -221,6 +238,46 @@ void TestCtl::arguments()
     default:
         break;
     }
+}
+
+void TestCtl::profileRangeIsTheKeyboards_data()
+{
+    QTest::addColumn<int>("count");   // as the hardware definition gives it; 0: unreadable
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("said");   // in the error and in --help
+    QTest::newRow("5: last") << 5 << "5" << true << "1 to 5";
+    QTest::newRow("5: one more") << 5 << "6" << false << "1 to 5";
+    QTest::newRow("3: 4") << 3 << "4" << false << "1 to 3";
+    QTest::newRow("one profile") << 1 << "2" << false << "from 1,";
+    QTest::newRow("unreadable: the operations decide") << 0 << "7" << true << "cannot be read";
+}
+
+void TestCtl::profileRangeIsTheKeyboards()
+{
+    QFETCH(int, count);
+    QFETCH(QString, profile);
+    QFETCH(bool, taken);
+    QFETCH(QString, said);
+    for (const QStringList &args : {QStringList{"profile", profile}, QStringList{"export", profile, "f.pf"}}) {
+        const CtlArgs a = parseCtlArgs(args, count);
+        QCOMPARE(a.error.isEmpty(), taken);
+        if (!taken)
+            QVERIFY2(a.error.contains(said), qPrintable(a.error));
+    }
+    if (count != 1)
+        QVERIFY2(ctlUsage(count).contains(said), qPrintable(ctlUsage(count)));
+    QVERIFY(!ctlUsage(count).contains(QLatin1String("1 to 10")));
+}
+
+void TestCtl::usageErrorIsOneLine()
+{
+    const CtlArgs a = parseCtlArgs({QStringLiteral("--bad\nvalue"), QStringLiteral("status")}, 5);
+    QCOMPARE(a.command, CtlArgs::Command::None);
+    const QString line = ctlUsageError(a.error);
+    QCOMPARE(line.count(QLatin1Char('\n')), 1);
+    QVERIFY(line.endsWith(QLatin1String("; see korvanctl --help\n")));
+    QVERIFY2(line.startsWith(QLatin1String("korvanctl: unknown option '--bad")), qPrintable(line));
 }
 
 void TestCtl::exitCodes()
@@ -346,6 +403,9 @@ void TestCtl::keyFunctions_data()
     QTest::newRow("unknown") << "TELEPORT" << -1 << "";
     QTest::newRow("macro unknown") << "MACRO:nope" << -1 << "";
     QTest::newRow("mouse is no key") << "MS-L" << -1 << "";
+    QTest::newRow("key without its space") << "CapsLock" << 0x39 << "CAPS LOCK";
+    QTest::newRow("key with underscore") << "caps_lock" << 0x39 << "CAPS LOCK";
+    QTest::newRow("media run together") << "PlayPause" << 0x30CD << "PLAY-PAUSE";
 }
 
 void TestCtl::keyFunctions()
@@ -353,7 +413,7 @@ void TestCtl::keyFunctions()
     QFETCH(QString, name);
     QFETCH(int, word);
     QFETCH(QString, back);
-    const KeyNameMap keys{{"A", 0x04}, {"ESC", 0x29}, {"TAB", 0x2B}, {"MS-L", 0xF0}};
+    const KeyNameMap keys{{"A", 0x04}, {"ESC", 0x29}, {"TAB", 0x2B}, {"CAPS LOCK", 0x39}, {"MS-L", 0xF0}};
     const keyfunc::MacroSlots macros{{"Macro. 002", 1}, {"Macro. 003", 2}};
     quint16 got = 0xFFFF;
     const CtlError e = keyfunc::resolve(name, keys, macros, 0x2B, &got);
@@ -364,6 +424,151 @@ void TestCtl::keyFunctions()
     QVERIFY2(!e.isError(), qPrintable(e.message));
     QCOMPARE(int(got), word);
     QCOMPARE(keyfunc::nameOf(got, keys, macros), back);
+}
+
+// The shipped layout: keys by what is printed on them, by their function in
+// the key-code table, by common names, in any case and spelling.
+void TestCtl::keyNames_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("key");   // the name it is reported by; empty: none
+    QTest::newRow("printed") << "Caps" << "Caps";
+    QTest::newRow("printed, any case") << "caps" << "Caps";
+    QTest::newRow("table name") << "CAPS LOCK" << "Caps";
+    QTest::newRow("run together") << "CapsLock" << "Caps";
+    QTest::newRow("underscore") << "caps_lock" << "Caps";
+    QTest::newRow("common name") << "Escape" << "Esc";
+    QTest::newRow("common name run together") << "PageUp" << "PgUp";
+    QTest::newRow("shared print: the first") << "Shift" << "Shift";
+    QTest::newRow("the other by its function") << "rshift" << "R-SHIFT";
+    QTest::newRow("the other by a common name") << "Right Shift" << "R-SHIFT";
+    QTest::newRow("main block slash") << "/" << "/";
+    QTest::newRow("pad slash") << "num /" << "NUM /";
+    QTest::newRow("main block 7") << "7" << "7";
+    QTest::newRow("pad 7") << "Num7" << "NUM 7";
+    QTest::newRow("pad enter") << "num enter" << "NUM ENTER";
+    QTest::newRow("minus is not the pad's") << "-" << "-";
+    QTest::newRow("unknown") << "Hyper" << "";
+    QTest::newRow("empty") << "  " << "";
+    QTest::newRow("no such matrix") << "#999" << "";
+}
+
+void TestCtl::keyNames()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, key);
+    Tree tree;
+    RecordingTarget t(tree);
+    QVariantMap out;
+    const CtlError e = configops::getKey(t, 0, given, &out);
+    if (key.isEmpty()) {
+        QCOMPARE(e.name, QString::fromLatin1(ctlerr::kNoSuchKey));
+        QVERIFY2(e.message.contains(QLatin1String("korvanctl keys")), qPrintable(e.message));
+        return;
+    }
+    QVERIFY2(!e.isError(), qPrintable(e.message));
+    QCOMPARE(out.value(QStringLiteral("key")).toString(), key);
+}
+
+// What `korvanctl keys` lists reaches each key, and only that key.
+void TestCtl::everyKeyOfTheLayoutHasItsOwnNames()
+{
+    Tree tree;
+    RecordingTarget t(tree);
+    const QList<QVariantMap> keys = configops::listKeys(t);
+    QCOMPARE(keys.size(), readHwDefinition(tree.root(), 0).value(0).toInt());
+    QSet<int> matrices;
+    QSet<QString> names;
+    for (const QVariantMap &k : keys) {
+        const int matrix = k.value(QStringLiteral("matrix")).toInt();
+        const QString name = k.value(QStringLiteral("name")).toString();
+        QVERIFY2(!matrices.contains(matrix), qPrintable(name));
+        matrices << matrix;
+        QVERIFY2(!name.startsWith(QLatin1Char('#')), qPrintable(QStringLiteral("no name reaches matrix %1").arg(matrix)));
+        for (const QString &n : QStringList{name} + k.value(QStringLiteral("aliases")).toStringList()) {
+            QVERIFY2(!names.contains(keynames::normalised(n)), qPrintable(n));
+            names << keynames::normalised(n);
+            QVariantMap out;
+            QVERIFY2(!configops::getKey(t, 0, n, &out).isError(), qPrintable(n));
+            QCOMPARE(out.value(QStringLiteral("matrix")).toInt(), matrix);
+            QCOMPARE(out.value(QStringLiteral("key")).toString(), name);
+        }
+    }
+    const auto caps = std::find_if(keys.cbegin(), keys.cend(), [](const QVariantMap &k) {
+        return k.value(QStringLiteral("name")).toString() == QLatin1String("Caps");
+    });
+    QVERIFY(caps != keys.cend());
+    QVERIFY(caps->value(QStringLiteral("aliases")).toStringList().contains(QStringLiteral("CAPS LOCK")));
+}
+
+// ---- doctor -----------------------------------------------------------------------
+
+void TestCtl::udevRule_data()
+{
+    QTest::addColumn<QString>("installed");   // "", "granting", "without-tag"
+    QTest::addColumn<bool>("shippedCopy");    // an install beside the program's folder
+    QTest::newRow("installed") << "granting" << false;
+    QTest::newRow("installed without the tag") << "without-tag" << true;
+    QTest::newRow("only beside the program") << "" << true;
+    QTest::newRow("nowhere") << "" << false;
+}
+
+void TestCtl::udevRule()
+{
+    QFETCH(QString, installed);
+    QFETCH(bool, shippedCopy);
+    QTemporaryDir root;
+    const QString etc = root.filePath(QStringLiteral("etc/udev/rules.d"));
+    const QString lib = root.filePath(QStringLiteral("usr/lib/udev/rules.d"));
+    const QString prefix = root.filePath(QStringLiteral("opt/korvan"));
+    const QString shipped = prefix + QStringLiteral("/lib/korvan-config/modules");
+    for (const QString &dir : {etc, lib, shipped, prefix + QStringLiteral("/lib/udev/rules.d")})
+        QVERIFY(QDir().mkpath(dir));
+    const QString name = QStringLiteral("70-korvan-keyboard.rules");
+    auto write = [](const QString &path, const QByteArray &text) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    if (installed == QLatin1String("granting"))
+        write(lib + QLatin1Char('/') + name, doctor::ruleText().toUtf8());
+    else if (!installed.isEmpty())
+        write(lib + QLatin1Char('/') + name, "KERNEL==\"hidraw*\", MODE=\"0600\"\n");
+    const QString copy = prefix + QStringLiteral("/lib/udev/rules.d/") + name;
+    if (shippedCopy)
+        write(copy, doctor::ruleText().toUtf8());
+
+    const doctor::Check c = doctor::udevRule(shipped, {etc, lib});
+    QCOMPARE(c.ok, installed == QLatin1String("granting"));
+    if (!installed.isEmpty())
+        QVERIFY2(c.found.contains(lib + QLatin1Char('/') + name), qPrintable(c.found));
+    else
+        QVERIFY2(c.found.startsWith(QLatin1String("not installed")), qPrintable(c.found));
+    QVERIFY2(!c.found.contains(QLatin1String("dist/linux")) && !c.fix.contains(QLatin1String("dist/linux")),
+             qPrintable(c.found + c.fix));
+    if (c.ok) {
+        QVERIFY(c.fix.isEmpty());
+        return;
+    }
+    QVERIFY2(c.fix.contains(QLatin1String("/etc/udev/rules.d")) && c.fix.contains(QLatin1String("udevadm trigger")),
+             qPrintable(c.fix));
+    if (shippedCopy) {
+        QVERIFY2(c.fix.startsWith(QStringLiteral("sudo install -m 644 '%1' /etc/udev/rules.d/").arg(copy)),
+                 qPrintable(c.fix));
+        return;
+    }
+    // The command's first part writes the rule's lines as the program has them.
+    const QString print = c.fix.left(c.fix.indexOf(QLatin1String(" | sudo tee ")));
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), print});
+    QVERIFY(sh.waitForFinished());
+    QByteArray expected;
+    for (const QByteArray &line : doctor::ruleText().toUtf8().split('\n')) {
+        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+            expected += line + '\n';
+    }
+    QVERIFY(expected.contains("TAG+=\"uaccess\""));
+    QCOMPARE(sh.readAllStandardOutput(), expected);
 }
 
 // ---- the operations -------------------------------------------------------------
