@@ -314,6 +314,75 @@ Item {
             }
         }
         onIsGlobalSettingSelectChanged: upItem.isGlobalSettingSelect ? globalPanel.show() : globalPanel.close()
+
+        // The settings panel slides in over the left of the window (in the bar's
+        // slot, so that Tab reaches it from the gear).
+        Item {
+            id: globalPanel
+            objectName: "globalPanel"
+            x: 5
+            y: 27
+            width: 340
+            height: 420
+            clip: true
+            visible: false
+
+            property real contentX: 340
+
+            function show() {
+                if (panelClosing.running) {
+                    finishClosing()
+                    show()
+                } else if (panelOpening.running) {
+                    panelOpening.complete()
+                } else {
+                    visible = true
+                    panelOpening.restart()
+                }
+            }
+
+            function close() {
+                if (panelClosing.running) {
+                    finishClosing()
+                } else if (panelOpening.running) {
+                    panelOpening.complete()
+                    close()
+                } else {
+                    panelClosing.restart()
+                }
+            }
+
+            function hide() { visible = false }
+
+            function finishClosing() {
+                panelClosing.stop()
+                contentX = 340
+                visible = false
+            }
+
+            Page_Globalsetting {
+                id: _Page_Globalsetting
+                objectName: "_Page_Globalsetting"
+                x: globalPanel.contentX
+                onSkinChosen: mainIten.setSkin()
+                onLanguageChosen: function (code) { mainIten.translateStrings(code) }
+                onCloseRequested: upItem.isGlobalSettingSelect = false
+            }
+
+            NumberAnimation {
+                id: panelOpening
+                target: globalPanel; property: "contentX"; from: 340; to: 0
+                duration: Look.animationSpeed * 0.8; easing.type: Easing.OutCubic
+            }
+            SequentialAnimation {
+                id: panelClosing
+                NumberAnimation {
+                    target: globalPanel; property: "contentX"; from: 0; to: 340
+                    duration: Look.animationSpeed * 0.8; easing.type: Easing.OutCubic
+                }
+                ScriptAction { script: globalPanel.hide() }
+            }
+        }
     }
 
     Image {
@@ -323,74 +392,6 @@ Item {
         y: 270
         opacity: 0
         source: Look.skinPath + "frame/web_0.png"
-    }
-
-    // The settings panel slides in over the left of the window.
-    Item {
-        id: globalPanel
-        objectName: "globalPanel"
-        x: 5
-        y: 27
-        width: 340
-        height: 420
-        clip: true
-        visible: false
-
-        property real contentX: 340
-
-        function show() {
-            if (panelClosing.running) {
-                finishClosing()
-                show()
-            } else if (panelOpening.running) {
-                panelOpening.complete()
-            } else {
-                visible = true
-                panelOpening.restart()
-            }
-        }
-
-        function close() {
-            if (panelClosing.running) {
-                finishClosing()
-            } else if (panelOpening.running) {
-                panelOpening.complete()
-                close()
-            } else {
-                panelClosing.restart()
-            }
-        }
-
-        function hide() { visible = false }
-
-        function finishClosing() {
-            panelClosing.stop()
-            contentX = 340
-            visible = false
-        }
-
-        Page_Globalsetting {
-            id: _Page_Globalsetting
-            objectName: "_Page_Globalsetting"
-            x: globalPanel.contentX
-            onSkinChosen: mainIten.setSkin()
-            onLanguageChosen: function (code) { mainIten.translateStrings(code) }
-            onCloseRequested: upItem.isGlobalSettingSelect = false
-        }
-
-        NumberAnimation {
-            id: panelOpening
-            target: globalPanel; property: "contentX"; from: 340; to: 0
-            duration: Look.animationSpeed * 0.8; easing.type: Easing.OutCubic
-        }
-        SequentialAnimation {
-            id: panelClosing
-            NumberAnimation {
-                target: globalPanel; property: "contentX"; from: 0; to: 340
-                duration: Look.animationSpeed * 0.8; easing.type: Easing.OutCubic
-            }
-            ScriptAction { script: globalPanel.hide() }
-        }
     }
 
     FirstStartGuide {

@@ -25,6 +25,16 @@ TestCase {
 
     property var scene: loader.item
 
+    QtObject {
+        id: focusCheck
+        function inside(item, container) {
+            for (var p = item; p; p = p.parent)
+                if (p === container)
+                    return true
+            return false
+        }
+    }
+
     function findByName(item, name) {
         if (item.objectName === name)
             return item
@@ -261,6 +271,29 @@ TestCase {
         tryCompare(panel, "visible", false, 2000)
         compare(child("downItem").opacity, 1.0)
         verify(child("pageContainer").enabled)
+    }
+
+    // While the panel is open, Tab from the gear goes into it, and leaving
+    // it reaches minimise: the top bar's other buttons do not come first.
+    function test_settingsPanelComesNextInTabOrder() {
+        var up = child("upItem")
+        var panel = child("globalPanel")
+        mouseClick(child("btnSetting"))
+        tryCompare(panel, "contentX", 0, 2000)
+        child("btnSetting").forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        var first = test.Window.activeFocusItem
+        verify(focusCheck.inside(first, panel), "Tab from the gear reached " + first.objectName)
+        var last = first
+        for (var n = 0; n < 60 && focusCheck.inside(test.Window.activeFocusItem, panel); ++n) {
+            last = test.Window.activeFocusItem
+            keyClick(Qt.Key_Tab)
+        }
+        compare(test.Window.activeFocusItem.objectName, "btnMinimize")
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        compare(test.Window.activeFocusItem, last)
+        up.isGlobalSettingSelect = false
+        tryCompare(panel, "visible", false, 2000)
     }
 
     function test_profileSwitchSendsItAndRereadsTheLighting() {

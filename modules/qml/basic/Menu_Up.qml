@@ -51,6 +51,11 @@ Item {
         }
     }
 
+    // What opens from the gear (the settings panel): declared here, it comes
+    // between the gear and minimise in Tab order, before what it covers.
+    default property alias overlays: overlaySlot.data
+    Item { id: overlaySlot }
+
     Row {
         anchors.right: parent.right
         anchors.rightMargin: 14
