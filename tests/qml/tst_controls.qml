@@ -143,6 +143,40 @@ SceneTestCase {
         slider.isLight_Speed = false
     }
 
+    // Back to 0: a click on the only lit segment, or Home and Left by
+    // keyboard, where the slider's minimum is 0.
+    function test_slider_downToZero_data() {
+        return [
+            { tag: "click on the only lit one", from: 1, min: 0, act: "click", x: 20, index: 0 },
+            { tag: "click on it, minimum 1", from: 1, min: 1, act: "click", x: 20, index: 1 },
+            { tag: "click on the first of two", from: 2, min: 0, act: "click", x: 20, index: 1 },
+            { tag: "press on it, release on the next", from: 1, min: 0, act: "drag", x: 50, index: 2 },
+            { tag: "Home", from: 3, min: 0, act: Qt.Key_Home, index: 0 },
+            { tag: "Home, minimum 1", from: 3, min: 1, act: Qt.Key_Home, index: 1 },
+            { tag: "Left from 1", from: 1, min: 0, act: Qt.Key_Left, index: 0 },
+            { tag: "End", from: 1, min: 0, act: Qt.Key_End, index: 4 }
+        ]
+    }
+
+    function test_slider_downToZero(data) {
+        slider.isLight_Speed = true
+        slider.minIndex = data.min
+        slider.setCurIndex(data.from)
+        sliderSpy.clear()
+        if (data.act === "click" || data.act === "drag") {
+            mousePress(slider, 20, 10)
+            mouseMove(slider, data.x, 10)
+            compare(litSegments(slider, 4).length, data.index, "while pressed")
+            mouseRelease(slider, data.x, 10)
+        } else {
+            slider.forceActiveFocus()
+            keyClick(data.act)
+        }
+        compare(slider.getCurIndex(), data.index)
+        compare(sliderSpy.count, data.index === data.from ? (data.act === "click" ? 1 : 0) : 1)
+        slider.isLight_Speed = false
+    }
+
     function test_slider_segmentsFollowIndexAndPointer() {
         slider.minIndex = 0
         slider.isLight_Speed = false

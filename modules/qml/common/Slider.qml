@@ -4,7 +4,8 @@ import ".."
 
 // Segment slider. The index is taken on release: the segment under the
 // pointer and all left of it light up. A gap counts for the segment to its
-// left, the pixel left of the first segment for none.
+// left, a release left of the first segment for none, and so does a click on
+// the only lit segment (where the slider goes down to 0).
 Item {
     id: _Slider
 
@@ -23,6 +24,21 @@ Item {
         return Math.max(minIndex, Math.ceil(px / pitch))
     }
 
+    // What a release at x gives after a press at pressX.
+    function releaseIndex(pressX, x) {
+        var index = indexAt(x)
+        if (index === 1 && currentIndex === 1 && minIndex === 0 && indexAt(pressX) === 1)
+            return 0
+        return index
+    }
+
+    function setByUser(index) {
+        if (index === currentIndex)
+            return
+        currentIndex = index
+        sliderClicked(index)
+    }
+
     readonly property int segments: isLight_Speed ? 4 : 7
     readonly property int pitch: isLight_Speed ? 35 : 20
     readonly property int segmentWidth: isLight_Speed ? 34 : 18
@@ -30,11 +46,7 @@ Item {
 
     // The arrows step one segment; the page names the slider.
     function stepBy(d) {
-        var i = Math.max(minIndex, Math.min(segments, currentIndex + d))
-        if (i === currentIndex)
-            return
-        currentIndex = i
-        sliderClicked(i)
+        setByUser(Math.max(minIndex, Math.min(segments, currentIndex + d)))
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
@@ -46,6 +58,9 @@ Item {
         if (d !== 0) {
             event.accepted = true
             stepBy(d)
+        } else if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+            event.accepted = true
+            setByUser(event.key === Qt.Key_Home ? minIndex : segments)
         }
     }
 
@@ -63,7 +78,7 @@ Item {
             required property int index
             objectName: "segment" + index
             // While pressed, what the release there would give.
-            readonly property bool lit: (area.pressed ? _Slider.indexAt(area.mouseX)
+            readonly property bool lit: (area.pressed ? _Slider.releaseIndex(area.pressX, area.mouseX)
                                                       : _Slider.currentIndex) >= index + 1
             x: 1 + index * _Slider.pitch
             y: 3
@@ -76,8 +91,10 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
+        property real pressX: 0
+        onPressed: function (mouse) { pressX = mouse.x }
         onReleased: function (mouse) {
-            var index = _Slider.indexAt(mouse.x)
+            var index = _Slider.releaseIndex(pressX, mouse.x)
             _Slider.currentIndex = index
             _Slider.sliderClicked(index)
         }
