@@ -35,6 +35,16 @@ QString runFileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QStri
     return dialog.selectedFiles().constFirst();
 }
 
+// The question itself leads the box as well as its title bar, which some
+// desktops do not show on dialogs.
+void askIn(QMessageBox &box, const QString &title, const QString &text)
+{
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(title);
+    box.setInformativeText(text);
+}
+
 } // namespace
 
 QString DialogSeam::openFile(QWidget *parent, const QString &caption, const QString &dir,
@@ -57,7 +67,8 @@ void DialogSeam::warning(const QString &title, const QString &text)
 bool DialogSeam::confirm(QWidget *parent, const QString &title, const QString &text,
                          const QString &action, const QString &cancel)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Question, title, QString(), QMessageBox::NoButton);
+    askIn(box, title, text);
     QPushButton *yes = box.addButton(action, QMessageBox::AcceptRole);
     QPushButton *no = box.addButton(cancel, QMessageBox::RejectRole);
     box.setDefaultButton(no);
@@ -73,7 +84,8 @@ int DialogSeam::choose(QWidget *parent, const QString &title, const QString &tex
 {
     if (answers.isEmpty())
         return -1;
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Question, title, QString(), QMessageBox::NoButton);
+    askIn(box, title, text);
     QList<QPushButton *> buttons;
     for (int i = 0; i < answers.size(); ++i) {
         const bool last = i == answers.size() - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyTables.h"
+#include "LastFolder.h"
 #include "ProfileHistory.h"
 
 #include <QJSValue>
@@ -227,9 +228,13 @@ public slots:
     // Asks before "ALL RESET" puts the current profile's pages back to the
     // factory settings; true when the user goes ahead.
     Q_INVOKABLE bool confirmAllReset();
-    // Edits not applied yet would be thrown away (what lists them, with
-    // their counts): 0 apply them, 1 discard them, 2 cancel what was asked.
-    Q_INVOKABLE int askPending(const QString &what);
+    // Edits not applied yet would be thrown away: those of the current
+    // profile's pages and those of the program's options, each listed with
+    // what changed ("COLOR (5 keys)"). 0 apply them, 1 discard them, 2 cancel
+    // what was asked.
+    Q_INVOKABLE int askPending(const QString &profileEdits, const QString &optionEdits = {});
+    // The question's text for those edits.
+    QString pendingQuestion(const QString &profileEdits, const QString &optionEdits) const;
     // The settings panel's "About": the shell shows its dialog.
     Q_INVOKABLE void requestAbout() { emit aboutRequested(); }
     // A macro recording stops at this many steps: far more than a keyboard
@@ -256,6 +261,8 @@ protected:
 
 private:
     bool refocusWhenEnabled = false;
+    // Where the profile and macro file dialogs start.
+    LastFolder lastFolder() const;
     // Queued unless told otherwise: callers may be inside the scene's own calls.
     void invokeRoot(const char *function, const QVariantList &args = {},
                     Qt::ConnectionType type = Qt::QueuedConnection);

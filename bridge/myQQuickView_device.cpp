@@ -6,6 +6,7 @@
 #include "DeviceBytes.h"
 #include "DialogSeam.h"
 #include "Hid_Thread.h"
+#include "LastFolder.h"
 #include "MacroCode.h"
 #include "MacroStore.h"
 #include "ProfileStore.h"
@@ -13,15 +14,6 @@
 #include "UnsentAreas.h"
 
 #include <QStandardPaths>
-
-namespace {
-
-QString desktopDir()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
-
-} // namespace
 
 // ---- device operations -------------------------------------------------
 
@@ -296,16 +288,25 @@ void myQQuickView::loadMacroIniFromFile(QVariant name)
 {
     if (!MacroStore::isValidName(name.toString()))
         return;
-    const QString source = dialogs->openFile(this, tr("Open File"), desktopDir(), tr("Macro(*.mc)"));
-    if (!source.isEmpty())
-        macros->importFrom(name.toString(), source);
+    LastFolder folder = lastFolder();
+    const QString source = dialogs->openFile(
+        this, statusText("importTitle", "Import into %1", {name.toString()}), folder.folder(), tr("Macro(*.mc)"));
+    if (source.isEmpty())
+        return;
+    folder.remember(source);
+    macros->importFrom(name.toString(), source);
 }
 
 void myQQuickView::saveMacroIniToFile(QVariant name)
 {
     if (!macros->exists(name.toString()))
         return;
-    const QString dest = dialogs->saveFile(this, tr("Save File"), desktopDir(), tr("Macro(*.mc)"));
-    if (!dest.isEmpty())
-        macros->exportTo(name.toString(), dest);
+    LastFolder folder = lastFolder();
+    const QString dest = dialogs->saveFile(this, statusText("exportTitle", "Export %1", {name.toString()}),
+                                           folder.folder() + QLatin1Char('/') + name.toString() + QStringLiteral(".mc"),
+                                           tr("Macro(*.mc)"));
+    if (dest.isEmpty())
+        return;
+    folder.remember(dest);
+    macros->exportTo(name.toString(), dest);
 }

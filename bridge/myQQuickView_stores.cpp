@@ -6,6 +6,7 @@
 #include "Autostart.h"
 #include "DialogSeam.h"
 #include "HardwareDefinition.h"
+#include "LastFolder.h"
 #include "LanguagePacks.h"
 #include "Placeholders.h"
 #include "ProfileStore.h"
@@ -75,16 +76,18 @@ void myQQuickView::loadProfile(int profile)
 {
     if (!profiles->at(profile))
         return;   // no such profile: nothing to ask the user for
+    LastFolder folder = lastFolder();
     const QString source = dialogs->openFile(
-        this, tr("Open File"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        this, statusText("importTitle", "Import into %1", {ProfileStore::nameOf(profile)}), folder.folder(),
         tr(kProfileFilter));
     if (source.isEmpty())
         return;
     const QStringList names{ProfileStore::nameOf(profile), QFileInfo(source).fileName()};
-    if (!dialogs->confirm(this, statusText("confirmLoadTitle", "Replace %1?", names),
+    if (!dialogs->confirm(this, statusText("confirmLoadTitle", "Replace %1 with %2?", names),
                           statusText("confirmLoadText", "%1 is replaced by %2. Ctrl+Z takes it back.", names),
                           statusText("confirmReplace", "Replace"), statusText("confirmCancel", "Cancel")))
         return;
+    folder.remember(source);
     profileWriter().replace(profile, source, ChangeKind::Replace);
 }
 
@@ -93,11 +96,14 @@ void myQQuickView::saveProfile(int profile)
     if (!profiles->at(profile))
         return;
     // Proposed as the profile's name on the keyboard: Korvan-P01.pf for the first.
-    const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
-                             + QStringLiteral("/Korvan-%1.pf").arg(ProfileStore::nameOf(profile));
-    const QString dest = dialogs->saveFile(this, tr("Save File"), proposed, tr(kProfileFilter));
+    LastFolder folder = lastFolder();
+    const QString proposed = folder.folder() + QStringLiteral("/Korvan-%1.pf").arg(ProfileStore::nameOf(profile));
+    const QString dest = dialogs->saveFile(
+        this, statusText("exportTitle", "Export %1", {ProfileStore::nameOf(profile)}), proposed,
+        tr(kProfileFilter));
     if (dest.isEmpty())
         return;
+    folder.remember(dest);
     const QString path = withProfileSuffix(dest);
     const QStringList names{ProfileStore::nameOf(profile), path};
     if (profiles->exportTo(profile, path))
@@ -124,19 +130,33 @@ bool myQQuickView::confirmAllReset()
     const QStringList names{ProfileStore::nameOf(profiles->currentIndex())};
     return dialogs->confirm(this, statusText("confirmAllResetTitle", "Reset all pages of %1?", names),
                             statusText("confirmAllResetText",
-                                       "The pages show the factory settings of the keys and the lighting "
-                                       "of %1; they reach the keyboard when applied, and Ctrl+Z then takes "
-                                       "them back.",
+                                       "The keys and the lighting of %1 go back to the factory settings "
+                                       "once applied.",
                                        names),
                             statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel"));
 }
 
-int myQQuickView::askPending(const QString &what)
+QString myQQuickView::pendingQuestion(const QString &profileEdits, const QString &optionEdits) const
+{
+    const QString profile = ProfileStore::nameOf(profiles->currentIndex());
+    if (optionEdits.isEmpty())
+        return statusText("pendingProfileText",
+                          "%1 has changes not applied: %2. Apply sends them to the keyboard; Discard drops them.",
+                          {profile, profileEdits});
+    if (profileEdits.isEmpty())
+        return statusText("pendingOptionsText",
+                          "The options have changes not applied: %1. Apply keeps them; Discard drops them.",
+                          {optionEdits});
+    return statusText("pendingBothText",
+                      "%1 has changes not applied: %2; so do the options: %3. Apply sends the profile's changes "
+                      "to the keyboard and keeps the options; Discard drops them all.",
+                      {profile, profileEdits, optionEdits});
+}
+
+int myQQuickView::askPending(const QString &profileEdits, const QString &optionEdits)
 {
     const int answer = dialogs->choose(
-        this, statusText("pendingTitle", "Apply your changes?"),
-        statusText("pendingText", "Not applied yet: %1. Apply sends them to the keyboard; Discard drops them.",
-                   {what}),
+        this, statusText("pendingTitle", "Apply your changes?"), pendingQuestion(profileEdits, optionEdits),
         {statusText("pendingApply", "Apply"), statusText("pendingDiscard", "Discard"),
          statusText("confirmCancel", "Cancel")});
     return answer == 0 || answer == 1 ? answer : 2;
@@ -154,6 +174,11 @@ void myQQuickView::recordingFull()
     emit resultText(statusText("macroRecordFull",
                                "The recording stopped at %1 steps, as many as a recording takes; what it holds is saved.",
                                {QString::number(kRecordStepLimit)}));
+}
+
+LastFolder myQQuickView::lastFolder() const
+{
+    return LastFolder(userRoot + QStringLiteral("/setting/folder.bin"));
 }
 
 // A file of its own beside the settings: the settings file keeps its

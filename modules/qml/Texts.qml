@@ -26,4 +26,14 @@ QtObject {
         void strings
         return ui_View.statusText(key, english, values ? values : [])
     }
+
+    // "1 key", "5 keys" and the like: `unit` is "keys", "colours" or "settings".
+    function counted(unit, n) {
+        var one = { keys: ["pendingKey", "1 key"], colours: ["pendingColour", "1 colour"],
+                    settings: ["pendingSetting", "1 setting"] }
+        var many = { keys: ["pendingKeys", "%1 keys"], colours: ["pendingColours", "%1 colours"],
+                     settings: ["pendingSettings", "%1 settings"] }
+        var entry = n === 1 ? one[unit] : many[unit]
+        return entry ? status(entry[0], entry[1], [String(n)]) : String(n)
+    }
 }

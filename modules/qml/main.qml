@@ -121,7 +121,7 @@ Item {
     // ---- edits not applied yet ----
 
     function settingsPage() {
-        return { label: Texts.text(1), tracker: _Page_Globalsetting.pending,
+        return { label: Texts.text(1), tracker: _Page_Globalsetting.pending, options: true,
                  apply: function () { _Page_Globalsetting.apply() },
                  discard: function () { _Page_Globalsetting.initUI() } }
     }

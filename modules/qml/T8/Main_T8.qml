@@ -182,7 +182,7 @@ Item {
         for (var i = 0; i < pages.length; ++i) {
             var page = pages[i][0]
             if (page && page.pending.count > 0)
-                text += (text === "" ? "" : ", ") + Texts.text(pages[i][1]) + " (" + page.pending.count + ")"
+                text += (text === "" ? "" : ", ") + page.pending.describe(Texts.text(pages[i][1]))
         }
         return text
     }
@@ -228,8 +228,12 @@ Item {
         }
         if (open.length === 0)
             return true
-        var what = open.map(function (p) { return p.label + " (" + p.tracker.count + ")" }).join(", ")
-        var answer = ui_View.askPending(what)
+        // The profile's pages and the program's options are told apart:
+        // only the first reach the keyboard.
+        var profileWhat = [], optionsWhat = []
+        for (var o = 0; o < open.length; ++o)
+            (open[o].options ? optionsWhat : profileWhat).push(open[o].tracker.describe(open[o].label))
+        var answer = ui_View.askPending(profileWhat.join(", "), optionsWhat.join(", "))
         if (answer === 2)
             return false
         if (answer === 0) {

@@ -63,6 +63,11 @@ Item {
         }
         return items
     }
+    // A key counts once however many pictures it was painted in.
+    function pendingUnits() {
+        return [{ unit: "settings", length: 5 }, { unit: "colours", length: _Page_Color.colors.length / 3 },
+                { unit: "keys", wrap: effectControler.getPic(1).length / 4 }]
+    }
     PendingTracker {
         id: pendingTracker
         page: _Page_Color

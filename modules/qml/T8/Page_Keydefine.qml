@@ -228,6 +228,7 @@ Item {
     function pendingSnapshot() {
         return _Page_Keydefine.keyCodes()
     }
+    function pendingUnits() { return [{ unit: "keys" }] }
     PendingTracker {
         id: pendingTracker
         page: _Page_Keydefine

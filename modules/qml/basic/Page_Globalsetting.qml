@@ -359,6 +359,7 @@ Item {
             items.push((sw[i] << 16) | (sw[i + 1] << 8) | sw[i + 2])
         return items
     }
+    function pendingUnits() { return [{ unit: "settings", length: 9 }, { unit: "colours" }] }
     PendingTracker {
         id: pendingTracker
         page: _Page_Globalsetting

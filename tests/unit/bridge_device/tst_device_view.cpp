@@ -688,7 +688,8 @@ void TestDeviceView::macroNamesAndConfig()
 void TestDeviceView::importExport()
 {
     Rig rig;
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     const QByteArray mine = macroFile(2, {"A    [Down]"});
     rig.write("macro/m.bin", mine);
 
@@ -697,13 +698,13 @@ void TestDeviceView::importExport()
     rig.view->saveMacroIniToFile(QStringLiteral("m"));
     QCOMPARE(rig.dialogs->calls.size(), 2);
     QCOMPARE(rig.dialogs->calls.at(0).kind, QStringLiteral("open"));
-    QCOMPARE(rig.dialogs->calls.at(0).caption, QStringLiteral("Open File"));
+    QCOMPARE(rig.dialogs->calls.at(0).caption, QStringLiteral("Import into m"));
+    QCOMPARE(rig.dialogs->calls.at(0).dir, first);
     QCOMPARE(rig.dialogs->calls.at(1).kind, QStringLiteral("save"));
-    QCOMPARE(rig.dialogs->calls.at(1).caption, QStringLiteral("Save File"));
-    for (const ScriptedDialogs::Call &c : rig.dialogs->calls) {
+    QCOMPARE(rig.dialogs->calls.at(1).caption, QStringLiteral("Export m"));
+    QCOMPARE(rig.dialogs->calls.at(1).dir, first + QStringLiteral("/m.mc"));
+    for (const ScriptedDialogs::Call &c : rig.dialogs->calls)
         QCOMPARE(c.filter, QStringLiteral("Macro(*.mc)"));
-        QCOMPARE(c.dir, desktop);
-    }
     QCOMPARE(rig.read("macro/m.bin"), mine);
 
     // Export onto a file the user chose to overwrite.
@@ -732,6 +733,8 @@ void TestDeviceView::importExport()
     rig.view->loadMacroIniFromFile(QStringLiteral("m"));
     QCOMPARE(rig.read("macro/m.bin"), theirs);
     QCOMPARE(rig.view->loadMacroIniConfig(QStringLiteral("m")), ints({7, 3}));
+    // Where the files went, the next dialog starts.
+    QCOMPARE(rig.dialogs->calls.last().dir, rig.tree.base());
 
     // A name that is no macro of the folder never opens a dialog.
     const int calls = rig.dialogs->calls.size();

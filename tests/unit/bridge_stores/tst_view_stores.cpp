@@ -9,6 +9,8 @@
 #include "TempModules.h"
 #include "myQQuickView.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QtTest>
@@ -91,7 +93,11 @@ void TestViewStores::importExportReset()
 {
     ViewFixture f;
     myQQuickView &view = f.open();
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // The first dialog starts in the documents folder (home without one),
+    // each later one in the folder of the file chosen last.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString tree = QFileInfo(f.tree.path("chosen.pf")).absolutePath();
 
     // Import into slot 1 (p2.bin).
     f.tree.write("chosen.pf", "[color]\ncolor=7, 7, 7\n");
@@ -99,9 +105,9 @@ void TestViewStores::importExportReset()
     view.loadProfile(1);
     QCOMPARE(f.dialogs->calls.size(), 1);
     QCOMPARE(f.dialogs->calls[0].kind, QString("open"));
-    QCOMPARE(f.dialogs->calls[0].caption, QString("Open File"));
+    QCOMPARE(f.dialogs->calls[0].caption, QString("Import into P02"));
     QCOMPARE(f.dialogs->calls[0].filter, QString("Profile(*.pf);;All files (*)"));
-    QCOMPARE(f.dialogs->calls[0].dir, desktop);
+    QCOMPARE(f.dialogs->calls[0].dir, first);
     QCOMPARE(f.tree.read("setting/p2.bin"), QByteArray("[color]\ncolor=7, 7, 7\n"));
     QCOMPARE(view.profileStore()->at(1)->value("color/color").toStringList(), (QStringList{"7", "7", "7"}));
     QCOMPARE(f.tree.read("setting/p1.bin"), kUserProfile);
@@ -113,16 +119,16 @@ void TestViewStores::importExportReset()
     view.saveProfile(0);
     QCOMPARE(results.takeLast().at(0).toString(), "P01 saved as " + f.tree.path("export.pf") + ".");
     QCOMPARE(f.dialogs->calls.last().kind, QString("save"));
-    QCOMPARE(f.dialogs->calls.last().caption, QString("Save File"));
+    QCOMPARE(f.dialogs->calls.last().caption, QString("Export P01"));
     QCOMPARE(f.dialogs->calls.last().filter, QString("Profile(*.pf);;All files (*)"));
-    QCOMPARE(f.dialogs->calls.last().dir, desktop + "/Korvan-P01.pf");
+    QCOMPARE(f.dialogs->calls.last().dir, tree + "/Korvan-P01.pf");
     QCOMPARE(f.tree.read("export.pf"), kUserProfile);
 
     // A name typed without the suffix gets it, so the load dialog's filter
     // shows the file; loading it back into slot 2 round-trips.
     f.dialogs->standing = f.tree.path("mine");
     view.saveProfile(1);
-    QCOMPARE(f.dialogs->calls.last().dir, desktop + "/Korvan-P02.pf");
+    QCOMPARE(f.dialogs->calls.last().dir, tree + "/Korvan-P02.pf");
     QVERIFY(!QFile::exists(f.tree.path("mine")));
     QCOMPARE(f.tree.read("mine.pf"), QByteArray("[color]\ncolor=7, 7, 7\n"));
     f.dialogs->standing = f.tree.path("mine.pf");
@@ -163,11 +169,10 @@ void TestViewStores::cancelledDialogsChangeNothing()
     QVERIFY(!view.confirmAllReset());
     QCOMPARE(f.settingFiles(), before);
     QCOMPARE(f.dialogs->questions,
-             (QStringList{"Replace P02?", "P02 is replaced by chosen.pf. Ctrl+Z takes it back.",
+             (QStringList{"Replace P02 with chosen.pf?", "P02 is replaced by chosen.pf. Ctrl+Z takes it back.",
                           "Reset P02?", "P02 goes back to the factory settings. Ctrl+Z takes it back.",
                           "Reset all pages of P01?",
-                          "The pages show the factory settings of the keys and the lighting of P01; they reach the "
-                          "keyboard when applied, and Ctrl+Z then takes them back."}));
+                          "The keys and the lighting of P01 go back to the factory settings once applied."}));
     QVERIFY(!view.canUndo());
 }
 
