@@ -37,7 +37,7 @@ QString shipped(const QString &relative)
     return kSource + QStringLiteral("/modules/") + relative;
 }
 
-// The scene's built-in table, entries 1..115; the English pack must match it.
+// The scene's built-in table, entries 1..123; the English pack must match it.
 const char *const kEnglish[] = {
     "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
     "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3", "USER DEFINE 4", "USER DEFINE 5",
@@ -56,7 +56,10 @@ const char *const kEnglish[] = {
     "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
     "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
     "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
-    "ALL RESET", "ALL SAVE", "Start with the desktop"};
+    "ALL RESET", "ALL SAVE", "Start with the desktop",
+    "Macro runs one-time after pressing the button",
+    "Macro runs endless loop until button is released", "---RUN【 %1 】TIMES", "RUN TIMES",
+    "KEY【 PRESS ANY 】", "KEY 【 %1 】", "MOUSE【 %1 】", "DELAY【 %1 】ms"};
 constexpr int kStrings = int(sizeof kEnglish / sizeof kEnglish[0]);
 
 // Display names as the language list shows them; the numbers are Qt 4's
@@ -661,7 +664,7 @@ void tst_Data::languagePacks()
 
     if (code == "031000") {
         for (int k = 1; k <= kStrings; ++k)
-            QCOMPARE(strings[k], QString::fromLatin1(kEnglish[k - 1]));
+            QCOMPARE(strings[k], QString::fromUtf8(kEnglish[k - 1]));
     }
     // Positions stay in step with the scene's table: entries that share an
     // English text share the translation, and numbered entries keep their digit.
@@ -674,6 +677,11 @@ void tst_Data::languagePacks()
         QVERIFY(strings[38 + n].contains(QString::number(n)));   // SKIN n
     }
     QVERIFY(strings[54].contains('4') && strings[55].contains('5'));
+    // A frame keeps its one place for the name or field it is drawn around.
+    for (int k = 1; k <= kStrings; ++k) {
+        const int places = QString::fromUtf8(kEnglish[k - 1]).count(QStringLiteral("%1"));
+        QVERIFY2(strings[k].count(QStringLiteral("%1")) == places, qPrintable(QString::number(k)));
+    }
 
     // The native side's status lines: every name English has, with the same
     // placeholders, so no value goes missing or lands in the wrong place.
@@ -707,11 +715,17 @@ void tst_Data::languagePacks()
     const QRawFont raw = QRawFont::fromFont(font);
     QVERIFY(raw.isValid());
     QCOMPARE(raw.familyName(), family);
+    // The frames' brackets 【 】 come from the CJK family Qt falls back on.
+    QFont cjk(QStringLiteral("Noto Sans CJK SC"));
+    cjk.setPixelSize(12);
+    const QRawFont fallback = QRawFont::fromFont(cjk);
+    QVERIFY(fallback.isValid() && fallback.familyName() == cjk.family());
     for (const QString &text : strings + messages + statusLines) {
         for (const uint ch : text.toUcs4()) {
             if (QChar::isSpace(ch))
                 continue;
-            QVERIFY2(raw.supportsCharacter(ch),
+            const bool frame = ch >= 0x3000 && ch <= 0x303F && fallback.supportsCharacter(ch);
+            QVERIFY2(raw.supportsCharacter(ch) || frame,
                      qPrintable(QStringLiteral("U+%1 in %2").arg(ch, 4, 16, QChar('0')).arg(text)));
         }
     }
