@@ -627,6 +627,18 @@ void tst_Data::languageSet()
         QVERIFY2(!shown.contains(name), qPrintable("two packs show as " + name));
         shown << name;
     }
+    // The list names each language in itself, as a speaker of it looks for it.
+    const QMap<QString, QString> ownNames = {
+        {"031000", "English"}, {"042000", "Deutsch"}, {"037000", "Français"},
+        {"111000", "Español"}, {"096000", "Русский"}, {"059000", "日本語"},
+        {"066000", "한국어"}, {"025044", "简体中文"}, {"025208", "繁體中文"}};
+    for (const QString &code : codes) {
+        QSettings pack(shipped("i18n/lang_" + code + ".ini"), QSettings::IniFormat);
+        const QVariant name = pack.value("language/name");
+        QVERIFY2(name.typeId() == QMetaType::QString && !name.toString().trimmed().isEmpty(), qPrintable(code));
+        if (ownNames.contains(code))
+            QCOMPARE(name.toString(), ownNames[code]);
+    }
 }
 
 void tst_Data::languagePacks_data()
