@@ -77,6 +77,44 @@ QString displayName(const QString &code)
     return languages[language] + countries[country];
 }
 
+// Texts a translated pack may share with English, each with its reason; any
+// other text equal to English was left untranslated. "*" is every pack.
+struct SameAsEnglish
+{
+    const char *code;
+    QStringList texts;
+    const char *reason;
+};
+const SameAsEnglish kSameAsEnglish[] = {
+    {"*", {"B4", "B5"}, "the mouse buttons' names, as printed in manuals"},
+    {"037000", {"OPTIONS", "DIRECTION", "ROTATION", "NORMAL", "MACRO", "ACTION", "YO-YO"},
+     "French words spelt as the English ones"},
+    {"042000", {"NEON", "ROTATION", "TEXT", "NORMAL", "SENSOR"}, "German words spelt as the English ones"},
+    {"111000", {"COLOR", "NORMAL", "MACRO", "SENSOR", "Manual"}, "Spanish words spelt as the English ones"},
+};
+
+// A text with no letters outside its placeholders ("%1.") has nothing to translate.
+bool hasWords(const QString &text)
+{
+    QString rest = text;
+    rest.remove(QRegularExpression(QStringLiteral("%[0-9]")));
+    return std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// Every text of a pack by where it is: strings/N, msg/N, status/name.
+QMap<QString, QString> packTexts(const QString &code)
+{
+    QSettings pack(shipped("i18n/lang_" + code + ".ini"), QSettings::IniFormat);
+    QMap<QString, QString> texts;
+    for (const QString &group : {"strings", "msg", "status"}) {
+        pack.beginGroup(group);
+        for (const QString &key : pack.childKeys())
+            texts.insert(group + '/' + key, pack.value(key).toString());
+        pack.endGroup();
+    }
+    return texts;
+}
+
 QStringList languageCodes()
 {
     QStringList codes;
@@ -246,6 +284,8 @@ private slots:
     void languageSet();
     void languagePacks_data();
     void languagePacks();
+    void packsTranslateEveryText_data();
+    void packsTranslateEveryText();
     // ---- media/ and pictures
     void sounds_data();
     void sounds();
@@ -740,6 +780,42 @@ void tst_Data::languagePacks()
             QVERIFY2(raw.supportsCharacter(ch) || frame,
                      qPrintable(QStringLiteral("U+%1 in %2").arg(ch, 4, 16, QChar('0')).arg(text)));
         }
+    }
+}
+
+void tst_Data::packsTranslateEveryText_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const QString &code : languageCodes())
+        if (code != "031000")
+            QTest::newRow(qPrintable(code)) << code;
+}
+
+void tst_Data::packsTranslateEveryText()
+{
+    QFETCH(QString, code);
+    const QMap<QString, QString> english = packTexts("031000");
+    const QMap<QString, QString> texts = packTexts(code);
+    QStringList untranslated;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (it.value() != english.value(it.key()) || !hasWords(it.value()))
+            continue;
+        const bool allowed = std::any_of(std::begin(kSameAsEnglish), std::end(kSameAsEnglish),
+                                         [&](const SameAsEnglish &same) {
+                                             return (qstrcmp(same.code, "*") == 0 || code == same.code)
+                                                    && same.texts.contains(it.value());
+                                         });
+        if (!allowed)
+            untranslated << it.key() + '=' + it.value();
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable("English left in the pack: " + untranslated.join("; ")));
+    // The list stays as short as the packs need: a word since translated leaves it.
+    for (const SameAsEnglish &same : kSameAsEnglish) {
+        if (code != same.code)
+            continue;
+        for (const QString &text : same.texts)
+            QVERIFY2(texts.values().contains(text) && english.values().contains(text),
+                     qPrintable(text + " is translated now: drop it from the list"));
     }
 }
 
