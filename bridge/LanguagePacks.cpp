@@ -272,6 +272,34 @@ QString languageDisplayName(const QString &code)
     return name;
 }
 
+QString languageOwnName(const QString &root, const QString &code)
+{
+    if (isSafeBaseName(code)) {
+        const QString path = root + QStringLiteral("/i18n/") + kPrefix + code + kSuffix;
+        if (settingsReadable(path, "the language's name from its code")) {
+            QSettings file(path, QSettings::IniFormat);
+            const QString name = settingsText(file.value(QStringLiteral("language/name"))).trimmed();
+            if (!name.isEmpty())
+                return name;
+        }
+    }
+    QLocale::Language language = QLocale::AnyLanguage;
+    QLocale::Country country = QLocale::AnyCountry;
+    const bool hasCountry = countryFromQt4(numberPart(code, 3), &country) && country != QLocale::AnyCountry;
+    if (languageFromQt4(numberPart(code, 0), &language) && language > QLocale::C) {
+        const QLocale locale(language, hasCountry ? country : QLocale::AnyCountry);
+        // A language Qt has no data for falls back on another; that name would mislead.
+        QString name = locale.language() == language ? locale.nativeLanguageName() : QString();
+        if (!name.isEmpty()) {
+            name = locale.toUpper(name.left(1)) + name.mid(1);
+            if (hasCountry && !locale.nativeTerritoryName().isEmpty())
+                name += QStringLiteral(" (") + locale.nativeTerritoryName() + QLatin1Char(')');
+            return name;
+        }
+    }
+    return languageDisplayName(code);
+}
+
 QVariantMap listLanguages(const QString &root)
 {
     QDir dir(root + QStringLiteral("/i18n"));

@@ -18,6 +18,12 @@ bool countryFromQt4(uint number, QLocale::Country *country);
 // "ENGLISH (UNITED STATES)" for 031225. A part that is not a number counts as 0.
 QString languageDisplayName(const QString &code);
 
+// The language of a pack by its own name, as the language list shows it
+// ("Deutsch", "简体中文"): the pack's language/name; for a pack without one,
+// Qt's name of the language in itself with the country's, else the display
+// name above.
+QString languageOwnName(const QString &root, const QString &code);
+
 // Display name -> code for every lang_*.ini of <root>/i18n, files in name order
 // (a later file with the same display name wins).
 QVariantMap listLanguages(const QString &root);

@@ -167,6 +167,8 @@ public slots:
     void renameMacroIniFile(QVariant oldName, QVariant newName);
     QString getCustomFilePath();
     QVariantMap chkLanguages();
+    // The name the language list shows for a pack: the language's own.
+    QString languageName(QString langCode);
     QStringList getGlobalStrings(QString langCode);
     void initMacroIni(uchar maxMacro);
     QVariant createMacroIni();

@@ -223,6 +223,8 @@ QVariant myQQuickView::loadDefaultProfile(QString key) { return profiles->defaul
 
 QVariantMap myQQuickView::chkLanguages() { return listLanguages(root); }
 
+QString myQQuickView::languageName(QString langCode) { return languageOwnName(root, langCode); }
+
 QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
     LanguagePack pack = readLanguagePack(root, langCode);

@@ -86,7 +86,7 @@ void ApplicationAdaptor::Open(const QStringList &, const QVariantMap &)
 
 void ApplicationAdaptor::ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &)
 {
-    // The tray's entries: a click shows the window, About, "Quit (&Q)" quits;
+    // The tray's entries: a click shows the window, About, "Quit" quits;
     // "profile" N asks for profile N as a click on it would (a later start
     // with --profile N): the window asks first about edits not applied yet.
     if (name == QLatin1String("profile")) {

@@ -245,7 +245,7 @@ void Widget::fillTrayMenu()
     menu->addSeparator();
     menu->addAction(view()->statusText("trayAbout", "About"), this, &Widget::showAbout);
     menu->addSeparator();
-    menu->addAction(tr("Quit (&Q)"), this, &Widget::exitSYS);
+    menu->addAction(view()->statusText("trayQuit", "Quit"), this, &Widget::exitSYS);
 }
 
 void Widget::selectProfile(int index)

@@ -20,6 +20,18 @@ QtObject {
         return n >= 0 && n < english.length ? english[n] : ""
     }
 
+    // Entry n with its %1 filled in: a frame around a name ("KEY 【 %1 】").
+    function fill(n, value) {
+        return text(n).split("%1").join(String(value))
+    }
+
+    // Entry n around its %1, as [before, after], for a frame drawn around a
+    // field; an entry without %1 goes wholly before.
+    function around(n) {
+        var parts = text(n).split("%1")
+        return [parts[0], parts.slice(1).join("")]
+    }
+
     // A sentence of the language pack's [status] group by name, %1.. filled
     // with values, else its English; follows a change of language.
     function status(key, english, values) {

@@ -37,7 +37,7 @@ QString shipped(const QString &relative)
     return kSource + QStringLiteral("/modules/") + relative;
 }
 
-// The scene's built-in table, entries 1..115; the English pack must match it.
+// The scene's built-in table, entries 1..123; the English pack must match it.
 const char *const kEnglish[] = {
     "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
     "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3", "USER DEFINE 4", "USER DEFINE 5",
@@ -56,7 +56,10 @@ const char *const kEnglish[] = {
     "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
     "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
     "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
-    "ALL RESET", "ALL SAVE", "Start with the desktop"};
+    "ALL RESET", "ALL SAVE", "Start with the desktop",
+    "Macro runs one-time after pressing the button",
+    "Macro runs endless loop until button is released", "---RUN【 %1 】TIMES", "RUN TIMES",
+    "KEY【 PRESS ANY 】", "KEY 【 %1 】", "MOUSE【 %1 】", "DELAY【 %1 】ms"};
 constexpr int kStrings = int(sizeof kEnglish / sizeof kEnglish[0]);
 
 // Display names as the language list shows them; the numbers are Qt 4's
@@ -72,6 +75,44 @@ QString displayName(const QString &code)
     if (!languages.contains(language) || !countries.contains(country))
         return {};
     return languages[language] + countries[country];
+}
+
+// Texts a translated pack may share with English, each with its reason; any
+// other text equal to English was left untranslated. "*" is every pack.
+struct SameAsEnglish
+{
+    const char *code;
+    QStringList texts;
+    const char *reason;
+};
+const SameAsEnglish kSameAsEnglish[] = {
+    {"*", {"B4", "B5"}, "the mouse buttons' names, as printed in manuals"},
+    {"037000", {"OPTIONS", "DIRECTION", "ROTATION", "NORMAL", "MACRO", "ACTION", "YO-YO"},
+     "French words spelt as the English ones"},
+    {"042000", {"NEON", "ROTATION", "TEXT", "NORMAL", "SENSOR"}, "German words spelt as the English ones"},
+    {"111000", {"COLOR", "NORMAL", "MACRO", "SENSOR", "Manual"}, "Spanish words spelt as the English ones"},
+};
+
+// A text with no letters outside its placeholders ("%1.") has nothing to translate.
+bool hasWords(const QString &text)
+{
+    QString rest = text;
+    rest.remove(QRegularExpression(QStringLiteral("%[0-9]")));
+    return std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// Every text of a pack by where it is: strings/N, msg/N, status/name.
+QMap<QString, QString> packTexts(const QString &code)
+{
+    QSettings pack(shipped("i18n/lang_" + code + ".ini"), QSettings::IniFormat);
+    QMap<QString, QString> texts;
+    for (const QString &group : {"strings", "msg", "status"}) {
+        pack.beginGroup(group);
+        for (const QString &key : pack.childKeys())
+            texts.insert(group + '/' + key, pack.value(key).toString());
+        pack.endGroup();
+    }
+    return texts;
 }
 
 QStringList languageCodes()
@@ -243,6 +284,8 @@ private slots:
     void languageSet();
     void languagePacks_data();
     void languagePacks();
+    void packsTranslateEveryText_data();
+    void packsTranslateEveryText();
     // ---- media/ and pictures
     void sounds_data();
     void sounds();
@@ -624,6 +667,18 @@ void tst_Data::languageSet()
         QVERIFY2(!shown.contains(name), qPrintable("two packs show as " + name));
         shown << name;
     }
+    // The list names each language in itself, as a speaker of it looks for it.
+    const QMap<QString, QString> ownNames = {
+        {"031000", "English"}, {"042000", "Deutsch"}, {"037000", "Français"},
+        {"111000", "Español"}, {"096000", "Русский"}, {"059000", "日本語"},
+        {"066000", "한국어"}, {"025044", "简体中文"}, {"025208", "繁體中文"}};
+    for (const QString &code : codes) {
+        QSettings pack(shipped("i18n/lang_" + code + ".ini"), QSettings::IniFormat);
+        const QVariant name = pack.value("language/name");
+        QVERIFY2(name.typeId() == QMetaType::QString && !name.toString().trimmed().isEmpty(), qPrintable(code));
+        if (ownNames.contains(code))
+            QCOMPARE(name.toString(), ownNames[code]);
+    }
 }
 
 void tst_Data::languagePacks_data()
@@ -661,7 +716,7 @@ void tst_Data::languagePacks()
 
     if (code == "031000") {
         for (int k = 1; k <= kStrings; ++k)
-            QCOMPARE(strings[k], QString::fromLatin1(kEnglish[k - 1]));
+            QCOMPARE(strings[k], QString::fromUtf8(kEnglish[k - 1]));
     }
     // Positions stay in step with the scene's table: entries that share an
     // English text share the translation, and numbered entries keep their digit.
@@ -674,6 +729,11 @@ void tst_Data::languagePacks()
         QVERIFY(strings[38 + n].contains(QString::number(n)));   // SKIN n
     }
     QVERIFY(strings[54].contains('4') && strings[55].contains('5'));
+    // A frame keeps its one place for the name or field it is drawn around.
+    for (int k = 1; k <= kStrings; ++k) {
+        const int places = QString::fromUtf8(kEnglish[k - 1]).count(QStringLiteral("%1"));
+        QVERIFY2(strings[k].count(QStringLiteral("%1")) == places, qPrintable(QString::number(k)));
+    }
 
     // The native side's status lines: every name English has, with the same
     // placeholders, so no value goes missing or lands in the wrong place.
@@ -707,13 +767,55 @@ void tst_Data::languagePacks()
     const QRawFont raw = QRawFont::fromFont(font);
     QVERIFY(raw.isValid());
     QCOMPARE(raw.familyName(), family);
+    // The frames' brackets 【 】 come from the CJK family Qt falls back on.
+    QFont cjk(QStringLiteral("Noto Sans CJK SC"));
+    cjk.setPixelSize(12);
+    const QRawFont fallback = QRawFont::fromFont(cjk);
+    QVERIFY(fallback.isValid() && fallback.familyName() == cjk.family());
     for (const QString &text : strings + messages + statusLines) {
         for (const uint ch : text.toUcs4()) {
             if (QChar::isSpace(ch))
                 continue;
-            QVERIFY2(raw.supportsCharacter(ch),
+            const bool frame = ch >= 0x3000 && ch <= 0x303F && fallback.supportsCharacter(ch);
+            QVERIFY2(raw.supportsCharacter(ch) || frame,
                      qPrintable(QStringLiteral("U+%1 in %2").arg(ch, 4, 16, QChar('0')).arg(text)));
         }
+    }
+}
+
+void tst_Data::packsTranslateEveryText_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const QString &code : languageCodes())
+        if (code != "031000")
+            QTest::newRow(qPrintable(code)) << code;
+}
+
+void tst_Data::packsTranslateEveryText()
+{
+    QFETCH(QString, code);
+    const QMap<QString, QString> english = packTexts("031000");
+    const QMap<QString, QString> texts = packTexts(code);
+    QStringList untranslated;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (it.value() != english.value(it.key()) || !hasWords(it.value()))
+            continue;
+        const bool allowed = std::any_of(std::begin(kSameAsEnglish), std::end(kSameAsEnglish),
+                                         [&](const SameAsEnglish &same) {
+                                             return (qstrcmp(same.code, "*") == 0 || code == same.code)
+                                                    && same.texts.contains(it.value());
+                                         });
+        if (!allowed)
+            untranslated << it.key() + '=' + it.value();
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable("English left in the pack: " + untranslated.join("; ")));
+    // The list stays as short as the packs need: a word since translated leaves it.
+    for (const SameAsEnglish &same : kSameAsEnglish) {
+        if (code != same.code)
+            continue;
+        for (const QString &text : same.texts)
+            QVERIFY2(texts.values().contains(text) && english.values().contains(text),
+                     qPrintable(text + " is translated now: drop it from the list"));
     }
 }
 

@@ -54,6 +54,10 @@ SceneTestCase {
         resetScene()
         mouseMove(testRoot, 790, 590)           // pointer off every control
     }
+    // A test that loaded a pack leaves the view's sentences English again.
+    function cleanup() {
+        ui_View.getGlobalStrings("031000")
+    }
 
     function litSegments(item, count) {
         var lit = []
@@ -322,13 +326,21 @@ SceneTestCase {
         compare(checkbox.macroRunTimes, 9)
     }
 
-    function test_checkbox_runFrameTexts() {
+    // The frame around the count comes from the language in force.
+    function test_checkbox_runFrameTexts_data() {
+        return [
+            { tag: "built-in", code: "", before: "---RUN【 ", after: " 】TIMES", name: "RUN TIMES" },
+            { tag: "025208", code: "025208", before: "---播放【 ", after: " 】次", name: "播放次數" },
+            { tag: "042000", code: "042000", before: "---ABSPIELEN【 ", after: " 】MAL", name: "ANZAHL DER WIEDERGABEN" }
+        ]
+    }
+    function test_checkbox_runFrameTexts(data) {
+        if (data.code !== "")
+            Texts.strings = ui_View.getGlobalStrings(data.code)
         var row = runField().parent.parent
-        compare(row.children[0].text, "---RUN【 ")
-        compare(row.children[2].text, " 】TIMES")
-        Texts.isTw = true
-        compare(row.children[0].text, "---播放【 ")
-        compare(row.children[2].text, " 】次")
+        compare(row.children[0].text, data.before)
+        compare(row.children[2].text, data.after)
+        compare(runField().Accessible.name, data.name)
     }
 
     function test_radio_reportsIndexWithoutToggling() {
@@ -480,12 +492,18 @@ SceneTestCase {
         compare(keyInput2.tmpKeycodeUSB, 0)
     }
 
-    function test_keyInput2_twTexts() {
-        Texts.isTw = true
+    function test_keyInput2_packTexts_data() {
+        return [
+            { tag: "025208", code: "025208", empty: "按鍵【 輸入按鍵 】", held: "按鍵【 A 】" },
+            { tag: "111000", code: "111000", empty: "TECLA【 PULSE UNA 】", held: "TECLA 【 A 】" }
+        ]
+    }
+    function test_keyInput2_packTexts(data) {
+        Texts.strings = ui_View.getGlobalStrings(data.code)
         keyInput2.setKeycodeUSB(-1)
-        compare(keyInput2.text, "按鍵【 輸入按鍵 】")
+        compare(keyInput2.text, data.empty)
         keyInput2.setKeycodeUSB(4)
-        compare(keyInput2.text, "按鍵【 A 】")
+        compare(keyInput2.text, data.held)
         compare(keyInput2.tmpKeyString, "A")
     }
 

@@ -519,7 +519,7 @@ SceneTestCase {
         compare(fresh.skin_No, 1)
         verify(!fresh.isCustomBackground)
         compare(fresh._FontFamily, "Arial")
-        compare(fresh._StringList.length, 116)
+        compare(fresh._StringList.length, 124)
         compare(fresh._StringList[0], "Arial")
         compare(fresh._StringList[26], "SKIN")
         compare(fresh._StringList[114], "ALL SAVE")

@@ -5,8 +5,8 @@ import "SceneTexts.js" as SceneTexts
 
 // Sizes and fitting of every text of the scene: key legends never below 9 px,
 // LARGER 1.2 times NORMAL or more for every text, and every label of every
-// language pack inside its place or fitted there (smaller, down to its floor,
-// then cut with the whole text on hover).
+// language pack inside its place or fitted there (smaller, down to its floor),
+// never cut.
 TestCase {
     id: test
     name: "Legibility"
@@ -89,10 +89,16 @@ TestCase {
             return child("globalPanel")
         }
         showPanel(false)
-        openPage(["keys", "macro", "colour", "backlighting"].indexOf(view))
+        var keyPage = child("_Page_Keydefine")
+        // The key page with a macro chosen shows its play modes.
+        if (view === "keys" || view === "keys-macro")
+            keyPage.setMenu(view === "keys-macro" ? 2 : -1)
+        openPage(["keys", "macro", "colour", "backlighting"].indexOf(view === "keys-macro" ? "keys" : view))
+        if (view === "keys-macro")
+            verify(findByName(keyPage, "playOnce").visible, "play modes shown")
         return scene
     }
-    readonly property var views: ["keys", "macro", "colour", "backlighting", "settings"]
+    readonly property var views: ["keys", "keys-macro", "macro", "colour", "backlighting", "settings"]
 
     function label(t) {
         return '"' + t.text + '"'
@@ -167,8 +173,9 @@ TestCase {
 
     // Texts that leave their place: a given width they overflow, a cut
     // without the hint, a fitted size below the floor, or glyphs over another
-    // text's glyphs.
-    function misfits(root) {
+    // text's glyphs. With noCuts a label cut at all is one: the hint is for
+    // names users give, never for the program's own words.
+    function misfits(root, noCuts) {
         // Positioners lay out on the next frame.
         wait(30)
         var texts = SceneTexts.collect(root, test, [])
@@ -177,8 +184,8 @@ TestCase {
             var t = texts[i].item
             if (t.contentWidth > t.width + 0.5)
                 bad.push(label(t) + " " + t.contentWidth.toFixed(1) + " wide in " + t.width.toFixed(1))
-            else if (t.truncated && !isFitText(t))
-                bad.push(label(t) + " cut with no hint")
+            else if (t.truncated && (noCuts || !isFitText(t)))
+                bad.push(label(t) + (noCuts ? " cut" : " cut with no hint"))
             else if (isFitText(t) && t.fontInfo.pixelSize < Math.min(t.floorPixelSize, t.font.pixelSize))
                 bad.push(label(t) + " fitted to " + t.fontInfo.pixelSize + " px")
         }
@@ -239,7 +246,7 @@ TestCase {
         for (var size = 0; size < 2; ++size) {
             settings.setSizeIndex(size)
             for (var v = 0; v < views.length; ++v) {
-                var found = misfits(showView(views[v]))
+                var found = misfits(showView(views[v]), true)
                 if (views[v] === "settings")
                     found = found.concat(placeMisfits())
                 for (var i = 0; i < found.length; ++i)
@@ -257,8 +264,8 @@ TestCase {
             verify(entries.length >= 12, "effect names: " + entries.length)
             for (i = 0; i < entries.length; ++i) {
                 var t = entries[i]
-                if (t.truncated && !isFitText(t))
-                    bad.push("effect " + label(t) + " cut with no hint")
+                if (t.truncated)
+                    bad.push("effect " + label(t) + " cut")
                 else if (t.fontInfo.pixelSize < floorPixelSize)
                     bad.push("effect " + label(t) + " at " + t.fontInfo.pixelSize + " px")
             }

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(widget.view()->objectName(), QStringLiteral("ui_View"));
         QCOMPARE(widget.view()->worker, &widget.link());
         QCOMPARE(widget.tray()->toolTip(), QStringLiteral("Korvan Gaming Keyboard"));
-        QCOMPARE(widget.tray()->contextMenu()->actions().constLast()->text(), QStringLiteral("Quit (&Q)"));
+        QCOMPARE(widget.tray()->contextMenu()->actions().constLast()->text(), QStringLiteral("Quit"));
         // The logo in every size its file holds, on the tray and the window.
         const QList<QSize> sizes = widget.tray()->icon().availableSizes();
         for (int side : {16, 24, 32, 48, 64, 128, 256})
@@ -524,7 +524,7 @@ private slots:
             }
             return texts;
         };
-        QCOMPARE(entries(), (QStringList{"Show", "P01*", "P02", "P03", "P04", "P05", "About", "Quit (&Q)"}));
+        QCOMPARE(entries(), (QStringList{"Show", "P01*", "P02", "P03", "P04", "P05", "About", "Quit"}));
 
         ksim::clearTraffic();
         emit menu->aboutToShow();
@@ -535,6 +535,7 @@ private slots:
 
         widget.view()->getGlobalStrings(QStringLiteral("042000"));
         QCOMPARE(entries().first(), QStringLiteral("Anzeigen"));
+        QCOMPARE(entries().constLast(), QStringLiteral("Beenden"));
 
         widget.showAbout();
         QDialog *about = nullptr;

@@ -310,7 +310,7 @@ Item {
             visible: _Page_Keydefine.menuIndex === 2
             isSelect: true
             isMacroMode: true
-            chkStr: Texts.isTw ? "按下按鍵後巨集播放指定次數" : "Macro runs one-time after pressing the button"
+            chkStr: Texts.text(116)
             onClicked: { isSelect = true; playLoop.isSelect = false }
         }
 
@@ -321,7 +321,7 @@ Item {
             y: 54
             visible: _Page_Keydefine.menuIndex === 2
             isSelect: false
-            chkStr: Texts.isTw ? "巨集迴圈播放直至按鍵鬆開" : "Macro runs endless loop until button is released"
+            chkStr: Texts.text(117)
             onClicked: { isSelect = true; playOnce.isSelect = false }
         }
 

@@ -49,7 +49,7 @@ Item {
 
     function translateStrings() {
         for (var i = 0; i < 5 && i < mouseList.mdItems.count; ++i)
-            mouseList.mdItems.setProperty(i, "textX", "MOUSE【 " + Texts.text(51 + i) + " 】")
+            mouseList.mdItems.setProperty(i, "textX", Texts.fill(122, Texts.text(51 + i)))
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -472,7 +472,7 @@ Item {
                 opacity: enabled ? 1.0 : Look.disabledOpacity
                 Component.onCompleted: {
                     for (var i = 0; i < 5; ++i)
-                        mdItems.append({ textX: "MOUSE【 " + _Page_Macro.mouseTexts[i] + " 】" })
+                        mdItems.append({ textX: Texts.fill(122, _Page_Macro.mouseTexts[i]) })
                     setCurIndex(0)
                 }
             }
@@ -529,10 +529,12 @@ Item {
                 Row {
                     anchors.centerIn: parent
                     height: parent.height
-                    Text {
+                    FitText {
+                        // The field and the unit keep their size; a long word shrinks.
+                        width: Math.min(implicitWidth, delayBox.width - 8 - delayField.width - delayUnit.width)
                         height: parent.height
                         verticalAlignment: Text.AlignVCenter
-                        text: Texts.isTw ? "延時【 " : "DELAY【 "
+                        text: Texts.around(123)[0]
                         font.family: Look.fontFamily
                         font.pixelSize: Look.textSize
                         color: delayField.activeFocus ? Look.textColor : Look.textColorEnable
@@ -557,9 +559,10 @@ Item {
                         FocusRing { target: delayBox; shown: delayField.activeFocus }
                     }
                     Text {
+                        id: delayUnit
                         height: parent.height
                         verticalAlignment: Text.AlignVCenter
-                        text: " 】ms"
+                        text: Texts.around(123)[1]
                         font.family: Look.fontFamily
                         font.pixelSize: Look.textSize
                         color: delayField.activeFocus ? Look.textColor : Look.textColorEnable

@@ -118,7 +118,15 @@ var table = [
     "RENAME",                    // 112
     "ALL RESET",                 // 113
     "ALL SAVE",                  // 114
-    "Start with the desktop"     // 115
+    "Start with the desktop",    // 115
+    "Macro runs one-time after pressing the button",      // 116
+    "Macro runs endless loop until button is released",   // 117
+    "---RUN【 %1 】TIMES",         // 118: %1 is the run-count field
+    "RUN TIMES",                 // 119
+    "KEY【 PRESS ANY 】",           // 120
+    "KEY 【 %1 】",                 // 121: %1 is the key's name
+    "MOUSE【 %1 】",                // 122: %1 is the button's name
+    "DELAY【 %1 】ms"               // 123: %1 is the delay field
 ]
 
 // A fresh copy, so nobody can change the table others fall back on.

@@ -307,8 +307,12 @@ Item {
     function initLanguage() {
         languageItems.clear()
         var languages = ui_View.chkLanguages()
-        for (var name in languages)
-            languageItems.append({ textX: name, code: String(languages[name]) })
+        // Each language by its own name. The order stays the map's: the
+        // settings file keeps the chosen language as its place in the list.
+        for (var name in languages) {
+            var code = String(languages[name])
+            languageItems.append({ textX: ui_View.languageName(code), code: code })
+        }
     }
 
     function setLanguage(uiIndex) {

@@ -103,7 +103,7 @@ Item {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: Texts.isTw ? "---播放【 " : "---RUN【 "
+                text: Texts.around(118)[0]
                 color: Look.textColorEnable
                 font.family: Look.fontFamily
                 font.pixelSize: Look.textSize
@@ -134,7 +134,7 @@ Item {
                     font.bold: true
                     Keys.onReturnPressed: focus = false
                     Keys.onEnterPressed: focus = false
-                    Accessible.name: Texts.isTw ? "播放次數" : "RUN TIMES"
+                    Accessible.name: Texts.text(119)
                     activeFocusOnTab: true
                     // Any end of the edit commits, so the field never shows a
                     // count other than the one in force.
@@ -151,7 +151,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: Texts.isTw ? " 】次" : " 】TIMES"
+                text: Texts.around(118)[1]
                 color: Look.textColorEnable
                 font.family: Look.fontFamily
                 font.pixelSize: Look.textSize

@@ -11,9 +11,7 @@ Item {
     property string tmpKeyString: ""
     // The key-name tables, from the page that owns them.
     property var keyCodeString: null
-    property string text: tmpKeycodeUSB === 0
-                          ? (Texts.isTw ? "按鍵【 輸入按鍵 】" : "KEY【 PRESS ANY 】")
-                          : (Texts.isTw ? "按鍵【 " : "KEY 【 ") + tmpKeyString + " 】"
+    property string text: tmpKeycodeUSB === 0 ? Texts.text(120) : Texts.fill(121, tmpKeyString)
 
     signal inputComplete(int usbCode)
 

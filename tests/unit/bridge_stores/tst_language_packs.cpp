@@ -15,6 +15,8 @@ private slots:
     void qt4TableIsSound();
     void list_data();
     void list();
+    void ownName_data();
+    void ownName();
     void pack_data();
     void pack();
 };
@@ -133,6 +135,35 @@ void TestLanguagePacks::list()
     for (const QString &f : files)
         tree.write("i18n/" + f, "[font]\nfamily=x\n");
     QCOMPARE(listLanguages(tree.root()), expected);
+}
+
+// The list shows each language in itself: the pack says how, else Qt knows.
+void TestLanguagePacks::ownName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("contents");   // of the pack; null: no file
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("the pack's name") << "042000" << "[language]\nname=Deutsch\n" << "Deutsch";
+    QTest::newRow("the pack's, not Qt's") << "025044" << "[language]\nname=简体中文\n" << "简体中文";
+    QTest::newRow("no name: Qt's, capitalised") << "037000" << "[font]\nfamily=x\n" << "Français";
+    QTest::newRow("blank name") << "096000" << "[language]\nname=\"  \"\n" << "Русский";
+    QTest::newRow("no file") << "042000" << QString() << "Deutsch";
+    QTest::newRow("with its country") << "042082" << QString() << "Deutsch (Deutschland)";
+    QTest::newRow("no Qt 6 language") << "017000" << QString() << "UNKNOWN";
+    QTest::newRow("not numeric") << "abcdef" << QString() << "DEFAULT";
+    QTest::newRow("leaves the folder") << "../x" << QString() << "DEFAULT";
+}
+
+void TestLanguagePacks::ownName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, contents);
+    QFETCH(QString, name);
+    TempModules tree{TempModules::Contents::Empty};
+    if (!contents.isNull())
+        tree.write("i18n/lang_" + code + ".ini", contents.toUtf8());
+    QCOMPARE(languageOwnName(tree.root(), code), name);
 }
 
 void TestLanguagePacks::pack_data()
