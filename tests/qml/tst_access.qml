@@ -101,6 +101,24 @@ TestCase {
         return faults
     }
 
+    // What a screen reader is not to find: an item in the accessibility tree
+    // (a role or a name, not ignored; a text field has its role from Qt) that
+    // is hidden. Qt keeps hidden items in the tree, only marked so, and a
+    // reader may still say them.
+    function hiddenInTree(root) {
+        var faults = []
+        function visit(item, shown) {
+            shown = shown && item.visible
+            if (!shown && !item.Accessible.ignored
+                    && (item.Accessible.role !== Accessible.NoRole || String(item.Accessible.name) !== ""))
+                faults.push(describe(item) + ": hidden, yet in the tree as " + item.Accessible.name)
+            for (var i = 0; i < item.children.length; ++i)
+                visit(item.children[i], shown)
+        }
+        visit(root, true)
+        return faults
+    }
+
     function test_everyClickableHasAName_data() {
         return [
             { tag: "key page, keyboard kind", page: 0, keyMenu: 0 },
@@ -132,7 +150,7 @@ TestCase {
             tryCompare(child(data.open), "isSelect", true, 3000)
         }
 
-        var faults = unnamed(scene)
+        var faults = unnamed(scene).concat(hiddenInTree(scene))
 
         if (data.open) {
             child(data.open).closeList()

@@ -12,6 +12,7 @@ Item {
     width: 738
     height: 250
     Accessible.role: Accessible.Graphic
+    Accessible.ignored: !visible
     Accessible.name: Texts.status("aboutKeyboard", "Keyboard")
 
     property var keyRecords: []    // {x, y, keyType, name, matrix} in creation order

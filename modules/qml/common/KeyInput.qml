@@ -37,6 +37,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: keycodeUSB === -1 ? keynameDefault : keyname
     Accessible.description: keycancel
     Accessible.onPressAction: clear()

@@ -38,6 +38,7 @@ Row {
             height: _SwatchRow.cellHeight
             activeFocusOnTab: true
             Accessible.role: Accessible.RadioButton
+            Accessible.ignored: !visible
             Accessible.name: Texts.status("a11ySwatch", "Colour %1", [String(swatch.index + 1)])
             Accessible.checkable: true
             Accessible.checked: _SwatchRow.current === swatch.index
