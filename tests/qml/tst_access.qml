@@ -220,6 +220,31 @@ TestCase {
         compare(name, data.name)
     }
 
+    // The one line at the bottom is two alerts for screen readers: the
+    // result (with Ctrl+Z while there is something to take back) and the
+    // keyboard's status, each shown, and so read out, with its sentence.
+    function test_resultAndStatusLinesAreAlerts() {
+        var result = child("resultLine")
+        var status = child("statusLine")
+        compare(result.Accessible.role, Accessible.AlertMessage)
+        compare(status.Accessible.role, Accessible.AlertMessage)
+        scene.keyboardStatusText = "Keyboard not found."
+        scene.applyResultText = "Saved to P01 and sent to the keyboard."
+        verify(result.visible && status.visible)
+        compare(result.Accessible.name, "Saved to P01 and sent to the keyboard.")
+        compare(status.Accessible.name, "Keyboard not found.")
+        scene.undoAvailable = true
+        compare(result.Accessible.description, "Ctrl+Z to undo")
+        scene.undoAvailable = false
+        compare(result.Accessible.description, "")
+        // Gone from the line, gone from the tree.
+        scene.applyResultText = ""
+        scene.keyboardStatusText = ""
+        verify(!result.visible && !status.visible)
+        verify(!child("keyboardStatus").visible)
+        scene.undoAvailable = ui_View.canUndo()
+    }
+
     // Picture-only buttons are named from the language pack in force.
     function test_namesFollowTheLanguage() {
         var page = child("_Page_Globalsetting")
