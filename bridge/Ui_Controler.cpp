@@ -64,6 +64,8 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
     }
 
     window->setWindowTitle(quickView->appSettings()->windowTitle());
+    // The scene's surface takes the focus: a screen reader names it as the window.
+    quickView->setAccessibleName(window->windowTitle());
 }
 
 qreal fitScale(const QSize &design, const QSize &available)

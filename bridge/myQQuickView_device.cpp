@@ -144,7 +144,11 @@ bool myQQuickView::canUndo() const
 
 bool myQQuickView::undoLastChange()
 {
-    return profileWriter().undo() != 0;
+    if (profileWriter().undo() != 0)
+        return true;
+    // Ctrl+Z with an empty history is answered, not swallowed.
+    emit resultText(statusText("nothingToUndo", "Nothing to undo."));
+    return false;
 }
 
 void myQQuickView::sendUnsent()

@@ -394,8 +394,12 @@ void Widget::showOutcome(const WriteOutcome &outcome)
 
 void Widget::showResultLine(const QString &text)
 {
-    if (QQuickItem *scene = view()->rootObject())
+    // Cleared first: the same sentence twice (two applies, Ctrl+Z twice with
+    // nothing to undo) is a change the scene tells screen readers again.
+    if (QQuickItem *scene = view()->rootObject()) {
+        scene->setProperty("applyResultText", QString());
         scene->setProperty("applyResultText", text);
+    }
     resultTimer.start();
 }
 

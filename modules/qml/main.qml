@@ -498,6 +498,8 @@ Item {
         font.family: Look.fontFamily
         font.pixelSize: Look.textSize
         color: Look.textColorEnable
+        // Read out through resultLine and statusLine below.
+        Accessible.ignored: true
     }
 
     // The result line's way back: what the last change replaced returns,
@@ -511,5 +513,44 @@ Item {
         opacity: downItem.opacity
         text: Texts.status("resultUndo", "Undo")
         onClicked: ui_View.undoLastChange()
+    }
+
+    // For screen readers the one line is two alerts, each read out when it
+    // appears: what the last operation did (with Ctrl+Z, the keyboard's way
+    // back, while there is one) and what is wrong with the keyboard. A new
+    // sentence hides and shows its alert again, so it is read even while the
+    // line was already there.
+    onApplyResultTextChanged: resultLine.say(applyResultText)
+    onKeyboardStatusTextChanged: statusLine.say(keyboardStatusText)
+    component Announcement: Item {
+        property string said: ""
+        // Out of the tree while hidden. Qt tells a change of visibility only
+        // for an item in the tree: hidden before it leaves, in before shown.
+        function say(text) {
+            if (text === said)
+                return
+            visible = false
+            Accessible.ignored = true
+            said = text
+            if (text === "")
+                return
+            Accessible.ignored = false
+            visible = true
+        }
+        visible: false
+        Accessible.role: Accessible.AlertMessage
+        Accessible.ignored: true
+        Accessible.name: said
+    }
+    Announcement {
+        id: resultLine
+        objectName: "resultLine"
+        anchors.fill: keyboardStatus
+        Accessible.description: mainIten.undoAvailable ? Texts.status("a11yUndoHint", "Ctrl+Z to undo") : ""
+    }
+    Announcement {
+        id: statusLine
+        objectName: "statusLine"
+        anchors.fill: keyboardStatus
     }
 }

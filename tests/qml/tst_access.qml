@@ -63,10 +63,16 @@ TestCase {
         tryCompare(child("globalPanel"), "visible", open, 3000)
     }
 
+    // A name left for later, as the AT-SPI walk (tests/e2e/a11y_walk.py)
+    // knows it: a generic word and a number ("Colour 1"), a template, a
+    // script's value.
+    readonly property var placeholder: /^((colou?r|farbe|couleur|цвет|颜色|顏色|色|색|swatch|item|button)\s*\d+|.*%\d.*|undefined|null|NaN|\[object .*\]|QQuick.*)$/iu
+
     // A control a click drives: every shown, enabled MouseArea that is not
     // marked as a mere background, and every item of the shared control
     // types. Its nearest ancestor with an accessible role (itself for a
-    // control) must carry a name; none at all is a fault as well.
+    // control) must carry a name, and not a placeholder; none at all is a
+    // fault as well.
     function isSharedControl(item) {
         return item instanceof Button_2state || item instanceof Checkbox || item instanceof RadioButton
             || item instanceof Slider || item instanceof DropdownList || item instanceof FileListButton
@@ -94,10 +100,30 @@ TestCase {
                 else if (String(p.Accessible.name).trim() === "")
                     faults.push(describe(item) + ": " + describe(p) + " has no name")
             }
+            if (item.Accessible.role !== Accessible.NoRole && placeholder.test(String(item.Accessible.name).trim()))
+                faults.push(describe(item) + ": placeholder name " + item.Accessible.name)
             for (var i = 0; i < item.children.length; ++i)
                 visit(item.children[i])
         }
         visit(root)
+        return faults
+    }
+
+    // What a screen reader is not to find: an item in the accessibility tree
+    // (a role or a name, not ignored; a text field has its role from Qt) that
+    // is hidden. Qt keeps hidden items in the tree, only marked so, and a
+    // reader may still say them.
+    function hiddenInTree(root) {
+        var faults = []
+        function visit(item, shown) {
+            shown = shown && item.visible
+            if (!shown && !item.Accessible.ignored
+                    && (item.Accessible.role !== Accessible.NoRole || String(item.Accessible.name) !== ""))
+                faults.push(describe(item) + ": hidden, yet in the tree as " + item.Accessible.name)
+            for (var i = 0; i < item.children.length; ++i)
+                visit(item.children[i], shown)
+        }
+        visit(root, true)
         return faults
     }
 
@@ -132,7 +158,7 @@ TestCase {
             tryCompare(child(data.open), "isSelect", true, 3000)
         }
 
-        var faults = unnamed(scene)
+        var faults = unnamed(scene).concat(hiddenInTree(scene))
 
         if (data.open) {
             child(data.open).closeList()
@@ -143,6 +169,80 @@ TestCase {
         setSettings(false)
         keyPage.isGameMode = false
         compare(faults.length, 0, faults.join("\n"))
+    }
+
+    // A swatch says its colour: the family word of the language in force,
+    // and the code. The families are hue sectors, with lightness for black,
+    // grey, white, brown and pink.
+    SwatchRow {
+        id: namedRow
+        count: 1
+        colors: [0, 0, 0]
+    }
+    function languageIndex(code) {
+        var map = ui_View.chkLanguages(), i = 0
+        for (var name in map) {
+            if (map[name] === code)
+                return i
+            ++i
+        }
+        return -1
+    }
+    function test_swatchNamesSayTheColour_data() {
+        return [
+            { tag: "green", rgb: [0, 255, 0], name: "Green, #00FF00" },
+            { tag: "the default cyan", rgb: [0, 255, 255], name: "Cyan, #00FFFF" },
+            { tag: "peach", rgb: [255, 200, 150], name: "Orange, #FFC896" },
+            { tag: "amber", rgb: [255, 180, 0], name: "Orange, #FFB400" },
+            { tag: "khaki", rgb: [200, 200, 100], name: "Yellow, #C8C864" },
+            { tag: "lavender", rgb: [200, 170, 255], name: "Purple, #C8AAFF" },
+            { tag: "light red", rgb: [255, 180, 180], name: "Pink, #FFB4B4" },
+            { tag: "sage", rgb: [160, 190, 160], name: "Green, #A0BEA0" },
+            { tag: "red past 345 degrees", rgb: [255, 0, 40], name: "Red, #FF0028" },
+            { tag: "deep pink", rgb: [255, 20, 147], name: "Pink, #FF1493" },
+            { tag: "magenta", rgb: [255, 0, 255], name: "Magenta, #FF00FF" },
+            { tag: "blue", rgb: [0, 0, 255], name: "Blue, #0000FF" },
+            { tag: "saddle brown", rgb: [139, 69, 19], name: "Brown, #8B4513" },
+            { tag: "dark red is black", rgb: [40, 0, 0], name: "Black, #280000" },
+            { tag: "grey", rgb: [128, 128, 128], name: "Grey, #808080" },
+            { tag: "off-white", rgb: [250, 245, 240], name: "White, #FAF5F0" },
+            { tag: "out of range read as 0 to 255", rgb: [300, -5, "x"], name: "Red, #FF0000" },
+            { tag: "German", rgb: [0, 255, 0], name: "Grün, #00FF00", language: "042000" },
+            { tag: "Simplified Chinese", rgb: [255, 255, 255], name: "白色，#FFFFFF", language: "025044" }
+        ]
+    }
+    function test_swatchNamesSayTheColour(data) {
+        var page = child("_Page_Globalsetting")
+        page.setLanguage(languageIndex(data.language ? data.language : "031000"))
+        namedRow.colors = data.rgb
+        var name = findByName(namedRow, "swatch0").Accessible.name
+        page.setLanguage(languageIndex("031000"))
+        compare(name, data.name)
+    }
+
+    // The one line at the bottom is two alerts for screen readers: the
+    // result (with Ctrl+Z while there is something to take back) and the
+    // keyboard's status, each shown, and so read out, with its sentence.
+    function test_resultAndStatusLinesAreAlerts() {
+        var result = child("resultLine")
+        var status = child("statusLine")
+        compare(result.Accessible.role, Accessible.AlertMessage)
+        compare(status.Accessible.role, Accessible.AlertMessage)
+        scene.keyboardStatusText = "Keyboard not found."
+        scene.applyResultText = "Saved to P01 and sent to the keyboard."
+        verify(result.visible && status.visible)
+        compare(result.Accessible.name, "Saved to P01 and sent to the keyboard.")
+        compare(status.Accessible.name, "Keyboard not found.")
+        scene.undoAvailable = true
+        compare(result.Accessible.description, "Ctrl+Z to undo")
+        scene.undoAvailable = false
+        compare(result.Accessible.description, "")
+        // Gone from the line, gone from the tree.
+        scene.applyResultText = ""
+        scene.keyboardStatusText = ""
+        verify(!result.visible && !status.visible)
+        verify(!child("keyboardStatus").visible)
+        scene.undoAvailable = ui_View.canUndo()
     }
 
     // Picture-only buttons are named from the language pack in force.

@@ -24,6 +24,7 @@ Item {
     readonly property var shapeSize: shapeSizes[(keyType >= 0 && keyType < shapeSizes.length) ? keyType : 0]
 
     Accessible.role: Accessible.Graphic
+    Accessible.ignored: !visible
     Accessible.name: name
 
     width: cap.status === Image.Ready ? cap.implicitWidth : shapeSize[0]

@@ -26,6 +26,7 @@ Item {
     }
 
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: name
     Accessible.checkable: true
     Accessible.checked: isSelect

@@ -49,6 +49,7 @@ Item {
                 // Keyboard: Enter, Return or Space as a click; Up and Down to the neighbours.
                 activeFocusOnTab: true
                 Accessible.role: Accessible.PageTab
+                Accessible.ignored: !visible
                 Accessible.name: _Menu_Func.labels[index]
                 Accessible.checkable: true
                 Accessible.checked: isCurrent

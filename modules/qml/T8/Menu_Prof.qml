@@ -129,6 +129,7 @@ Item {
                 // neighbours, the menu key (or Shift+F10) as a right click.
                 activeFocusOnTab: true
                 Accessible.role: Accessible.RadioButton
+                Accessible.ignored: !visible
                 Accessible.name: profileLabel.text
                 Accessible.checkable: true
                 Accessible.checked: isCurrent
@@ -217,6 +218,7 @@ Item {
                     // Reached by the arrows once the menu key opened the menu;
                     // the focus then goes back to the profile's entry.
                     Accessible.role: Accessible.MenuItem
+                    Accessible.ignored: !visible
                     Accessible.name: _Menu_Prof.contextLabels[index]
                     Accessible.onPressAction: _Menu_Prof.contextAction(index)
                     Keys.onPressed: function (event) {

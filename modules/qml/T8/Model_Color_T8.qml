@@ -14,6 +14,7 @@ Item {
     width: 738
     height: 250
     Accessible.role: Accessible.Graphic
+    Accessible.ignored: !visible
     Accessible.name: Texts.status("aboutKeyboard", "Keyboard")
     Accessible.description: focusedKey ? focusedKey.name : ""
 

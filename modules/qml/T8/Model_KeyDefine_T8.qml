@@ -128,6 +128,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Graphic
+    Accessible.ignored: !visible
     Accessible.name: Texts.status("aboutKeyboard", "Keyboard")
     Keys.onPressed: function (event) {
         var dx = KeyFocus.step(event, Qt.Horizontal), dy = KeyFocus.step(event, Qt.Vertical)

@@ -428,6 +428,7 @@ Item {
             Keys.onReturnPressed: _Page_Color.forceActiveFocus()
             Keys.onEnterPressed: _Page_Color.forceActiveFocus()
             Accessible.name: fieldItem.label
+            Accessible.ignored: !visible
             activeFocusOnTab: true
             onActiveFocusChanged: if (!activeFocus) _Page_Color.setPalette(2,
                 _Page_Color.fieldValue(fieldR), _Page_Color.fieldValue(fieldG), _Page_Color.fieldValue(fieldB))

@@ -518,6 +518,7 @@ Item {
                 enabled: _Page_Macro.hasFile
                 opacity: enabled ? 1.0 : Look.disabledOpacity
                 Accessible.role: Accessible.EditableText
+                Accessible.ignored: !visible
                 Accessible.name: Texts.status("a11yDelay", "Delay in milliseconds")
 
                 MouseArea {
@@ -555,6 +556,7 @@ Item {
                         selectedTextColor: "#000000"
                         onAccepted: { _Page_Macro.commitDelay(); focus = false }
                         Accessible.name: Texts.status("a11yDelay", "Delay in milliseconds")
+                        Accessible.ignored: !visible
                         activeFocusOnTab: true
                         FocusRing { target: delayBox; shown: delayField.activeFocus }
                     }
@@ -639,6 +641,7 @@ Item {
                     width: 45
                     height: 20
                     Accessible.role: Accessible.MenuItem
+                    Accessible.ignored: !visible
                     Accessible.name: Texts.text(menuEntry.modelData.label)
                     Accessible.onPressAction: _Page_Macro.menuAction(menuEntry.index)
                     // Esc, Tab and an action give the focus back to the list,

@@ -49,6 +49,7 @@ Item {
             selectionColor: Qt.rgba(_ColorField.idleColor.r, _ColorField.idleColor.g, _ColorField.idleColor.b, 0.4)
             onAccepted: _ColorField.enterPressed()
             Accessible.name: _ColorField.label
+            Accessible.ignored: !visible
             activeFocusOnTab: true
             onActiveFocusChanged: {
                 if (!activeFocus)

@@ -157,6 +157,7 @@ Item {
         color: primary ? (area.containsMouse ? "#ffd666" : "#ffc83d") : (area.containsMouse ? "#3a3f46" : "#2a2e34")
         border.color: "#ffc83d"
         Accessible.role: Accessible.Button
+        Accessible.ignored: !visible
         Accessible.name: label
         Text {
             id: caption

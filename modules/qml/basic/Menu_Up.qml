@@ -29,6 +29,7 @@ Item {
         }
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
+        Accessible.ignored: !visible
         Accessible.name: Texts.status("a11ySettings", "Settings")
         Accessible.checkable: true
         Accessible.checked: _Menu_Up.isGlobalSettingSelect

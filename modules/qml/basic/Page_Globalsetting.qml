@@ -552,6 +552,7 @@ Item {
                 }
                 activeFocusOnTab: true
                 Accessible.role: Accessible.CheckBox
+                Accessible.ignored: !visible
                 Accessible.name: Texts.text(30)
                 Accessible.checkable: true
                 Accessible.checked: _Page_Globalsetting.isCustomBackground

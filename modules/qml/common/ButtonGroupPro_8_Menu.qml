@@ -35,6 +35,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: valueLabel.text
     Accessible.onPressAction: if (cellValue > 0) clicked(cellIndex)
     Keys.onPressed: function (event) {
@@ -137,6 +138,7 @@ Item {
                     radius: 2
                     required property int index
                     Accessible.role: Accessible.ListItem
+                    Accessible.ignored: !visible
                     Accessible.name: String(choice.modelData)
                     Accessible.onPressAction: _ButtonGroupPro_8_Menu.choose(choice.modelData)
                     FocusRing { shown: choice.index === _ButtonGroupPro_8_Menu.keyIndex; outset: -1 }

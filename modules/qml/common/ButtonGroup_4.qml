@@ -37,6 +37,7 @@ Item {
             }
             activeFocusOnTab: true
             Accessible.role: Accessible.RadioButton
+            Accessible.ignored: !visible
             Accessible.name: label.text
             Accessible.checkable: true
             Accessible.checked: _ButtonGroup_4.currentIndex === index

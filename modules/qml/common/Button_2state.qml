@@ -26,6 +26,9 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
+    // Qt keeps a hidden item in the accessibility tree, only marked hidden;
+    // screen readers may still read it. Every named control leaves it so.
+    Accessible.ignored: !visible
     Accessible.onPressAction: activate()
     Keys.onPressed: function (event) {
         if (KeyFocus.isPress(event)) {

@@ -12,6 +12,7 @@ Rectangle {
     color: area.pressed ? "#FF800000" : "#FFFF0000"
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: "TEST"
     Accessible.onPressAction: clicked()
     Keys.onPressed: function (event) {

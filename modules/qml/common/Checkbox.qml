@@ -39,6 +39,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
+    Accessible.ignored: !visible
     Accessible.name: chkStr
     Accessible.checkable: true
     Accessible.checked: isSelect
@@ -135,6 +136,7 @@ Item {
                     Keys.onReturnPressed: focus = false
                     Keys.onEnterPressed: focus = false
                     Accessible.name: Texts.text(119)
+                    Accessible.ignored: !visible
                     activeFocusOnTab: true
                     // Any end of the edit commits, so the field never shows a
                     // count other than the one in force.

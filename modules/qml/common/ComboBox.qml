@@ -69,6 +69,7 @@ Item {
     width: 180
     height: 23
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: Texts.text(49)
 
     // Keyboard: the box and its apply picture, Enter, Return or Space on each.
@@ -85,6 +86,7 @@ Item {
         readonly property bool lit: boxArea.containsMouse || _ComboBox.isIn
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
+        Accessible.ignored: !visible
         Accessible.name: _ComboBox.keyname
         Accessible.onPressAction: _ComboBox.startCapture()
         Keys.onPressed: function (event) {
@@ -133,6 +135,7 @@ Item {
         height: 22
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
+        Accessible.ignored: !visible
         Accessible.name: Texts.text(107)
         Accessible.onPressAction: _ComboBox.endCapture()
         Keys.onPressed: function (event) {

@@ -64,6 +64,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
+    Accessible.ignored: !visible
     Accessible.name: headerLabel.text
     Accessible.onPressAction: keyPress()
     Keys.onPressed: function (event) {
@@ -131,6 +132,7 @@ Item {
                     width: entries.width
                     height: 23
                     Accessible.role: Accessible.ListItem
+                    Accessible.ignored: !visible
                     Accessible.name: entry.textX
                     Accessible.onPressAction: _DropdownList.choose(entry.index)
                     FocusRing { shown: entry.index === _DropdownList.keyIndex && _DropdownList.activeFocus; outset: -1 }

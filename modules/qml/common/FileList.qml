@@ -85,6 +85,7 @@ Item {
     onKeyIndexChanged: if (keyIndex >= 0) listView.positionViewAtIndex(keyIndex, ListView.Contain)
     activeFocusOnTab: hoverSlide === null
     Accessible.role: Accessible.List
+    Accessible.ignored: !visible
     Accessible.name: {
         var i = listView.currentIndex
         return i >= 0 && i < mdItems.count ? String(mdItems.get(i).textX) : ""
@@ -144,6 +145,7 @@ Item {
             width: listView.width
             height: _FileList.entryHeight
             Accessible.role: Accessible.ListItem
+            Accessible.ignored: !visible
             Accessible.name: entry.textR.trim() !== "" ? entry.textX + " " + entry.textR.trim() : entry.textX
             Accessible.selectable: true
             Accessible.selected: entry.index === listView.currentIndex

@@ -58,6 +58,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
+    Accessible.ignored: !visible
     Accessible.name: headerLabel.text
     Accessible.onPressAction: keyPress()
     Keys.onPressed: function (event) {

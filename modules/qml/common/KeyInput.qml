@@ -90,6 +90,7 @@ Item {
     onActiveFocusChanged: if (!activeFocus) cancelCapture()
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: capturing ? promptText : (keycodeUSB === -1 ? keynameDefault : keyname)
     Accessible.description: Texts.status("keyBoxHint", "Enter, then the key to assign; Delete disables the key")
     Accessible.onPressAction: startCapture(-1)

@@ -50,6 +50,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: text
     Accessible.onPressAction: toggle(false)
     Keys.onPressed: function (event) {

@@ -26,6 +26,7 @@ Rectangle {
     }
 
     Accessible.role: Accessible.StaticText
+    Accessible.ignored: !visible
     Accessible.name: Texts.status("pendingBadge", "%1 changes not applied", [badge.count])
 
     HoverHandler { id: hover }

@@ -24,6 +24,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.RadioButton
+    Accessible.ignored: !visible
     Accessible.name: chkStr
     Accessible.checkable: true
     Accessible.checked: isSelect

@@ -50,6 +50,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
+    Accessible.ignored: !visible
     Accessible.description: String(currentIndex)
     Accessible.onIncreaseAction: stepBy(1)
     Accessible.onDecreaseAction: stepBy(-1)

@@ -29,6 +29,7 @@ Item {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
+    Accessible.ignored: !visible
     Accessible.description: String(currentIndex)
     Accessible.onIncreaseAction: stepBy(1)
     Accessible.onDecreaseAction: stepBy(-1)

@@ -23,6 +23,7 @@ Rectangle {
     }
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
+    Accessible.ignored: !visible
     Accessible.name: Texts.status("a11ySpectrum", "Colour spectrum")
     Accessible.onIncreaseAction: stepBy(1)
     Accessible.onDecreaseAction: stepBy(-1)

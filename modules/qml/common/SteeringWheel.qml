@@ -19,6 +19,7 @@ Item {
     width: 61
     height: 61
     Accessible.role: Accessible.Grouping
+    Accessible.ignored: !visible
     Accessible.name: Texts.text(5)
 
     Repeater {
@@ -43,7 +44,7 @@ Item {
             height: 19
             activeFocusOnTab: modelData.index > 0
             Accessible.role: modelData.index > 0 ? Accessible.RadioButton : Accessible.NoRole
-            Accessible.ignored: modelData.index === 0
+            Accessible.ignored: modelData.index === 0 || !visible
             Accessible.name: modelData.index === 1 ? Texts.status("a11yDirectionRight", "Right")
                            : modelData.index === 2 ? Texts.status("a11yDirectionLeft", "Left") : ""
             Accessible.checkable: true

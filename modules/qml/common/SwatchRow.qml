@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import ".."
+import "ColourName.js" as ColourName
 
 // A row of colour swatches, 15 x 15, the current one marked by a bar above
 // it. `colors` holds R, G, B per swatch. Under the pointer a swatch gets a
@@ -26,6 +27,14 @@ Row {
         return isNaN(v) ? 0 : v / 255
     }
 
+    // "Green, #00FF00": what a screen reader says for swatch i.
+    function spokenName(i) {
+        var r = colors[3 * i], g = colors[3 * i + 1], b = colors[3 * i + 2]
+        var word = ColourName.family(r, g, b)
+        return Texts.status("a11ySwatchNamed", "%1, %2",
+                            [Texts.status("colour" + word, word), ColourName.hex(r, g, b)])
+    }
+
     spacing: 7
 
     Repeater {
@@ -38,7 +47,8 @@ Row {
             height: _SwatchRow.cellHeight
             activeFocusOnTab: true
             Accessible.role: Accessible.RadioButton
-            Accessible.name: Texts.status("a11ySwatch", "Colour %1", [String(swatch.index + 1)])
+            Accessible.ignored: !visible
+            Accessible.name: _SwatchRow.spokenName(swatch.index)
             Accessible.checkable: true
             Accessible.checked: _SwatchRow.current === swatch.index
             Accessible.onPressAction: _SwatchRow.swatchClicked(swatch.index)

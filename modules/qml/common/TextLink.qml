@@ -20,6 +20,7 @@ Text {
     // The keyboard and screen readers press it as a click does.
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
+    Accessible.ignored: !visible
     Accessible.name: text
     Accessible.onPressAction: clicked()
     Keys.onPressed: function (event) {

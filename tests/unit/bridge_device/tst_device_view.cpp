@@ -401,6 +401,15 @@ void TestDeviceView::undoPutsTheFileAndTheKeyboardBack()
     Rig rig;
     rig.write("setting/pD.bin", "[color]\ncolor=9, 9, 9\nledType=1, 1, 1, 1, 1, 1, 1\n");
     QSignalSpy clicks(&rig.view->profileWriter(), &ProfileWriter::finished);
+    // Nothing done yet: Ctrl+Z says so and touches nothing.
+    QSignalSpy results(rig.view.get(), &myQQuickView::resultText);
+    const QByteArray untouched = rig.read("setting/p1.bin");
+    QVERIFY(!rig.view->undoLastChange());
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.takeFirst().at(0).toString(), QString("Nothing to undo."));
+    QCOMPARE(rig.read("setting/p1.bin"), untouched);
+    QCOMPARE(rig.commands(), QList<int>());
+
     rig.view->ui_30H_SetColor(ints({1, 2, 3}));
     rig.view->ui_08H_SetLEDType(5, 4, 3, 2, 1, 0, 7);
     rig.view->ui_12H_SetUserPicture(1, 0, picture());
@@ -429,6 +438,12 @@ void TestDeviceView::undoPutsTheFileAndTheKeyboardBack()
     QCOMPARE(toInts(rig.view->ui_B0H_GetColor()).mid(0, 3), (QList<int>{1, 2, 3}));
     QTRY_COMPARE(clicks.count(), 3);
     QVERIFY(rig.view->canUndo());   // the first click is still there to take back
+    QCOMPARE(results.count(), 0);
+    QVERIFY(rig.view->undoLastChange());
+    QTRY_COMPARE(clicks.count(), 4);
+    QVERIFY(!rig.view->canUndo());
+    QVERIFY(!rig.view->undoLastChange());
+    QCOMPARE(results.takeLast().at(0).toString(), QString("Nothing to undo."));
 }
 
 void TestDeviceView::keyboardMode()
