@@ -103,9 +103,14 @@ QString outcomeText(const WriteOutcome &o, KeyboardStatus::State keyboard, const
     if (o.kind == ChangeKind::Switch)
         return QString();   // the profile menu shows it
     if (o.kind == ChangeKind::Owed) {
-        if (result == ApplyResult::Sent)
-            return packSentence(t, QStringLiteral("owedSent"),
-                                QStringLiteral("Keyboard connected: the changes made while it was away were sent."));
+        if (result == ApplyResult::Sent) {
+            QStringList names;
+            for (int profile : o.profilesSent)
+                names << ProfileStore::nameOf(profile);
+            return packSentence(t, QStringLiteral("owedSentTo"),
+                                QStringLiteral("Keyboard connected. The changes made to %1 while it was away were sent."),
+                                {names.join(QStringLiteral(", "))});
+        }
         return packSentence(t, QStringLiteral("owedNotSent"),
                             QStringLiteral("The changes made while the keyboard was away could not be sent yet: "
                                            "they go out at the next connection."));

@@ -420,6 +420,7 @@ void ProfileWriter::close()
         }
     }
     for (const auto &[profile, areas] : sent) {
+        outcome.profilesSent << profile;
         if (delivered)
             unsent.remove(profile, areas);
         else

@@ -34,6 +34,7 @@ struct WriteOutcome
     bool busy = false;        // a command never got the link
     bool saved = true;        // the profile files hold the change
     QString notSaved;         // why not: the file that could not be written
+    QList<int> profilesSent;  // the profiles whose areas went out, in order
 };
 
 // The one owner of "store an area of profile p, send it, judge the outcome".

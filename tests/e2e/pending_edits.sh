@@ -124,10 +124,10 @@ sleep 0.5
 xdotool key Escape
 wait_for "the reset question closed" test -z "$(window_titled 'Reset P02[?]')"
 context 1 0                                     # LOAD P02, then Esc in the dialog
-wait_for "the open dialog" test -n "$(window_titled 'Open File')"
+wait_for "the open dialog" test -n "$(window_titled 'Import into P02')"
 sleep 0.5
 xdotool key Escape
-wait_for "the open dialog closed" test -z "$(window_titled 'Open File')"
+wait_for "the open dialog closed" test -z "$(window_titled 'Import into P02')"
 click 689 571                                   # ALL RESET, then Cancel
 wait_for "the all-reset question" test -n "$(window_titled 'Reset all pages of P02[?]')"
 sleep 0.5

@@ -273,9 +273,16 @@ SceneTestCase {
         page.chooseFirst(0, 1)
         page.chooseColor(2)
         page.setPalette(1, 1, 2, 3)
-        dragOver(12, 24, 44, 24)                        // Esc and F1
+        dragOver(12, 24, 44, 24)                        // Esc
         page.pending.refresh()
-        // The effect, the palette colour and the two keys.
+        // The effect, the colour chosen, the palette colour and the key.
+        compare(page.pending.count, 4)
+        compare(page.pending.describe("COLOR"), "COLOR (1 key, 1 colour, 2 settings)")
+        // A key painted in a second picture is still one key changed.
+        page.chooseFirst(0, 3)
+        dragOver(12, 24, 12, 24)
+        page.pending.refresh()
+        compare(page.pending.parts.keys, 1)
         compare(page.pending.count, 4)
         page.apply()
         page.pending.refresh()

@@ -38,8 +38,9 @@ void TestOutcomeText::sentences_data()
                                << "Auf P03 rückgängig gemacht: FARBE und an die Tastatur gesendet.";
     QTest::newRow("undo of nothing that differs") << undo << "nothing" << "Undone on P03."
                                                   << "Auf P03 rückgängig gemacht.";
-    QTest::newRow("owed delivered") << owed << "sent" << "Keyboard connected: the changes made while it was away were sent."
-                                    << "Tastatur verbunden: Die Änderungen aus der Zeit ohne sie wurden gesendet.";
+    QTest::newRow("owed delivered") << owed << "sent"
+                                    << "Keyboard connected. The changes made to P01, P03 while it was away were sent."
+                                    << "Tastatur verbunden. Die Änderungen an P01, P03 aus der Zeit ohne sie wurden gesendet.";
     QTest::newRow("nowhere to write") << apply << "unsaved"
                                       << "Sent to the keyboard, but not saved to P03: /ro/p3.bin cannot be written."
                                       << "An die Tastatur gesendet, aber nicht in P03 gespeichert: /ro/p3.bin kann nicht geschrieben werden.";
@@ -62,6 +63,7 @@ void TestOutcomeText::sentences()
     o.refused = how == QLatin1String("refused");
     o.saved = how != QLatin1String("unsaved");
     o.notSaved = QStringLiteral("/ro/p3.bin");
+    o.profilesSent = {0, 2};
     const auto keyboard = how == QLatin1String("away") ? KeyboardStatus::State::NotFound
                                                        : KeyboardStatus::State::Connected;
     QCOMPARE(outcomeText(o, keyboard), english);

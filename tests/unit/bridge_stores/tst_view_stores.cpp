@@ -59,6 +59,8 @@ private slots:
     void profileCount();
     void importExportReset();
     void cancelledDialogsChangeNothing();
+    void pendingQuestion_data();
+    void pendingQuestion();
     void failedImportKeepsTheProfile();
     void profileOutsideTheList();
     void keyTables();
@@ -174,6 +176,36 @@ void TestViewStores::cancelledDialogsChangeNothing()
                           "Reset all pages of P01?",
                           "The keys and the lighting of P01 go back to the factory settings once applied."}));
     QVERIFY(!view.canUndo());
+}
+
+// The question names the profile shown and tells the program's options
+// apart: only the profile's changes go to the keyboard.
+void TestViewStores::pendingQuestion_data()
+{
+    QTest::addColumn<QString>("profileEdits");
+    QTest::addColumn<QString>("optionEdits");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("profile") << "COLOR (5 keys)" << ""
+                             << "P02 has changes not applied: COLOR (5 keys). Apply sends them to the keyboard; "
+                                "Discard drops them.";
+    QTest::newRow("options") << "" << "OPTIONS (1 setting)"
+                             << "The options have changes not applied: OPTIONS (1 setting). Apply keeps them; "
+                                "Discard drops them.";
+    QTest::newRow("both") << "KEY (1 key)" << "OPTIONS (2 colours)"
+                          << "P02 has changes not applied: KEY (1 key); so do the options: OPTIONS (2 colours). "
+                             "Apply sends the profile's changes to the keyboard and keeps the options; Discard "
+                             "drops them all.";
+}
+
+void TestViewStores::pendingQuestion()
+{
+    QFETCH(QString, profileEdits);
+    QFETCH(QString, optionEdits);
+    QFETCH(QString, text);
+    ViewFixture f;
+    myQQuickView &view = f.open();
+    view.profileStore()->setCurrentIndex(1);
+    QCOMPARE(view.pendingQuestion(profileEdits, optionEdits), text);
 }
 
 // The user's profile survives an import of a file that cannot be read and a
