@@ -22,21 +22,12 @@
 
 
 namespace doctor {
+
+using namespace udevrule;
+
 namespace {
 
 const QString kRuleName = QStringLiteral("70-korvan-keyboard.rules");
-// Where an administrator's rules go; it overrides a packaged rule of the same name.
-const QString kAdminRules = QStringLiteral("/etc/udev/rules.d");
-const QString kApplyRules = QStringLiteral(
-    "sudo udevadm control --reload && "
-    "sudo udevadm trigger --subsystem-match=hidraw --subsystem-match=input --action=change");
-
-QString shellQuoted(const QString &text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
 
 struct Found {
     DevInfo info;
@@ -77,8 +68,8 @@ QString permissionFix(const QString &shippedRoot)
 {
     const RuleFound rule = findRule(ruleFolders());
     if (rule.granting)
-        return kApplyRules + QStringLiteral("   (or unplug the keyboard and plug it in again)");
-    return installRuleCommand(shippedRoot);
+        return applyCommand() + QStringLiteral("   (or unplug the keyboard and plug it in again)");
+    return installCommand(shippedRoot);
 }
 
 } // namespace
@@ -91,56 +82,10 @@ QVariantMap Check::toMap() const
             {QStringLiteral("fix"), fix}};
 }
 
-QString shippedRule(const QString &shippedRoot)
-{
-    // <prefix>/lib/korvan-config/modules -> <prefix>/lib/udev/rules.d
-    const QDir app = QFileInfo(shippedRoot).absoluteDir();
-    const QFileInfo rule(app.absoluteFilePath(QStringLiteral("../udev/rules.d/") + kRuleName));
-    return rule.isFile() ? QDir::cleanPath(rule.absoluteFilePath()) : QString();
-}
 
-QString ruleText()
-{
-    QFile file(QStringLiteral(":/udev/") + kRuleName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
 
-QString installRuleCommand(const QString &shippedRoot)
-{
-    const QString target = kAdminRules + QLatin1Char('/') + kRuleName;
-    if (const QString copy = shippedRule(shippedRoot); !copy.isEmpty() && copy != target)
-        return QStringLiteral("sudo install -m 644 %1 %2/ && %3").arg(shellQuoted(copy), kAdminRules, kApplyRules);
-    // No copy on this system (a per-user install, a build folder): the rule
-    // this program was built with, line by line.
-    QStringList lines;
-    for (const QString &line : ruleText().split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(QLatin1Char('#')))
-            lines << shellQuoted(line);
-    }
-    return QStringLiteral("printf '%s\\n' %1 | sudo tee %2 >/dev/null && sudo chmod 644 %2 && %3")
-        .arg(lines.join(QLatin1Char(' ')), target, kApplyRules);
-}
 
-RuleFound findRule(const QStringList &folders)
-{
-    for (const QString &folder : folders) {
-        const QFileInfo rule(folder + QLatin1Char('/') + kRuleName);
-        if (rule.isFile()) {
-            QFile file(rule.filePath());
-            return {rule.filePath(), file.open(QIODevice::ReadOnly) && file.readAll().contains("uaccess")};
-        }
-    }
-    return {};
-}
 
-QStringList ruleFolders()
-{
-    return {QStringLiteral("/etc/udev/rules.d"), QStringLiteral("/run/udev/rules.d"),
-            QStringLiteral("/usr/local/lib/udev/rules.d"), QStringLiteral("/usr/lib/udev/rules.d"),
-            QStringLiteral("/lib/udev/rules.d")};
-}
 
 Check keyboardPresent(const QString &shippedRoot)
 {
@@ -205,14 +150,14 @@ Check udevRule(const QString &shippedRoot, const QStringList &folders)
         c.found = c.ok ? QStringLiteral("installed: %1").arg(rule.path)
                        : QStringLiteral("%1 is installed without the uaccess tag").arg(rule.path);
         if (!c.ok)
-            c.fix = installRuleCommand(shippedRoot);
+            c.fix = installCommand(shippedRoot);
         return c;
     }
     const QString copy = shippedRule(shippedRoot);
     c.found = copy.isEmpty()
         ? QStringLiteral("not installed: %1 is in none of %2").arg(kRuleName, folders.join(QStringLiteral(", ")))
         : QStringLiteral("not installed where udev reads rules: only %1, which udev does not read").arg(copy);
-    c.fix = installRuleCommand(shippedRoot);
+    c.fix = installCommand(shippedRoot);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "KeyboardStatus.h"
 
 #include "Placeholders.h"
+#include "UdevRule.h"
 
 #include <hidapi.h>
 
@@ -46,10 +47,15 @@ QString KeyboardStatus::text(const QHash<QString, QString> &translated) const
         return packSentence(translated, QStringLiteral("keyboardNotAccessible"),
                             QStringLiteral("Keyboard found but not accessible (%1): install the udev "
                                            "rule (%2), then replug the keyboard."),
-                            {error, QLatin1String(kUdevRuleCommand)});
+                            {error, udevCommand()});
     }
     }
     return QString();
+}
+
+QString KeyboardStatus::udevCommand()
+{
+    return udevrule::fixCommand(udevrule::programShippedRoot());
 }
 
 QString KeyboardStatus::windowText(const QHash<QString, QString> &translated) const

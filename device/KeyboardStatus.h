@@ -14,8 +14,9 @@ struct KeyboardStatus {
     State state = State::Unknown;
     QString error;   // hidapi's text for NotAccessible
 
-    static constexpr const char *kUdevRuleCommand =
-        "sudo install -m 644 dist/linux/70-korvan-keyboard.rules /etc/udev/rules.d/";
+    // The command that gives this user the keyboard, as this system needs
+    // it (udevrule::fixCommand for the program's own tree).
+    static QString udevCommand();
 
     // One sentence: what is the matter and what to do. Empty for Unknown.
     // translated holds a language pack's [status] templates (%1 the error,

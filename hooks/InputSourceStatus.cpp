@@ -1,5 +1,7 @@
 #include "InputSourceStatus.h"
 
+#include "UdevRule.h"
+
 #include "Placeholders.h"
 
 
@@ -82,7 +84,7 @@ QString InputSourceStatus::describe(bool withNodes, const QHash<QString, QString
         sentence = local(QStringLiteral("captureFailed"), "%1, as %2; it cannot start (%3): keys typed elsewhere are not seen.");
         break;
     }
-    return fillPlaceholders(sentence, {what, because, error, QLatin1String(kUdevRuleCommand)});
+    return fillPlaceholders(sentence, {what, because, error, udevCommand()});
 }
 
 QString InputSourceStatus::windowText(const QHash<QString, QString> &translated) const
@@ -145,4 +147,9 @@ bool displayHasXInput2()
                     && XIQueryVersion(display, &major, &minor) == Success && major >= 2;
     XCloseDisplay(display);
     return ok;
+}
+
+QString InputSourceStatus::udevCommand()
+{
+    return udevrule::fixCommand(udevrule::programShippedRoot());
 }

@@ -46,9 +46,9 @@ struct InputSourceStatus
     QStringList nodes; // evdev: the device nodes being read
     QString error;     // what went wrong, for NotAccessible and Failed
 
-    // Grants the seat's user the keyboard's hidraw and input nodes.
-    static constexpr const char *kUdevRuleCommand =
-        "sudo install -m 644 dist/linux/70-korvan-keyboard.rules /etc/udev/rules.d/";
+    // Grants the seat's user the keyboard's hidraw and input nodes
+    // (udevrule::fixCommand for the program's own tree).
+    static QString udevCommand();
 
     static QString kindName(InputSourceKind kind); // "x11", "evdev", "none"
     // One sentence: which source, why, and what to do when it cannot read.

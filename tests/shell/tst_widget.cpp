@@ -358,7 +358,7 @@ private slots:
         QTest::newRow("no permission")
             << Setup::OpenRefused << KeyboardStatus::State::NotAccessible
             << QStringList{"found but not accessible", "Permission denied",
-                           KeyboardStatus::kUdevRuleCommand, "replug"};
+                           KeyboardStatus::udevCommand(), "replug"};
     }
     void scanTellsTheKeyboardStatus()
     {
@@ -435,7 +435,7 @@ private slots:
         widget.view()->getGlobalStrings(QStringLiteral("042000"));
         const QString german = line->property("text").toString();
         QVERIFY2(german.startsWith(QStringLiteral("Tastatur gefunden, aber kein Zugriff (")), qPrintable(german));
-        QVERIFY2(german.contains(QLatin1String(KeyboardStatus::kUdevRuleCommand)), qPrintable(german));
+        QVERIFY2(german.contains(KeyboardStatus::udevCommand()), qPrintable(german));
         QVERIFY(widget.tray()->toolTip().endsWith(german));
         QVERIFY(widget.keyboardStatus().text().startsWith(QStringLiteral("Keyboard found but not accessible")));
 

@@ -531,12 +531,12 @@ void TestCtl::udevRule()
         f.write(text);
     };
     if (installed == QLatin1String("granting"))
-        write(lib + QLatin1Char('/') + name, doctor::ruleText().toUtf8());
+        write(lib + QLatin1Char('/') + name, udevrule::ruleText().toUtf8());
     else if (!installed.isEmpty())
         write(lib + QLatin1Char('/') + name, "KERNEL==\"hidraw*\", MODE=\"0600\"\n");
     const QString copy = prefix + QStringLiteral("/lib/udev/rules.d/") + name;
     if (shippedCopy)
-        write(copy, doctor::ruleText().toUtf8());
+        write(copy, udevrule::ruleText().toUtf8());
 
     const doctor::Check c = doctor::udevRule(shipped, {etc, lib});
     QCOMPARE(c.ok, installed == QLatin1String("granting"));
@@ -563,7 +563,7 @@ void TestCtl::udevRule()
     sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), print});
     QVERIFY(sh.waitForFinished());
     QByteArray expected;
-    for (const QByteArray &line : doctor::ruleText().toUtf8().split('\n')) {
+    for (const QByteArray &line : udevrule::ruleText().toUtf8().split('\n')) {
         if (!line.trimmed().isEmpty() && !line.startsWith('#'))
             expected += line + '\n';
     }
