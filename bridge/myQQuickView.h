@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyTables.h"
+#include "KeyboardPresence.h"
 #include "LastFolder.h"
 #include "ProfileHistory.h"
 
@@ -38,6 +39,8 @@ class myQQuickView : public QQuickWidget
     // The scene's edits of the current profile not applied yet, as the
     // pages name them ("COLOR (5), KEY (1)"); empty when there are none.
     Q_PROPERTY(QString pendingEdits READ pendingEdits WRITE setPendingEdits NOTIFY pendingEditsChanged)
+    // Whether the keyboard is there, for the page area's notice.
+    Q_PROPERTY(KeyboardPresence *keyboardPresence READ keyboardPresence CONSTANT)
 public:
     // root is the run-time "modules" folder (relative paths resolve against the
     // working directory, which main makes the executable's folder).
@@ -74,6 +77,7 @@ public:
     // Every change of a profile and every switch go through it.
     ProfileWriter &profileWriter();
     QString pendingEdits() const { return pendingSummary; }
+    KeyboardPresence *keyboardPresence() { return &presence; }
     void setPendingEdits(const QString &summary)
     {
         if (summary == pendingSummary)
@@ -286,6 +290,7 @@ private:
     QHash<QString, QString> pages;
     QString pendingSummary;
     std::unique_ptr<DialogSeam> dialogs;
+    KeyboardPresence presence;
     std::unique_ptr<SoundBoard> sounds;
     std::unique_ptr<AppSettingsStore> apSettings;
     std::unique_ptr<ProfileStore> profiles;

@@ -3,7 +3,9 @@
 #include "DeviceBytes.h"
 #include "Placeholders.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -65,6 +67,16 @@ AboutDialog::AboutDialog(const Facts &facts, const QHash<QString, QString> &tran
         emit guideRequested();
         accept();
     });
+    if (facts.diagnostics) {
+        QPushButton *copy = buttons->addButton(textOf(translated, "aboutCopyDiagnostics", "Copy diagnostics"),
+                                               QDialogButtonBox::ActionRole);
+        copy->setObjectName(QStringLiteral("copyDiagnostics"));
+        const QString copied = textOf(translated, "commandCopied", "Copied.");
+        connect(copy, &QPushButton::clicked, this, [copy, copied, make = facts.diagnostics] {
+            QGuiApplication::clipboard()->setText(make());
+            copy->setText(copied);
+        });
+    }
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // What a user asks when something does not work: which program, which
 // keyboard and firmware, what the program sees of the keyboard (with the udev
 // rule's command when it cannot open it), and where the files are. A
@@ -20,6 +22,8 @@ public:
         QString keyboardStatus;
         QString userFiles;             // the folder of settings, profiles and macros
         QString readme;                // empty when not installed beside the program
+        // What korvanctl doctor prints, made when asked for (it looks around).
+        std::function<QString()> diagnostics;
     };
 
     // translated: a language pack's [status] texts; what it lacks is English.

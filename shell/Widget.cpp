@@ -3,6 +3,7 @@
 #include "ProfileWriter.h"
 
 #include "AboutDialog.h"
+#include "Diagnostics.h"
 #include "ApplyResult.h"
 #include "Placeholders.h"
 
@@ -320,9 +321,14 @@ void Widget::showAbout()
     const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
     if (QFileInfo::exists(readme))
         facts.readme = readme;
+    facts.diagnostics = [this] { return diagnosticsText(status); };
     if (!about) {
         auto *dialog = new AboutDialog(facts, translated);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the middle of the window, as its own dialogs are.
+        dialog->adjustSize();
+        if (isVisible())
+            dialog->move(frameGeometry().center() - dialog->rect().center());
         about = dialog;
         connect(dialog, &AboutDialog::guideRequested, this, [this] {
             bringToFront();
@@ -435,6 +441,13 @@ void Widget::showStatus(const KeyboardStatus &found)
         tip += QLatin1Char('\n') + kept;
     }
     trayIcon->setToolTip(tip);
+    using Absence = KeyboardPresence::Absence;
+    if (found.state == KeyboardStatus::State::NotFound)
+        view()->keyboardPresence()->set(Absence::NotFound);
+    else if (found.state == KeyboardStatus::State::NotAccessible)
+        view()->keyboardPresence()->set(Absence::NotAccessible, found.error, KeyboardStatus::udevCommand());
+    else
+        view()->keyboardPresence()->set(Absence::None);
     // The scene shows the line only while it is not empty.
     if (QQuickItem *scene = view()->rootObject())
         scene->setProperty("keyboardStatusText", line);

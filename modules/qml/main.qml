@@ -274,6 +274,18 @@ Item {
         isCovered: upItem.isGlobalSettingSelect
         windowShown: mainIten.windowShown
         onProtectRequested: function (interval) { mainIten.setProtectUI(interval) }
+        pageCovered: keyboardMissing.shown
+    }
+
+    KeyboardMissingPanel {
+        id: keyboardMissing
+        objectName: "keyboardMissing"
+        x: 171
+        y: 96
+        width: 759
+        height: 442
+        presence: ui_View.keyboardPresence
+        pageShown: main_T8.curID >= 0 && !upItem.isGlobalSettingSelect
     }
 
     Environment_Decoration {

@@ -318,7 +318,8 @@ TestCase {
         setSettings(false)
         child("_Page_Keydefine").isGameMode = false
         var count = function (name) { return cycle.filter(function (it) { return within(it, name) }).length }
-        compare(count("upItem"), 3, "gear, minimise, close")
+        // The settings panel sits in the bar, between the gear and minimise.
+        compare(count("upItem") - count("globalPanel"), 3, "gear, minimise, close")
         if (data.settings) {
             verify(count("_Page_Globalsetting") > 8)
             compare(count("pageContainer"), 0)

@@ -252,6 +252,25 @@ SceneTestCase {
         compare(skinSpy.count, 1)
     }
 
+    // In skin 2 the stock colour is drawn amber: its swatch and its fields
+    // say the same, and focus passing over the fields keeps the stock colour.
+    function test_skin2FieldsShowTheDrawnColour() {
+        child("skinList").listElementClicked(1)
+        page.selectSwatch(0)
+        compare(swatch(page, 0), [0, 255, 255])
+        compare(fields(page), ["255", "184", "77"])
+        page.field(1).forceActiveFocus()
+        page.commitFields()
+        compare([page._R, page._G, page._B], [0, 255, 255])
+        compare(swatch(page, 0), [0, 255, 255])
+        page.field(2).text = "80"
+        page.commitFields()
+        compare(swatch(page, 0), [255, 184, 80])
+        child("skinList").listElementClicked(0)
+        page.selectSwatch(1)
+        compare(fields(page), ["255", "200", "150"])
+    }
+
     function test_lookFollowsThePage() {
         page.setSizeIndex(1)
         compare(Look.textSize, 14)

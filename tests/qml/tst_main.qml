@@ -296,6 +296,40 @@ TestCase {
         tryCompare(panel, "visible", false, 2000)
     }
 
+    // Each step frames what it speaks of, on the real scene: ALL SAVE alone
+    // (not ALL RESET) and the key page's ✓, then the keyboard with GAMING
+    // MODE. Skip ends it from any step before the last.
+    function test_guideFramesAndSkip() {
+        var guide = child("firstStartGuide")
+        var framed = function (name) {
+            var item = child(name)
+            var r = item.mapToItem(scene, 0, 0)
+            var frames = guide.frames[guide.step]
+            for (var i = 0; i < frames.length; ++i) {
+                var f = frames[i]
+                if (r.x >= f.x && r.y >= f.y && r.x + item.width <= f.x + f.width && r.y + item.height <= f.y + f.height)
+                    return true
+            }
+            return false
+        }
+        var dismissed = 0
+        var count = function () { ++dismissed }
+        guide.dismissed.connect(count)
+        guide.open()
+        verify(findByName(guide, "guideSkip").visible)
+        guide.step = 1
+        verify(framed("btnAllSave"))
+        verify(!framed("btnAllReset"))
+        guide.step = 2
+        verify(framed("gameMode"))
+        verify(!findByName(guide, "guideSkip").visible)
+        guide.step = 0
+        mouseClick(findByName(guide, "guideSkip"))
+        verify(!guide.visible)
+        compare(dismissed, 1)
+        guide.dismissed.disconnect(count)
+    }
+
     function test_profileSwitchSendsItAndRereadsTheLighting() {
         var menu = child("_Menu_Prof")
         var target = (menu.currentIndex + 1) % 3
@@ -524,6 +558,9 @@ TestCase {
         compare(scene.skinPath, "file:modules/img/skin2/")
         scene.setSkin()
         compare(fn.iconSkin, 2)
+        // Every entry's icon follows, SENSOR's too.
+        for (var i = 0; i < 4; ++i)
+            verify(String(findByName(child("fnEntry" + i), "fnIcon").source).indexOf("/skin2/") >= 0, "entry " + i)
         child("_Page_Globalsetting").skin_No = 1
         scene.setSkin()
     }

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <thread>
 #include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,6 +22,8 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QtMath>
+#include <QClipboard>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -389,6 +393,10 @@ private slots:
         QVERIFY(line);
         QCOMPARE(line->property("text").toString(), connected ? QString() : text);
         QCOMPARE(line->isVisible(), !connected);
+        // The page area's notice, with the command where one is needed.
+        const KeyboardPresence *presence = widget.view()->keyboardPresence();
+        QCOMPARE(presence->missing(), !connected);
+        QCOMPARE(presence->command().isEmpty(), state != KeyboardStatus::State::NotAccessible);
 
         // The keyboard is asked what it always was, and nothing more.
         QCOMPARE(featureCommands(), connected ? (QList<int>{0x80, 0xA1}) : QList<int>{});
@@ -548,6 +556,14 @@ private slots:
         QCOMPARE(field("firmwareVersion"), QStringLiteral("01.23"));
         QCOMPARE(field("keyboardStatus"), QStringLiteral("Tastatur verbunden."));
         QCOMPARE(field("userFiles"), QFileInfo(widget.view()->userFilesRoot()).absoluteFilePath());
+        // What korvanctl doctor says, on the clipboard for a report.
+        auto *copy = about->findChild<QPushButton *>(QStringLiteral("copyDiagnostics"));
+        QVERIFY(copy);
+        QGuiApplication::clipboard()->clear();
+        copy->click();
+        const QString report = QGuiApplication::clipboard()->text();
+        for (const char *check : {"keyboard", "udev-rule", "key-capture"})
+            QVERIFY2(report.contains(QLatin1String(check)), qPrintable(report));
         widget.showAbout();   // one dialog, raised again
         QCOMPARE(findTopLevels(QStringLiteral("aboutDialog")), 1);
         about->close();

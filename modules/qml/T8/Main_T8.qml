@@ -16,6 +16,8 @@ Item {
     readonly property bool pageSliding: pageContainer.sliding
     // The settings panel lies over everything but the top bar.
     property bool isCovered: false
+    // Only the page area is covered (by the notice of a missing keyboard).
+    property bool pageCovered: false
     // The window is on screen (not hidden to the tray, not minimised).
     property bool windowShown: true
 
@@ -297,8 +299,8 @@ Item {
         height: 442
         clip: true
         visible: false
-        enabled: !_Main_T8.isCovered
-        opacity: _Main_T8.isCovered ? 0.2 : 1.0
+        enabled: !_Main_T8.isCovered && !_Main_T8.pageCovered
+        opacity: _Main_T8.isCovered || _Main_T8.pageCovered ? 0.2 : 1.0
 
         // Horizontal offset of the pages while they slide.
         property real contentX: 0

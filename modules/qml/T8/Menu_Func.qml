@@ -73,10 +73,10 @@ Item {
                 }
                 Image {
                     id: icon
+                    objectName: "fnIcon"
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    // The backlighting entry keeps the first skin's colour icon.
-                    source: "file:modules/img/skin" + (entry.index === 3 ? 1 : _Menu_Func.iconSkin) + "/list_fn/"
+                    source: "file:modules/img/skin" + _Menu_Func.iconSkin + "/list_fn/"
                             + _Menu_Func.icons[entry.index] + (entry.isCurrent ? "_1.png" : "_0.png")
                 }
                 FitText {

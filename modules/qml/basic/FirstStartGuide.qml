@@ -18,8 +18,8 @@ Item {
     // The parts framed, in window coordinates, per step.
     readonly property var frames: [
         [Qt.rect(4, 176, 158, 190), Qt.rect(910, 91, 86, 388)],
-        [Qt.rect(604, 548, 336, 48), Qt.rect(787, 106, 98, 48)],
-        [Qt.rect(190, 116, 570, 290)]
+        [Qt.rect(774, 548, 162, 48), Qt.rect(787, 106, 98, 48)],
+        [Qt.rect(190, 116, 570, 290), Qt.rect(186, 492, 130, 28)]
     ]
 
     function open() {
@@ -128,6 +128,13 @@ Item {
                 Row {
                     anchors.right: parent.right
                     spacing: 8
+                    // Out of the guide from any step; Done does it on the last.
+                    GuideButton {
+                        objectName: "guideSkip"
+                        visible: guide.step < guide.stepCount - 1
+                        label: Texts.status("guideSkip", "Skip")
+                        onClicked: guide.close()
+                    }
                     GuideButton {
                         objectName: "guideBack"
                         visible: guide.step > 0

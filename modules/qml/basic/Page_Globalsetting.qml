@@ -131,12 +131,23 @@ Item {
     // The colour fields, once the panel is made; null before.
     function field(i) { return panelView ? panelView.field(i) : null }
 
+    // The fields show the colour as drawn, as its swatch does: the stock
+    // colour in the skin's accent.
+    function shownBytes(r, g, b) {
+        var c = Look.shownTextColor(Qt.rgba(r / 255, g / 255, b / 255, 1))
+        return [Math.round(c.r * 255), Math.round(c.g * 255), Math.round(c.b * 255)]
+    }
     function showFields(r, g, b) {
         if (!panelView)
             return
-        field(0).text = String(r)
-        field(1).text = String(g)
-        field(2).text = String(b)
+        var shown = shownBytes(r, g, b)
+        field(0).text = String(shown[0])
+        field(1).text = String(shown[1])
+        field(2).text = String(shown[2])
+    }
+    Connections {
+        target: Look
+        function onSkinNoChanged() { _Page_Globalsetting.showFields(_Page_Globalsetting._R, _Page_Globalsetting._G, _Page_Globalsetting._B) }
     }
 
     function writeSwatch(r, g, b) {
@@ -181,9 +192,15 @@ Item {
     function commitFields() {
         if (!panelView)
             return
-        var r = toByte(field(0).text, _R)
-        var g = toByte(field(1).text, _G)
-        var b = toByte(field(2).text, _B)
+        var now = shownBytes(_R, _G, _B)
+        var r = toByte(field(0).text, now[0])
+        var g = toByte(field(1).text, now[1])
+        var b = toByte(field(2).text, now[2])
+        // Unchanged fields keep the colour as it is stored (the stock one too).
+        if (r === now[0] && g === now[1] && b === now[2]) {
+            showFields(_R, _G, _B)
+            return
+        }
         showFields(r, g, b)
         setColor(2, r, g, b)
     }
