@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -37,9 +39,21 @@ constexpr int kSlots = 128;
 // functions their names are found by.
 QList<keynames::Key> keysOf(const ConfigTarget &t)
 {
-    const QVariantList hw = t.hardwareDefinition();
+    // The same for every call while the shipped tree, the layout and the key
+    // names stay: a burst of reads (2000 pipelined GetKey) must not rebuild
+    // them each time, the window waits meanwhile.
+    struct Made {
+        QString root;
+        quint8 layout = 0;
+        KeyNameMap names;
+        QList<keynames::Key> keys;
+    };
+    static thread_local std::optional<Made> made;
+    const KeyNameMap names = t.keyNames();
+    if (made && made->root == t.shippedRoot() && made->layout == t.layoutType() && made->names == names)
+        return made->keys;
     QList<keynames::Key> keys;
-    for (const HardwareList::Key &key : HardwareList::parseKeys(hw)) {
+    for (const HardwareList::Key &key : HardwareList::parseKeys(t.hardwareDefinition())) {
         if (key.matrix >= 0 && key.matrix < kSlots) {
             keynames::Key k;
             k.label = key.name;
@@ -48,7 +62,8 @@ QList<keynames::Key> keysOf(const ConfigTarget &t)
             keys.append(k);
         }
     }
-    return keynames::described(keys, t.keyNames());
+    made = Made{t.shippedRoot(), t.layoutType(), names, keynames::described(keys, names)};
+    return made->keys;
 }
 
 // The key of that name among keys, or NoSuchKey.

@@ -73,7 +73,7 @@ Item {
     }
 
     // Esc: closes an open list, else the profile's context menu, else the
-    // settings panel.
+    // settings panel, else puts away the notice of a missing keyboard.
     function closeOnEscape() {
         if (firstStartGuide.close())
             return true
@@ -83,9 +83,13 @@ Item {
         }
         if (main_T8.closeOnEscape())
             return true
-        if (!upItem.isGlobalSettingSelect)
+        if (upItem.isGlobalSettingSelect) {
+            closeSettings()
+            return true
+        }
+        if (!keyboardMissing.shown)
             return false
-        closeSettings()
+        keyboardMissing.putAway = true
         return true
     }
 

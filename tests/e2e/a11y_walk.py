@@ -272,11 +272,17 @@ else:
 # The keyboard unplugged: the status line appears as an alert.
 subprocess.run(os.environ["SIMCTL"].split() + ["unplug"], check=True, stdout=subprocess.DEVNULL)
 status = wait_until("the status line",
-                    lambda: find(current_tree(), "alert", pattern=r"^Keyboard not found"), seconds=30)
+                    lambda: find(current_tree(), "alert", pattern=r"^Keyboard not found:"), seconds=30)
 if not any(role == "alert" and name == status["name"] for role, name in shown_events):
     faults.append("the status line appeared without being shown to the screen reader")
+# The notice over the page area says it too, with what to do.
+notice = find(current_tree(), "alert", name="Keyboard not found")
+if notice is None:
+    faults.append("no notice over the page area while the keyboard is missing")
 report.append("== keyboard unplugged")
 report.append("%s (alert)" % status["name"])
+if notice is not None:
+    report.append("%s (alert) - %s" % (notice["name"], notice["description"]))
 check(current_tree(), "keyboard unplugged")
 
 report_and_exit()

@@ -27,7 +27,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LD_PRELOAD="$sim_pre
 app_pid=$!
 
 denied="Key capture: the keyboard's own input nodes, as --input-source=evdev was given; they are not accessible ($KORVAN_SIM_DIR/event-ksim"
-rule="install the udev rule (sudo install -m 644 dist/linux/70-korvan-keyboard.rules /etc/udev/rules.d/), then replug the keyboard."
+# The command this system needs (never a path of the source tree).
+rule="install the udev rule ("
 for _ in $(seq 1 100); do
   grep -qF "$denied" "$work/app.log" && break
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start"
@@ -35,6 +36,8 @@ for _ in $(seq 1 100); do
 done
 grep -qF "$denied" "$work/app.log" || fail "no \"not accessible\" status"
 grep -F "$denied" "$work/app.log" | grep -qF "Permission denied): $rule" || fail "the status lacks the reason or the rule command"
+grep -F "$denied" "$work/app.log" | grep -q "udevadm trigger.*then replug the keyboard" || fail "the rule command is not whole"
+grep -F "$denied" "$work/app.log" | grep -qF "dist/linux" && fail "the rule command names the source tree"
 grep -q '^Keyboard connected\.' "$work/app.log" || fail "the keyboard itself is not connected"
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the denied open"

@@ -26,6 +26,8 @@ list_pick() {   # list x, list y (page), entry
 }
 colour_page() { click 83 $((180 + 2 * 47 + 18)) 1.2; }
 apply_colour_effect() {   # entry of the effect list (2: WAVE, 3: INDUCTION DARKEN)
+  # Esc puts away the notice of the missing keyboard over the page.
+  xdotool key Escape; sleep 0.3
   list_pick 23 12 1                    # EFFECTS
   list_pick 186 12 "$1"
   click $((page_x + 650 + 63)) $((page_y + 392 + 20)) 2.5

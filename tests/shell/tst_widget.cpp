@@ -104,6 +104,17 @@ int findTopLevels(const QString &name)
     return n;
 }
 
+// The window shown and active, the recorder as its scene; null when it never
+// became active.
+static QQuickItem *showWithRecorder(Widget &widget)
+{
+    widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+    widget.showNormal();
+    widget.activateWindow();
+    widget.view()->setFocus();
+    return QTest::qWaitForWindowActive(&widget) ? widget.view()->rootObject() : nullptr;
+}
+
 class TestWidget : public QObject
 {
     Q_OBJECT
@@ -717,12 +728,8 @@ private slots:
         QFETCH(bool, reaches);
         QFETCH(bool, keyboardUse);
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
-        QQuickItem *scene = widget.view()->rootObject();
-        widget.showNormal();
-        widget.activateWindow();
-        widget.view()->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        QQuickItem *scene = showWithRecorder(widget);
+        QVERIFY(scene);
         scene->setProperty("focusFromKeyboard", true);
         QTest::mouseClick(widget.view(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!scene->property("focusFromKeyboard").toBool());
@@ -738,12 +745,8 @@ private slots:
     void disablingKeepsTheSceneFocus()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
-        QQuickItem *scene = widget.view()->rootObject();
-        widget.showNormal();
-        widget.activateWindow();
-        widget.view()->setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&widget));
+        QQuickItem *scene = showWithRecorder(widget);
+        QVERIFY(scene);
         QTest::mouseClick(widget.view(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(scene->hasActiveFocus());
         widget.view()->setEnabled(false);

@@ -15,7 +15,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        text: "LOADING ......"
+        text: Texts.status("busyLoading", "LOADING") + " ......"
         font.bold: true
         font.family: Look.fontFamily
         font.pixelSize: Math.max(18, Look.textSize * 2)

@@ -11,7 +11,7 @@ Item {
 
     property int keycodeUSB: -1
     property string keyname: ""
-    property string keynameDefault: "【 KEYS 】"
+    property string keynameDefault: "【 " + Texts.status("keyBoxEmpty", "KEYS") + " 】"
     property string keycancel: "╳"
     property bool isIn: false
     // The key-name tables, from the page that owns them.
