@@ -30,7 +30,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
     Accessible.ignored: !visible
-    Accessible.description: String(currentIndex)
+    Accessible.description: Texts.status("sliderValue", "%1 of %2", [currentIndex, 10])
     Accessible.onIncreaseAction: stepBy(1)
     Accessible.onDecreaseAction: stepBy(-1)
     Keys.onPressed: function (event) {
