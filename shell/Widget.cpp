@@ -6,6 +6,9 @@
 #include "Diagnostics.h"
 #include "ApplyResult.h"
 #include "Placeholders.h"
+#include "SceneKeyFilter.h"
+#include "Shortcuts.h"
+#include "TrayMenu.h"
 
 #include "AppSettingsStore.h"
 #include "DeviceChangeWatcher.h"
@@ -14,7 +17,6 @@
 #include "Ui_Controler.h"
 #include "myQQuickView.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,13 +27,9 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QQuickWindow>
-#include <QMenu>
 #include <QQuickItem>
-#include <QShortcut>
 
-#include <functional>
 #include <future>
 
 namespace {
@@ -48,66 +46,6 @@ QList<QImage> readIconImages(const QString &path)
     } while (reader.jumpToNextImage());
     return images;
 }
-const char kTrayMenuStyle[] =
-    "QMenu { border: 1px solid rgb(100, 100, 100); background: rgb(68, 69, 73); } "
-    "QMenu::item { height: 22px; padding: 0px 25px 0px 20px; } "
-    "QMenu::item:enabled { color: rgb(225, 225, 225); } "
-    "QMenu::item:!enabled { color: rgb(155, 155, 155); } "
-    "QMenu::item:enabled:selected { color: rgb(230, 230, 230); background: rgba(255, 255, 255, 40); } "
-    "QMenu::separator { height: 1px; background: rgb(100, 100, 100); } "
-    "QMenu::indicator { width: 13px; height: 13px; } "
-    "QMenu::icon { padding-left: 2px; padding-right: 2px; } ";
-
-// Between the window and the scene: a click hides the focus rings, a key that
-// moves or presses the focus shows them; while the scene captures keys (a
-// macro records, a key waits to be assigned) those keys do nothing in it.
-class SceneKeyFilter : public QObject
-{
-public:
-    SceneKeyFilter(myQQuickView *view, QObject *parent) : QObject(parent), view(view) { }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        QQuickItem *scene = view->rootObject();
-        if (!scene)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin:
-            scene->setProperty("focusFromKeyboard", false);
-            break;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (!movesOrPresses(static_cast<QKeyEvent *>(event)->key()))
-                break;
-            if (scene->property("capturingKeys").toBool())
-                return true;
-            if (event->type() == QEvent::KeyPress)
-                scene->setProperty("focusFromKeyboard", true);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static bool movesOrPresses(int key)
-    {
-        switch (key) {
-        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
-        case Qt::Key_Space: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left:
-        case Qt::Key_Right: case Qt::Key_Menu:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    myQQuickView *view;
-};
 }
 
 Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
@@ -153,9 +91,12 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(&quickView->profileWriter(), &ProfileWriter::finished, this, &Widget::showOutcome);
     connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
     connect(quickView, &myQQuickView::aboutRequested, this, &Widget::showAbout);
-    setupShortcuts();
+    auto *shortcuts = new Shortcuts(quickView, this);
+    connect(shortcuts, &Shortcuts::aboutRequested, this, &Widget::showAbout);
+    connect(shortcuts, &Shortcuts::profileRequested, this, &Widget::requestProfile);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Widget::commitSession);
-    setupKeyboardFocus();
+    // The widget hands the scene's window every key and click, Tab included.
+    quickView->quickWindow()->installEventFilter(new SceneKeyFilter(quickView, this));
     resultTimer.setSingleShot(true);
     resultTimer.setInterval(kApplyResultMs);
     connect(&resultTimer, &QTimer::timeout, this, [this] {
@@ -179,13 +120,12 @@ myQQuickView *Widget::view() const
 void Widget::setupTray(const QIcon &icon)
 {
     trayIcon = new QSystemTrayIcon(this);
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("trayMenu"));
-    menu->setStyleSheet(QString::fromLatin1(kTrayMenuStyle));
-    // Made anew each time: the profiles' count, the active one and the language change.
-    connect(menu, &QMenu::aboutToShow, this, &Widget::fillTrayMenu);
+    auto *menu = new TrayMenu(view(), this);
+    connect(menu, &TrayMenu::showRequested, this, &Widget::bringToFront);
+    connect(menu, &TrayMenu::profileRequested, this, &Widget::requestProfile);
+    connect(menu, &TrayMenu::aboutRequested, this, &Widget::showAbout);
+    connect(menu, &TrayMenu::quitRequested, this, &Widget::exitSYS);
     trayIcon->setContextMenu(menu);
-    fillTrayMenu();
     trayIcon->setToolTip(status.toolTip());
     trayIcon->setIcon(icon);
     // The task bar, Alt+Tab and the dialogs show it too.
@@ -193,60 +133,6 @@ void Widget::setupTray(const QIcon &icon)
     QApplication::setWindowIcon(icon);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayIconActivated);
     trayIcon->setVisible(true);
-}
-
-void Widget::setupShortcuts()
-{
-    // Not while a macro records or the key page waits for a key: those keys
-    // are the user's. A text field that takes a key itself keeps it.
-    const auto add = [this](const QKeySequence &keys, std::function<void()> action) {
-        auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
-            QQuickItem *scene = view()->rootObject();
-            if (scene && scene->property("capturingKeys").toBool())
-                return;
-            action();
-        });
-    };
-    const auto callScene = [this](const char *function) {
-        if (QQuickItem *scene = view()->rootObject())
-            QMetaObject::invokeMethod(scene, function);
-    };
-    add(QKeySequence::Undo, [this] { view()->undoLastChange(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_S), [callScene] { callScene("saveAll"); });
-    add(QKeySequence(Qt::Key_Escape), [callScene] { callScene("closeOnEscape"); });
-    add(QKeySequence(Qt::Key_F1), [this] { showAbout(); });
-    for (int n = 1; n <= 9; ++n) {
-        add(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [this, n] {
-            if (n <= view()->profileStore()->count())
-                requestProfile(n - 1);
-        });
-    }
-}
-
-void Widget::setupKeyboardFocus()
-{
-    // The widget hands the scene's window every key and click, Tab included.
-    view()->quickWindow()->installEventFilter(new SceneKeyFilter(view(), this));
-}
-
-void Widget::fillTrayMenu()
-{
-    QMenu *menu = trayIcon->contextMenu();
-    menu->clear();
-    menu->addAction(view()->statusText("trayShow", "Show"), this, &Widget::bringToFront);
-    menu->addSeparator();
-    const ProfileStore *profiles = view()->profileStore();
-    for (int i = 0; i < profiles->count(); ++i) {
-        QAction *entry = menu->addAction(ProfileStore::nameOf(i));
-        entry->setCheckable(true);
-        entry->setChecked(i == profiles->currentIndex());
-        connect(entry, &QAction::triggered, this, [this, i] { requestProfile(i); });
-    }
-    menu->addSeparator();
-    menu->addAction(view()->statusText("trayAbout", "About"), this, &Widget::showAbout);
-    menu->addSeparator();
-    menu->addAction(view()->statusText("trayQuit", "Quit"), this, &Widget::exitSYS);
 }
 
 void Widget::selectProfile(int index)

@@ -82,13 +82,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The icon with its TrayMenu.
     void setupTray(const QIcon &icon);
-    void fillTrayMenu();
     void tellSceneWhetherShown();
-    // Ctrl+Z undo, Ctrl+S "ALL SAVE", Ctrl+1.. the profiles, Esc, F1 About.
-    void setupShortcuts();
-    // Tab, the arrows, Enter and Space in the scene: see SceneKeyFilter.
-    void setupKeyboardFocus();
     void showStatus(const KeyboardStatus &found);
     // How an operation of the profile writer ended, in the result line.
     void showOutcome(const WriteOutcome &outcome);
