@@ -5,9 +5,9 @@
 #include "AboutDialog.h"
 #include "Diagnostics.h"
 #include "ApplyResult.h"
-#include "Placeholders.h"
 #include "SceneKeyFilter.h"
 #include "Shortcuts.h"
+#include "StatusLine.h"
 #include "TrayMenu.h"
 
 #include "AppSettingsStore.h"
@@ -298,35 +298,9 @@ void Widget::showResultLine(const QString &text)
 void Widget::showStatus(const KeyboardStatus &found)
 {
     // The window and the tray speak the scene's language; the log stays English.
-    const QHash<QString, QString> translated = view()->statusTexts();
-    QString line = found.windowText(translated);
-    QString tip = found.toolTip(translated);
-    // The capture's line follows the keyboard's: both may need the udev rule.
-    if (const QString input = inputStatus.windowText(translated); !input.isEmpty())
-        line = line.isEmpty() ? input : line + QLatin1Char(' ') + input;
-    if (const QString input = inputStatus.text(translated); !input.isEmpty())
-        tip += QLatin1Char('\n') + input;
-    // Nothing set can be stored without the hardware definition: said first.
-    if (view()->installationDamaged()) {
-        const QString damaged = packSentence(translated, QStringLiteral("installationDamaged"),
-                                             QString::fromLatin1(kInstallationDamaged));
-        line = line.isEmpty() ? damaged : damaged + QLatin1Char(' ') + line;
-        tip += QLatin1Char('\n') + damaged;
-    }
-    if (const QString folder = view()->unwritableFolder(); !folder.isEmpty()) {
-        const QString readOnly = packSentence(translated, QStringLiteral("filesReadOnly"),
-                                              QString::fromLatin1(kFilesReadOnly), {folder});
-        line = line.isEmpty() ? readOnly : readOnly + QLatin1Char(' ') + line;
-        tip += QLatin1Char('\n') + readOnly;
-    }
-    if (const QString why = view()->unsentSetAside(); !why.isEmpty()) {
-        const QString kept = packSentence(translated, QStringLiteral("unsentSetAside"),
-                                          QString::fromLatin1(kUnsentSetAside),
-                                          {why, QStringLiteral("setting/unsent.bin.damaged")});
-        line = line.isEmpty() ? kept : line + QLatin1Char(' ') + kept;
-        tip += QLatin1Char('\n') + kept;
-    }
-    trayIcon->setToolTip(tip);
+    const FileTrouble files{view()->installationDamaged(), view()->unwritableFolder(), view()->unsentSetAside()};
+    const StatusLines shown = composeStatus(found, inputStatus, files, view()->statusTexts());
+    trayIcon->setToolTip(shown.toolTip);
     using Absence = KeyboardPresence::Absence;
     if (found.state == KeyboardStatus::State::NotFound)
         view()->keyboardPresence()->set(Absence::NotFound);
@@ -336,7 +310,7 @@ void Widget::showStatus(const KeyboardStatus &found)
         view()->keyboardPresence()->set(Absence::None);
     // The scene shows the line only while it is not empty.
     if (QQuickItem *scene = view()->rootObject())
-        scene->setProperty("keyboardStatusText", line);
+        scene->setProperty("keyboardStatusText", shown.line);
     // Every scan reports, the log only tells the changes.
     const bool changed = found != status;
     if (changed)

@@ -26,15 +26,6 @@ public:
     static constexpr int kApplyResultMs = 6000;
     // How long a session's end waits for what was just applied.
     static constexpr int kSessionEndWaitMs = 3000;
-    static constexpr const char *kInstallationDamaged =
-        "The installation is damaged (modules/setting/HWDef.bin cannot be read): settings are not "
-        "stored until the program is installed again.";
-
-    static constexpr const char *kFilesReadOnly =
-        "Changes cannot be kept: %1 is read-only. They reach the keyboard, but not the profile files.";
-    static constexpr const char *kUnsentSetAside =
-        "Changes stored while the keyboard was away could not be read back (%1): none of them was sent, "
-        "and the record is kept as %2.";
 
     explicit Widget(const QString &modulesRoot = QStringLiteral("./modules"));
     ~Widget() override;
