@@ -1,59 +1,32 @@
 #include "Widget.h"
 
-#include "ProfileWriter.h"
-
 #include "AboutDialog.h"
-#include "Diagnostics.h"
-#include "ApplyResult.h"
+#include "AppIcon.h"
+#include "AppSettingsStore.h"
+#include "DeviceChangeWatcher.h"
+#include "ProfileWriter.h"
+#include "ResultLine.h"
 #include "SceneKeyFilter.h"
+#include "SessionEnd.h"
 #include "Shortcuts.h"
 #include "StatusLine.h"
 #include "TrayMenu.h"
-
-#include "AppSettingsStore.h"
-#include "DeviceChangeWatcher.h"
-#include "ProfileStore.h"
 #include "UserEvent.h"
 #include "Ui_Controler.h"
 #include "myQQuickView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QSessionManager>
 #include <QDebug>
-#include <QFileInfo>
-#include <QIcon>
-#include <QImageReader>
-#include <QQuickWindow>
 #include <QQuickItem>
-
-#include <future>
-
-namespace {
-// Every size an icon file holds, decoded (seven sizes of the logo, some
-// milliseconds: done on another core while the scene is made).
-QList<QImage> readIconImages(const QString &path)
-{
-    QList<QImage> images;
-    QImageReader reader(path);
-    do {
-        const QImage image = reader.read();
-        if (!image.isNull())
-            images << image;
-    } while (reader.jumpToNextImage());
-    return images;
-}
-}
+#include <QQuickWindow>
+#include <QSessionManager>
 
 Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
 {
     hid.owner = this;
 
-    auto iconImages = std::async(std::launch::async, readIconImages,
-                                 modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
+    AppIcon icon(modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
     controler = new Ui_Controler;
     controler->setupView(this, &hid, modulesRoot);
     myQQuickView *quickView = controler->view();
@@ -83,26 +56,20 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(deviceWatcher, &DeviceChangeWatcher::deviceChanged, &deviceTimer,
             qOverload<>(&QTimer::start));
 
-    QIcon icon;
-    for (const QImage &image : iconImages.get())
-        icon.addPixmap(QPixmap::fromImage(image));
-    setupTray(icon);
+    setupTray(icon.take());
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
-    connect(&quickView->profileWriter(), &ProfileWriter::finished, this, &Widget::showOutcome);
-    connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
+    auto *result = new ResultLine(quickView, kApplyResultMs, this);
+    connect(&quickView->profileWriter(), &ProfileWriter::finished, result,
+            [this, result](const WriteOutcome &outcome) { result->showOutcome(outcome, status.state); });
+    connect(quickView, &myQQuickView::resultText, result, &ResultLine::show);
     connect(quickView, &myQQuickView::aboutRequested, this, &Widget::showAbout);
     auto *shortcuts = new Shortcuts(quickView, this);
     connect(shortcuts, &Shortcuts::aboutRequested, this, &Widget::showAbout);
     connect(shortcuts, &Shortcuts::profileRequested, this, &Widget::requestProfile);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &Widget::commitSession);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &manager) { settleForSessionEnd(manager, view(), kSessionEndWaitMs); });
     // The widget hands the scene's window every key and click, Tab included.
     quickView->quickWindow()->installEventFilter(new SceneKeyFilter(quickView, this));
-    resultTimer.setSingleShot(true);
-    resultTimer.setInterval(kApplyResultMs);
-    connect(&resultTimer, &QTimer::timeout, this, [this] {
-        if (QQuickItem *scene = view()->rootObject())
-            scene->setProperty("applyResultText", QString());
-    });
 }
 
 Widget::~Widget()
@@ -160,29 +127,6 @@ void Widget::requestProfile(int index)
         selectProfile(index);
 }
 
-void Widget::commitSession(QSessionManager &manager)
-{
-    QQuickItem *root = view()->rootObject();
-    // Without the right to ask, the session ends as it would have anyway.
-    if (!root || !manager.allowsInteraction())
-        return;
-    QVariant mayEnd = true;
-    QMetaObject::invokeMethod(root, "settleAll", Q_RETURN_ARG(QVariant, mayEnd));
-    manager.release();
-    if (!mayEnd.toBool()) {
-        manager.cancel();
-        return;
-    }
-    // What was just applied reaches the keyboard before the session ends:
-    // until the writer has settled, 3 s at most.
-    if (!view()->applyInProgress())
-        return;
-    QEventLoop settled;
-    connect(view(), &myQQuickView::applyingChanged, &settled, &QEventLoop::quit);
-    QTimer::singleShot(kSessionEndWaitMs, &settled, &QEventLoop::quit);
-    settled.exec();
-}
-
 void Widget::closeEvent(QCloseEvent *event)
 {
     // The window manager's close (Alt+F4) goes the way of the × button: the
@@ -197,19 +141,8 @@ void Widget::closeEvent(QCloseEvent *event)
 
 void Widget::showAbout()
 {
-    AboutDialog::Facts facts;
-    facts.programVersion = QCoreApplication::applicationVersion();
-    facts.firmwareVersion = view()->firmwareVersion();
-    facts.layoutMode = view()->firmwareLayoutMode();
-    const QHash<QString, QString> translated = view()->statusTexts();
-    facts.keyboardStatus = status.text(translated);
-    facts.userFiles = QFileInfo(view()->userFilesRoot()).absoluteFilePath();
-    const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
-    if (QFileInfo::exists(readme))
-        facts.readme = readme;
-    facts.diagnostics = [this] { return diagnosticsText(status); };
     if (!about) {
-        auto *dialog = new AboutDialog(facts, translated);
+        auto *dialog = new AboutDialog(aboutFacts(*view(), status), view()->statusTexts());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         // Over the middle of the window, as its own dialogs are.
         dialog->adjustSize();
@@ -273,26 +206,6 @@ void Widget::tellSceneWhetherShown()
     if (QQuickItem *scene = view()->rootObject())
         scene->setProperty("windowShown", shown);
     view()->setSceneShown(shown);
-}
-
-void Widget::showOutcome(const WriteOutcome &outcome)
-{
-    const QString english = outcomeText(outcome, status.state);
-    if (english.isEmpty())
-        return;
-    qInfo().noquote() << english;
-    showResultLine(outcomeText(outcome, status.state, view()->statusTexts(), view()->pageNames()));
-}
-
-void Widget::showResultLine(const QString &text)
-{
-    // Cleared first: the same sentence twice (two applies, Ctrl+Z twice with
-    // nothing to undo) is a change the scene tells screen readers again.
-    if (QQuickItem *scene = view()->rootObject()) {
-        scene->setProperty("applyResultText", QString());
-        scene->setProperty("applyResultText", text);
-    }
-    resultTimer.start();
 }
 
 void Widget::showStatus(const KeyboardStatus &found)

@@ -10,14 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 
-class QSessionManager;
 class Ui_Controler;
 class myQQuickView;
 class DeviceChangeWatcher;
-struct WriteOutcome;
 
 // The one top-level window: frameless and translucent, hosting the scene, with
-// the tray icon, the device-check timer and the link to the keyboard.
+// the tray icon, the device-check timer and the link to the keyboard. The
+// tray's menu, the keys, the result line and the session's end are rooms of
+// their own (TrayMenu, Shortcuts, ResultLine, SessionEnd) that it wires.
 class Widget : public QWidget
 {
     Q_OBJECT
@@ -77,14 +77,8 @@ private:
     void setupTray(const QIcon &icon);
     void tellSceneWhetherShown();
     void showStatus(const KeyboardStatus &found);
-    // How an operation of the profile writer ended, in the result line.
-    void showOutcome(const WriteOutcome &outcome);
-    void showResultLine(const QString &text);   // for kApplyResultMs
-    // A logout: edits not applied yet are asked about when the session allows.
-    void commitSession(QSessionManager &manager);
 
     QTimer deviceTimer;
-    QTimer resultTimer;   // how long an apply's result line stays
     Ui_Controler *controler = nullptr;
     Hid_Thread hid;
     QSystemTrayIcon *trayIcon = nullptr;
