@@ -1,12 +1,16 @@
 #include "AboutDialog.h"
 
 #include "DeviceBytes.h"
+#include "Diagnostics.h"
 #include "Placeholders.h"
+#include "myQQuickView.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,4 +87,19 @@ AboutDialog::AboutDialog(const Facts &facts, const QHash<QString, QString> &tran
     layout->addLayout(form);
     layout->addWidget(buttons);
     setMinimumWidth(520);
+}
+
+AboutDialog::Facts aboutFacts(const myQQuickView &view, const KeyboardStatus &status)
+{
+    AboutDialog::Facts facts;
+    facts.programVersion = QCoreApplication::applicationVersion();
+    facts.firmwareVersion = view.firmwareVersion();
+    facts.layoutMode = view.firmwareLayoutMode();
+    facts.keyboardStatus = status.text(view.statusTexts());
+    facts.userFiles = QFileInfo(view.userFilesRoot()).absoluteFilePath();
+    const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
+    if (QFileInfo::exists(readme))
+        facts.readme = readme;
+    facts.diagnostics = [&status] { return diagnosticsText(status); };
+    return facts;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "KeyboardStatus.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
 
 #include <functional>
+
+class myQQuickView;
 
 // What a user asks when something does not work: which program, which
 // keyboard and firmware, what the program sees of the keyboard (with the udev
@@ -36,3 +40,8 @@ signals:
 private:
     QString userFiles;
 };
+
+// What the running program tells in About: the keyboard's status in the
+// scene's language, the diagnostics made from status when asked for (status
+// is read then, so it must outlive the dialog).
+AboutDialog::Facts aboutFacts(const myQQuickView &view, const KeyboardStatus &status);

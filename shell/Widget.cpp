@@ -1,121 +1,32 @@
 #include "Widget.h"
 
-#include "ProfileWriter.h"
-
 #include "AboutDialog.h"
-#include "Diagnostics.h"
-#include "ApplyResult.h"
-#include "Placeholders.h"
-
+#include "AppIcon.h"
 #include "AppSettingsStore.h"
 #include "DeviceChangeWatcher.h"
-#include "ProfileStore.h"
+#include "ProfileWriter.h"
+#include "ResultLine.h"
+#include "SceneKeyFilter.h"
+#include "SessionEnd.h"
+#include "Shortcuts.h"
+#include "StatusLine.h"
+#include "TrayMenu.h"
 #include "UserEvent.h"
 #include "Ui_Controler.h"
 #include "myQQuickView.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QSessionManager>
 #include <QDebug>
-#include <QFileInfo>
-#include <QIcon>
-#include <QImageReader>
-#include <QKeyEvent>
-#include <QQuickWindow>
-#include <QMenu>
 #include <QQuickItem>
-#include <QShortcut>
-
-#include <functional>
-#include <future>
-
-namespace {
-// Every size an icon file holds, decoded (seven sizes of the logo, some
-// milliseconds: done on another core while the scene is made).
-QList<QImage> readIconImages(const QString &path)
-{
-    QList<QImage> images;
-    QImageReader reader(path);
-    do {
-        const QImage image = reader.read();
-        if (!image.isNull())
-            images << image;
-    } while (reader.jumpToNextImage());
-    return images;
-}
-const char kTrayMenuStyle[] =
-    "QMenu { border: 1px solid rgb(100, 100, 100); background: rgb(68, 69, 73); } "
-    "QMenu::item { height: 22px; padding: 0px 25px 0px 20px; } "
-    "QMenu::item:enabled { color: rgb(225, 225, 225); } "
-    "QMenu::item:!enabled { color: rgb(155, 155, 155); } "
-    "QMenu::item:enabled:selected { color: rgb(230, 230, 230); background: rgba(255, 255, 255, 40); } "
-    "QMenu::separator { height: 1px; background: rgb(100, 100, 100); } "
-    "QMenu::indicator { width: 13px; height: 13px; } "
-    "QMenu::icon { padding-left: 2px; padding-right: 2px; } ";
-
-// Between the window and the scene: a click hides the focus rings, a key that
-// moves or presses the focus shows them; while the scene captures keys (a
-// macro records, a key waits to be assigned) those keys do nothing in it.
-class SceneKeyFilter : public QObject
-{
-public:
-    SceneKeyFilter(myQQuickView *view, QObject *parent) : QObject(parent), view(view) { }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        QQuickItem *scene = view->rootObject();
-        if (!scene)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin:
-            scene->setProperty("focusFromKeyboard", false);
-            break;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (!movesOrPresses(static_cast<QKeyEvent *>(event)->key()))
-                break;
-            if (scene->property("capturingKeys").toBool())
-                return true;
-            if (event->type() == QEvent::KeyPress)
-                scene->setProperty("focusFromKeyboard", true);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static bool movesOrPresses(int key)
-    {
-        switch (key) {
-        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
-        case Qt::Key_Space: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left:
-        case Qt::Key_Right: case Qt::Key_Menu:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    myQQuickView *view;
-};
-}
+#include <QQuickWindow>
+#include <QSessionManager>
 
 Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
 {
     hid.owner = this;
 
-    auto iconImages = std::async(std::launch::async, readIconImages,
-                                 modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
+    AppIcon icon(modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
     controler = new Ui_Controler;
     controler->setupView(this, &hid, modulesRoot);
     myQQuickView *quickView = controler->view();
@@ -145,23 +56,20 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(deviceWatcher, &DeviceChangeWatcher::deviceChanged, &deviceTimer,
             qOverload<>(&QTimer::start));
 
-    QIcon icon;
-    for (const QImage &image : iconImages.get())
-        icon.addPixmap(QPixmap::fromImage(image));
-    setupTray(icon);
+    setupTray(icon.take());
     connect(quickView, &myQQuickView::statusTextsChanged, this, [this] { showStatus(status); });
-    connect(&quickView->profileWriter(), &ProfileWriter::finished, this, &Widget::showOutcome);
-    connect(quickView, &myQQuickView::resultText, this, &Widget::showResultLine);
+    auto *result = new ResultLine(quickView, kApplyResultMs, this);
+    connect(&quickView->profileWriter(), &ProfileWriter::finished, result,
+            [this, result](const WriteOutcome &outcome) { result->showOutcome(outcome, status.state); });
+    connect(quickView, &myQQuickView::resultText, result, &ResultLine::show);
     connect(quickView, &myQQuickView::aboutRequested, this, &Widget::showAbout);
-    setupShortcuts();
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &Widget::commitSession);
-    setupKeyboardFocus();
-    resultTimer.setSingleShot(true);
-    resultTimer.setInterval(kApplyResultMs);
-    connect(&resultTimer, &QTimer::timeout, this, [this] {
-        if (QQuickItem *scene = view()->rootObject())
-            scene->setProperty("applyResultText", QString());
-    });
+    auto *shortcuts = new Shortcuts(quickView, this);
+    connect(shortcuts, &Shortcuts::aboutRequested, this, &Widget::showAbout);
+    connect(shortcuts, &Shortcuts::profileRequested, this, &Widget::requestProfile);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &manager) { settleForSessionEnd(manager, view(), kSessionEndWaitMs); });
+    // The widget hands the scene's window every key and click, Tab included.
+    quickView->quickWindow()->installEventFilter(new SceneKeyFilter(quickView, this));
 }
 
 Widget::~Widget()
@@ -179,13 +87,12 @@ myQQuickView *Widget::view() const
 void Widget::setupTray(const QIcon &icon)
 {
     trayIcon = new QSystemTrayIcon(this);
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("trayMenu"));
-    menu->setStyleSheet(QString::fromLatin1(kTrayMenuStyle));
-    // Made anew each time: the profiles' count, the active one and the language change.
-    connect(menu, &QMenu::aboutToShow, this, &Widget::fillTrayMenu);
+    auto *menu = new TrayMenu(view(), this);
+    connect(menu, &TrayMenu::showRequested, this, &Widget::bringToFront);
+    connect(menu, &TrayMenu::profileRequested, this, &Widget::requestProfile);
+    connect(menu, &TrayMenu::aboutRequested, this, &Widget::showAbout);
+    connect(menu, &TrayMenu::quitRequested, this, &Widget::exitSYS);
     trayIcon->setContextMenu(menu);
-    fillTrayMenu();
     trayIcon->setToolTip(status.toolTip());
     trayIcon->setIcon(icon);
     // The task bar, Alt+Tab and the dialogs show it too.
@@ -193,60 +100,6 @@ void Widget::setupTray(const QIcon &icon)
     QApplication::setWindowIcon(icon);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayIconActivated);
     trayIcon->setVisible(true);
-}
-
-void Widget::setupShortcuts()
-{
-    // Not while a macro records or the key page waits for a key: those keys
-    // are the user's. A text field that takes a key itself keeps it.
-    const auto add = [this](const QKeySequence &keys, std::function<void()> action) {
-        auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
-            QQuickItem *scene = view()->rootObject();
-            if (scene && scene->property("capturingKeys").toBool())
-                return;
-            action();
-        });
-    };
-    const auto callScene = [this](const char *function) {
-        if (QQuickItem *scene = view()->rootObject())
-            QMetaObject::invokeMethod(scene, function);
-    };
-    add(QKeySequence::Undo, [this] { view()->undoLastChange(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_S), [callScene] { callScene("saveAll"); });
-    add(QKeySequence(Qt::Key_Escape), [callScene] { callScene("closeOnEscape"); });
-    add(QKeySequence(Qt::Key_F1), [this] { showAbout(); });
-    for (int n = 1; n <= 9; ++n) {
-        add(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [this, n] {
-            if (n <= view()->profileStore()->count())
-                requestProfile(n - 1);
-        });
-    }
-}
-
-void Widget::setupKeyboardFocus()
-{
-    // The widget hands the scene's window every key and click, Tab included.
-    view()->quickWindow()->installEventFilter(new SceneKeyFilter(view(), this));
-}
-
-void Widget::fillTrayMenu()
-{
-    QMenu *menu = trayIcon->contextMenu();
-    menu->clear();
-    menu->addAction(view()->statusText("trayShow", "Show"), this, &Widget::bringToFront);
-    menu->addSeparator();
-    const ProfileStore *profiles = view()->profileStore();
-    for (int i = 0; i < profiles->count(); ++i) {
-        QAction *entry = menu->addAction(ProfileStore::nameOf(i));
-        entry->setCheckable(true);
-        entry->setChecked(i == profiles->currentIndex());
-        connect(entry, &QAction::triggered, this, [this, i] { requestProfile(i); });
-    }
-    menu->addSeparator();
-    menu->addAction(view()->statusText("trayAbout", "About"), this, &Widget::showAbout);
-    menu->addSeparator();
-    menu->addAction(view()->statusText("trayQuit", "Quit"), this, &Widget::exitSYS);
 }
 
 void Widget::selectProfile(int index)
@@ -274,29 +127,6 @@ void Widget::requestProfile(int index)
         selectProfile(index);
 }
 
-void Widget::commitSession(QSessionManager &manager)
-{
-    QQuickItem *root = view()->rootObject();
-    // Without the right to ask, the session ends as it would have anyway.
-    if (!root || !manager.allowsInteraction())
-        return;
-    QVariant mayEnd = true;
-    QMetaObject::invokeMethod(root, "settleAll", Q_RETURN_ARG(QVariant, mayEnd));
-    manager.release();
-    if (!mayEnd.toBool()) {
-        manager.cancel();
-        return;
-    }
-    // What was just applied reaches the keyboard before the session ends:
-    // until the writer has settled, 3 s at most.
-    if (!view()->applyInProgress())
-        return;
-    QEventLoop settled;
-    connect(view(), &myQQuickView::applyingChanged, &settled, &QEventLoop::quit);
-    QTimer::singleShot(kSessionEndWaitMs, &settled, &QEventLoop::quit);
-    settled.exec();
-}
-
 void Widget::closeEvent(QCloseEvent *event)
 {
     // The window manager's close (Alt+F4) goes the way of the × button: the
@@ -311,19 +141,8 @@ void Widget::closeEvent(QCloseEvent *event)
 
 void Widget::showAbout()
 {
-    AboutDialog::Facts facts;
-    facts.programVersion = QCoreApplication::applicationVersion();
-    facts.firmwareVersion = view()->firmwareVersion();
-    facts.layoutMode = view()->firmwareLayoutMode();
-    const QHash<QString, QString> translated = view()->statusTexts();
-    facts.keyboardStatus = status.text(translated);
-    facts.userFiles = QFileInfo(view()->userFilesRoot()).absoluteFilePath();
-    const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
-    if (QFileInfo::exists(readme))
-        facts.readme = readme;
-    facts.diagnostics = [this] { return diagnosticsText(status); };
     if (!about) {
-        auto *dialog = new AboutDialog(facts, translated);
+        auto *dialog = new AboutDialog(aboutFacts(*view(), status), view()->statusTexts());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         // Over the middle of the window, as its own dialogs are.
         dialog->adjustSize();
@@ -389,58 +208,12 @@ void Widget::tellSceneWhetherShown()
     view()->setSceneShown(shown);
 }
 
-void Widget::showOutcome(const WriteOutcome &outcome)
-{
-    const QString english = outcomeText(outcome, status.state);
-    if (english.isEmpty())
-        return;
-    qInfo().noquote() << english;
-    showResultLine(outcomeText(outcome, status.state, view()->statusTexts(), view()->pageNames()));
-}
-
-void Widget::showResultLine(const QString &text)
-{
-    // Cleared first: the same sentence twice (two applies, Ctrl+Z twice with
-    // nothing to undo) is a change the scene tells screen readers again.
-    if (QQuickItem *scene = view()->rootObject()) {
-        scene->setProperty("applyResultText", QString());
-        scene->setProperty("applyResultText", text);
-    }
-    resultTimer.start();
-}
-
 void Widget::showStatus(const KeyboardStatus &found)
 {
     // The window and the tray speak the scene's language; the log stays English.
-    const QHash<QString, QString> translated = view()->statusTexts();
-    QString line = found.windowText(translated);
-    QString tip = found.toolTip(translated);
-    // The capture's line follows the keyboard's: both may need the udev rule.
-    if (const QString input = inputStatus.windowText(translated); !input.isEmpty())
-        line = line.isEmpty() ? input : line + QLatin1Char(' ') + input;
-    if (const QString input = inputStatus.text(translated); !input.isEmpty())
-        tip += QLatin1Char('\n') + input;
-    // Nothing set can be stored without the hardware definition: said first.
-    if (view()->installationDamaged()) {
-        const QString damaged = packSentence(translated, QStringLiteral("installationDamaged"),
-                                             QString::fromLatin1(kInstallationDamaged));
-        line = line.isEmpty() ? damaged : damaged + QLatin1Char(' ') + line;
-        tip += QLatin1Char('\n') + damaged;
-    }
-    if (const QString folder = view()->unwritableFolder(); !folder.isEmpty()) {
-        const QString readOnly = packSentence(translated, QStringLiteral("filesReadOnly"),
-                                              QString::fromLatin1(kFilesReadOnly), {folder});
-        line = line.isEmpty() ? readOnly : readOnly + QLatin1Char(' ') + line;
-        tip += QLatin1Char('\n') + readOnly;
-    }
-    if (const QString why = view()->unsentSetAside(); !why.isEmpty()) {
-        const QString kept = packSentence(translated, QStringLiteral("unsentSetAside"),
-                                          QString::fromLatin1(kUnsentSetAside),
-                                          {why, QStringLiteral("setting/unsent.bin.damaged")});
-        line = line.isEmpty() ? kept : line + QLatin1Char(' ') + kept;
-        tip += QLatin1Char('\n') + kept;
-    }
-    trayIcon->setToolTip(tip);
+    const FileTrouble files{view()->installationDamaged(), view()->unwritableFolder(), view()->unsentSetAside()};
+    const StatusLines shown = composeStatus(found, inputStatus, files, view()->statusTexts());
+    trayIcon->setToolTip(shown.toolTip);
     using Absence = KeyboardPresence::Absence;
     if (found.state == KeyboardStatus::State::NotFound)
         view()->keyboardPresence()->set(Absence::NotFound);
@@ -450,7 +223,7 @@ void Widget::showStatus(const KeyboardStatus &found)
         view()->keyboardPresence()->set(Absence::None);
     // The scene shows the line only while it is not empty.
     if (QQuickItem *scene = view()->rootObject())
-        scene->setProperty("keyboardStatusText", line);
+        scene->setProperty("keyboardStatusText", shown.line);
     // Every scan reports, the log only tells the changes.
     const bool changed = found != status;
     if (changed)

@@ -10,14 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 
-class QSessionManager;
 class Ui_Controler;
 class myQQuickView;
 class DeviceChangeWatcher;
-struct WriteOutcome;
 
 // The one top-level window: frameless and translucent, hosting the scene, with
-// the tray icon, the device-check timer and the link to the keyboard.
+// the tray icon, the device-check timer and the link to the keyboard. The
+// tray's menu, the keys, the result line and the session's end are rooms of
+// their own (TrayMenu, Shortcuts, ResultLine, SessionEnd) that it wires.
 class Widget : public QWidget
 {
     Q_OBJECT
@@ -26,15 +26,6 @@ public:
     static constexpr int kApplyResultMs = 6000;
     // How long a session's end waits for what was just applied.
     static constexpr int kSessionEndWaitMs = 3000;
-    static constexpr const char *kInstallationDamaged =
-        "The installation is damaged (modules/setting/HWDef.bin cannot be read): settings are not "
-        "stored until the program is installed again.";
-
-    static constexpr const char *kFilesReadOnly =
-        "Changes cannot be kept: %1 is read-only. They reach the keyboard, but not the profile files.";
-    static constexpr const char *kUnsentSetAside =
-        "Changes stored while the keyboard was away could not be read back (%1): none of them was sent, "
-        "and the record is kept as %2.";
 
     explicit Widget(const QString &modulesRoot = QStringLiteral("./modules"));
     ~Widget() override;
@@ -82,22 +73,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The icon with its TrayMenu.
     void setupTray(const QIcon &icon);
-    void fillTrayMenu();
     void tellSceneWhetherShown();
-    // Ctrl+Z undo, Ctrl+S "ALL SAVE", Ctrl+1.. the profiles, Esc, F1 About.
-    void setupShortcuts();
-    // Tab, the arrows, Enter and Space in the scene: see SceneKeyFilter.
-    void setupKeyboardFocus();
     void showStatus(const KeyboardStatus &found);
-    // How an operation of the profile writer ended, in the result line.
-    void showOutcome(const WriteOutcome &outcome);
-    void showResultLine(const QString &text);   // for kApplyResultMs
-    // A logout: edits not applied yet are asked about when the session allows.
-    void commitSession(QSessionManager &manager);
 
     QTimer deviceTimer;
-    QTimer resultTimer;   // how long an apply's result line stays
     Ui_Controler *controler = nullptr;
     Hid_Thread hid;
     QSystemTrayIcon *trayIcon = nullptr;
