@@ -320,6 +320,24 @@ SceneTestCase {
         verify(!ui_View.getAutostart())
     }
 
+    // The panel draws what the page holds: the swatch a pick changed, the
+    // stock colour in the skin's own, and on the ✓ the edits not applied.
+    function test_panelDrawsThePageValues() {
+        var row = child("swatchRow")
+        page.selectSwatch(5)
+        mousePress(child("spectrum"), 12, 6)       // (255, 3, 0)
+        mouseRelease(child("spectrum"), 12, 6)
+        compare(row.colors.slice(15, 18), [255, 3, 0])
+        compare(row.current, 5)
+        compare(row.colors.slice(0, 3), [0, 255, 255])
+        child("skinList").listElementClicked(1)
+        compare(row.colors.slice(0, 3), [255, 184, 77])
+        page.pending.refresh()
+        verify(page.pending.count > 0)
+        compare(child("applyBadge").count, page.pending.count)
+        verify(child("applyBadge").visible)
+    }
+
     function test_skinChoiceFollowsTheView() {
         compare(page.isSkinShow, ui_View.getIsSkinShow())
         var list = child("skinList")

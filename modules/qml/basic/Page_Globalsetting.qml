@@ -56,10 +56,6 @@ Item {
     readonly property ListModel languageItems: ListModel { }
     property alias swatches: swatchModel
 
-    readonly property int labelX: 24
-    readonly property int controlX: 160
-    readonly property int rowHeight: 23
-
     // The skin was set (chosen, or read from the settings file).
     signal skinChosen()
     // A language's table is in force; the other parts take its texts.
@@ -207,8 +203,8 @@ Item {
 
     // A click on a button or the page takes the focus off the fields first.
     function dropFieldFocus() {
-        if (panelView && (field(0).activeFocus || field(1).activeFocus || field(2).activeFocus))
-            _Page_Globalsetting.forceActiveFocus()
+        if (panelView)
+            panelView.dropFieldFocus()
     }
 
     // ---- choices ----
@@ -266,7 +262,7 @@ Item {
     // reads them all when it is made.
     function showInPanel() {
         if (panelView)
-            panelView.showState()
+            panelView.showState(skin_No - 1, soundIndex, animationIndex, languageIndex, sizeIndex, brightnessIndex)
     }
 
     // ---- designed entry points ----
@@ -399,8 +395,8 @@ Item {
     property bool panelWanted: false
     onVisibleChanged: if (visible) panelWanted = true
     onPanelWantedChanged: makePanel()
-    // The made controls, untyped: their functions are the component's.
-    property var panelView: null
+    // The controls once made, typed so that the lint checks the calls into them.
+    property GlobalSettingPanel panelView: null
     function makePanel() {
         if (!panelWanted || panelView)
             return
@@ -424,436 +420,28 @@ Item {
 
     Component {
         id: panelControls
-        Item {
-            id: view
-            anchors.fill: parent
-
-            Image {
-                id: background
-                // Decoded when the panel first shows, not at the start.
-                source: visible ? Look.skinPath + "list_center/globalsettingBackground.png" : ""
-            }
-            Rectangle {
-                // Until the skin's picture is there.
-                visible: background.status !== Image.Ready
-                anchors.fill: parent
-                radius: 6
-                color: "#F0101318"
-                border.color: Qt.rgba(Look.textColorEnable.r, Look.textColorEnable.g, Look.textColorEnable.b, 0.35)
-            }
-
-            // The picture's header band carries the panel's name.
-            FitText {
-                objectName: "title"
-                x: _Page_Globalsetting.labelX
-                width: aboutLink.x - x - 8
-                height: 40
-                verticalAlignment: Text.AlignVCenter
-                text: Texts.text(1)
-                font.family: Look.fontFamily
-                font.pixelSize: Look.textSize + 2
-                font.bold: true
-                font.letterSpacing: 1
-                color: Look.textColor
-            }
-
-            // The program's version, the keyboard's state and where the files are.
-            TextLink {
-                id: aboutLink
-                objectName: "aboutLink"
-                x: parent.width - _Page_Globalsetting.labelX - width
-                height: 40
-                verticalAlignment: Text.AlignVCenter
-                text: Texts.status("trayAbout", "About")
-                underlineOnHover: true
-                onClicked: ui_View.requestAbout()
-            }
-
-            // A press on the page's free space ends field editing and still drags the window.
-            MouseArea {
-                anchors.fill: parent
-                Accessible.ignored: true
-                onPressed: function (mouse) {
-                    _Page_Globalsetting.dropFieldFocus()
-                    mouse.accepted = false
-                }
-            }
-
-            // The label column: one text per control, in the global font, size and
-            // idle colour; each label is one row high.
-            Item {
-                x: _Page_Globalsetting.labelX
-                width: _Page_Globalsetting.controlX - _Page_Globalsetting.labelX - 8
-                height: _Page_Globalsetting.rowHeight
-                Repeater {
-                    model: [
-                        { n: 26, y: 48, name: "skinLabel" }, { n: 27, y: 80, name: "soundLabel" },
-                        { n: 28, y: 112, name: "animationLabel" }, { n: 29, y: 144, name: "languageLabel" },
-                        { n: 30, y: 176, name: "backgroundLabel" }, { n: 34, y: 228, name: "sizeLabel" },
-                        { n: 35, y: 260, name: "colorLabel" }, { n: 36, y: 338, name: "brightnessLabel" }
-                    ]
-                    delegate: FitText {
-                        required property var modelData
-                        objectName: modelData.name
-                        visible: modelData.n !== 26 || _Page_Globalsetting.isSkinShow
-                        y: modelData.y
-                        width: parent.width
-                        height: parent.height
-                        verticalAlignment: Text.AlignVCenter
-                        text: Texts.text(modelData.n)
-                        font.family: Look.fontFamily
-                        font.pixelSize: Look.textSize
-                        color: Look.textColorEnable
-                    }
-                }
-            }
-
-            // ---- the general column ----
-
-            DropdownList {
-                id: skinList
-                objectName: "skinList"
-                Accessible.name: Texts.text(26) + ": " + shownText
-                x: _Page_Globalsetting.controlX
-                y: _Page_Globalsetting.isSkinShow ? 48 : 37
-                visible: _Page_Globalsetting.isSkinShow
-                onListOpened: view.closeListsBut(skinList)
-                mdItems: _Page_Globalsetting.skinItems
-                onListElementClicked: function (index) { _Page_Globalsetting.chooseSkin(index) }
-            }
-
-            DropdownList {
-                id: soundList
-                objectName: "soundList"
-                Accessible.name: Texts.text(27) + ": " + shownText
-                x: _Page_Globalsetting.controlX
-                y: 80
-                onListOpened: view.closeListsBut(soundList)
-                mdItems: _Page_Globalsetting.soundItems
-                onListElementClicked: function (index) { _Page_Globalsetting.chooseSound(index) }
-            }
-
-            DropdownList {
-                id: animationList
-                objectName: "animationList"
-                Accessible.name: Texts.text(28) + ": " + shownText
-                x: _Page_Globalsetting.controlX
-                y: 112
-                onListOpened: view.closeListsBut(animationList)
-                mdItems: _Page_Globalsetting.animationItems
-                onListElementClicked: function (index) { _Page_Globalsetting.chooseAnimation(index) }
-            }
-
-            DropdownList {
-                id: languageList
-                objectName: "languageList"
-                Accessible.name: Texts.text(29) + ": " + shownText
-                x: _Page_Globalsetting.controlX
-                y: 144
-                onListOpened: view.closeListsBut(languageList)
-                mdItems: _Page_Globalsetting.languageItems
-                onListElementClicked: function (index) { _Page_Globalsetting.setLanguage(index) }
-            }
-
-            Item {
-                id: backgroundBox
-                objectName: "backgroundBox"
-                x: _Page_Globalsetting.controlX
-                y: 176
-                width: 151
-                height: _Page_Globalsetting.rowHeight
-                property string text: "【 " + Texts.text(_Page_Globalsetting.isCustomBackground ? 31 : 32) + " 】"
-                function activate() {
-                    _Page_Globalsetting.dropFieldFocus()
-                    _Page_Globalsetting.toggleBackground()
-                }
-                activeFocusOnTab: true
-                Accessible.role: Accessible.CheckBox
-                Accessible.ignored: !visible
-                Accessible.name: Texts.text(30)
-                Accessible.checkable: true
-                Accessible.checked: _Page_Globalsetting.isCustomBackground
-                Accessible.onPressAction: activate()
-                Keys.onPressed: function (event) {
-                    if (KeyFocus.isPress(event)) {
-                        event.accepted = true
-                        activate()
-                    }
-                }
-                FocusRing { }
-                Image {
-                    anchors.fill: parent
-                    source: Look.skinPath + "common/btnFrame.png"
-                }
-                Text {
-                    anchors.fill: parent
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    text: backgroundBox.text
-                    font.family: Look.fontFamily
-                    font.pixelSize: Look.textSize
-                    color: backgroundArea.containsMouse || _Page_Globalsetting.isCustomBackground ? Look.textColor : Look.textColorEnable
-                }
-                MouseArea {
-                    id: backgroundArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        _Page_Globalsetting.dropFieldFocus()
-                        _Page_Globalsetting.toggleBackground()
-                    }
-                }
-            }
-
-            // ---- the text box ----
-
-            Item {
-                id: textFrame
-                objectName: "textFrame"
-                x: 16
-                y: 216
-                width: 308
-                height: 152
-                readonly property color line: Qt.rgba(Look.textColorEnable.r, Look.textColorEnable.g, Look.textColorEnable.b, 0.45)
-
-                Text {
-                    id: frameTitle
-                    objectName: "textFrameTitle"
-                    x: 16
-                    anchors.verticalCenter: parent.top
-                    leftPadding: 4
-                    rightPadding: 4
-                    text: Texts.text(33)
-                    font.family: Look.fontFamily
-                    font.pixelSize: Look.textSize
-                    font.bold: true
-                    color: Look.textColor
-                }
-                // The top edge leaves room for the title.
-                Rectangle { x: 0; y: 0; width: frameTitle.x; height: 1; color: textFrame.line }
-                Rectangle {
-                    x: frameTitle.x + frameTitle.width
-                    y: 0
-                    width: Math.max(0, textFrame.width - x)
-                    height: 1
-                    color: textFrame.line
-                }
-                Rectangle { x: 0; y: 0; width: 1; height: textFrame.height; color: textFrame.line }
-                Rectangle { x: textFrame.width - 1; y: 0; width: 1; height: textFrame.height; color: textFrame.line }
-                Rectangle { x: 0; y: textFrame.height - 1; width: textFrame.width; height: 1; color: textFrame.line }
-            }
-
-            Checkbox {
-                id: sizeNormal
-                objectName: "sizeNormal"
-                x: _Page_Globalsetting.controlX
-                y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
-                chkStr: Texts.text(37)
-                labelRoom: sizeLarger.x - x - 26
-                onClicked: _Page_Globalsetting.setSizeIndex(0)
-            }
-            Checkbox {
-                id: sizeLarger
-                objectName: "sizeLarger"
-                x: _Page_Globalsetting.controlX + 84
-                y: 228 + (_Page_Globalsetting.rowHeight - height) / 2
-                chkStr: Texts.text(38)
-                labelRoom: textFrame.x + textFrame.width - 6 - x - 20
-                onClicked: _Page_Globalsetting.setSizeIndex(1)
-            }
-
-            // Seven swatches, 15 x 15, 6 apart: as wide as the slider below.
-            SwatchRow {
-                id: swatchRow
-                x: _Page_Globalsetting.controlX
-                y: 260
-                spacing: 6
-                cellHeight: 23
-                barY: 1
-                swatchY: 7
-                hoverFrame: true
-                colors: { void _Page_Globalsetting.swatchRevision; return _Page_Globalsetting.shownSwatchBytes() }
-                current: _Page_Globalsetting.colorIndex
-                accent: Look.textColor
-                frameColor: Look.textColorEnable
-                cursorShape: Qt.PointingHandCursor
-                onSwatchClicked: function (index) {
-                    _Page_Globalsetting.dropFieldFocus()
-                    _Page_Globalsetting.selectSwatch(index)
-                }
-            }
-
-            Rectangle {
-                // 1-px frame around the strip, outside its 96 pixels.
-                x: spectrum.x - 1
-                y: spectrum.y - 1
-                width: spectrum.width + 2
-                height: spectrum.height + 2
-                color: "transparent"
-                border.color: textFrame.line
-            }
-            SpectrumPicker {
-                id: spectrum
-                objectName: "spectrum"
-                x: _Page_Globalsetting.controlX
-                y: 290
-                height: 12
-                cursorShape: Qt.CrossCursor
-                onPressed: _Page_Globalsetting.dropFieldFocus()
-                onPicked: function (r, g, b) { _Page_Globalsetting.setColor(1, r, g, b) }
-            }
-            // The colour now set, beside the strip.
-            Rectangle {
-                objectName: "colorPreview"
-                x: spectrum.x + spectrum.width + 8
-                y: spectrum.y - 1
-                width: 37
-                height: spectrum.height + 2
-                color: Look.textColor
-                border.color: textFrame.line
-            }
-
-            function field(i) { return [fieldR, fieldG, fieldB][i].input }
-            function spectrumColor(p) { return spectrum.colorAt(p) }
-
-            // Only one list open at a time.
-            function closeListsBut(keep) {
-                var lists = [skinList, soundList, animationList, languageList]
-                for (var i = 0; i < lists.length; ++i) {
-                    if (lists[i] !== keep && lists[i].isSelect)
-                        lists[i].closeList()
-                }
-            }
-
-            function showState() {
-                skinList.setCurIndex(_Page_Globalsetting.skin_No - 1)
-                soundList.setCurIndex(_Page_Globalsetting.soundIndex)
-                animationList.setCurIndex(_Page_Globalsetting.animationIndex)
-                languageList.setCurIndex(_Page_Globalsetting.languageIndex)
-                sizeNormal.isSelect = _Page_Globalsetting.sizeIndex === 0
-                sizeLarger.isSelect = _Page_Globalsetting.sizeIndex === 1
-                brightnessSlider.setCurIndex(_Page_Globalsetting.brightnessIndex)
-            }
-
-            Row {
-                x: _Page_Globalsetting.controlX
-                y: 310
-                spacing: 6
-                ColorField {
-                    id: fieldR
-                    objectName: "fieldR"
-                    label: "R"
-                    textColor: Look.textColor
-                    idleColor: Look.textColorEnable
-                    lineColor: textFrame.line
-                    fontFamily: Look.fontFamily
-                    fontSize: Look.textSize
-                    onFocusLost: _Page_Globalsetting.commitFields()
-                    onEnterPressed: _Page_Globalsetting.forceActiveFocus()
-                }
-                ColorField {
-                    id: fieldG
-                    objectName: "fieldG"
-                    label: "G"
-                    textColor: Look.textColor
-                    idleColor: Look.textColorEnable
-                    lineColor: textFrame.line
-                    fontFamily: Look.fontFamily
-                    fontSize: Look.textSize
-                    onFocusLost: _Page_Globalsetting.commitFields()
-                    onEnterPressed: _Page_Globalsetting.forceActiveFocus()
-                }
-                ColorField {
-                    id: fieldB
-                    objectName: "fieldB"
-                    label: "B"
-                    textColor: Look.textColor
-                    idleColor: Look.textColorEnable
-                    lineColor: textFrame.line
-                    fontFamily: Look.fontFamily
-                    fontSize: Look.textSize
-                    onFocusLost: _Page_Globalsetting.commitFields()
-                    onEnterPressed: _Page_Globalsetting.forceActiveFocus()
-                }
-            }
-
-            Slider {
-                id: brightnessSlider
-                objectName: "brightnessSlider"
-                Accessible.name: Texts.text(36)
-                x: _Page_Globalsetting.controlX
-                y: 339
-                onSliderClicked: function (index) {
-                    _Page_Globalsetting.dropFieldFocus()
-                    _Page_Globalsetting.setBrightness(index)
-                }
-            }
-
-            // Takes effect at once: the desktop's autostart entry is written or removed.
-            Checkbox {
-                id: autostartBox
-                objectName: "autostartBox"
-                x: 16
-                y: 384
-                chkStr: Texts.text(115)
-                Component.onCompleted: isSelect = ui_View.getAutostart()
-                onClicked: function (select) {
-                    _Page_Globalsetting.dropFieldFocus()
-                    isSelect = ui_View.setAutostart(select)
-                }
-            }
-
-            // ---- reset and apply ----
-
-            Text {
-                // Names the button under the pointer: the buttons carry pictures only.
-                anchors.right: buttonFrame.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: buttonFrame.verticalCenter
-                text: resetButton.mouse.containsMouse ? Texts.text(77) : applyButton.mouse.containsMouse ? Texts.text(107) : ""
-                font.family: Look.fontFamily
-                font.pixelSize: Look.textSize
-                font.bold: true
-                color: Look.textColor
-            }
-            Image {
-                id: buttonFrame
-                x: 234
-                y: 376
-                width: 90
-                height: 40
-                source: Look.skinPath + "common/fram_2btn.png"
-                Button_2state {
-                    id: resetButton
-                    objectName: "btnReset"
-                    Accessible.name: Texts.text(77)
-                    x: 17
-                    y: 9
-                    width: 22
-                    height: 22
-                    source0: Look.skinPath + "common/reset_0.png"
-                    source1: Look.skinPath + "common/reset_1.png"
-                    onClicked: _Page_Globalsetting.resetApconfig()
-                }
-                Button_2state {
-                    id: applyButton
-                    objectName: "btnApply"
-                    Accessible.name: Texts.text(107)
-                    x: 51
-                    y: 9
-                    width: 22
-                    height: 22
-                    source0: Look.skinPath + "common/apply_0.png"
-                    source1: Look.skinPath + "common/apply_1.png"
-                    onClicked: _Page_Globalsetting.apply()
-                }
-                PendingBadge {
-                    x: applyButton.x + applyButton.width - 9
-                    y: applyButton.y - 9
-                    count: pendingTracker.count
-                }
-            }
+        GlobalSettingPanel {
+            isSkinShow: _Page_Globalsetting.isSkinShow
+            isCustomBackground: _Page_Globalsetting.isCustomBackground
+            colorIndex: _Page_Globalsetting.colorIndex
+            swatchColors: { void _Page_Globalsetting.swatchRevision; return _Page_Globalsetting.shownSwatchBytes() }
+            pendingCount: pendingTracker.count
+            skinItems: _Page_Globalsetting.skinItems
+            soundItems: _Page_Globalsetting.soundItems
+            animationItems: _Page_Globalsetting.animationItems
+            languageItems: _Page_Globalsetting.languageItems
+            onSkinPicked: function (index) { _Page_Globalsetting.chooseSkin(index) }
+            onSoundPicked: function (index) { _Page_Globalsetting.chooseSound(index) }
+            onAnimationPicked: function (index) { _Page_Globalsetting.chooseAnimation(index) }
+            onLanguagePicked: function (index) { _Page_Globalsetting.setLanguage(index) }
+            onBackgroundToggled: _Page_Globalsetting.toggleBackground()
+            onSizePicked: function (index) { _Page_Globalsetting.setSizeIndex(index) }
+            onSwatchPicked: function (index) { _Page_Globalsetting.selectSwatch(index) }
+            onSpectrumPicked: function (r, g, b) { _Page_Globalsetting.setColor(1, r, g, b) }
+            onFieldsLeft: _Page_Globalsetting.commitFields()
+            onBrightnessPicked: function (index) { _Page_Globalsetting.setBrightness(index) }
+            onResetClicked: _Page_Globalsetting.resetApconfig()
+            onApplyClicked: _Page_Globalsetting.apply()
         }
     }
 }
