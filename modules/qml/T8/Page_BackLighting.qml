@@ -34,13 +34,11 @@ Item {
 
     // ---- texts ----
 
-    property int labelRevision: 0
     // The effect entries read "0" to "3" until the first translation.
     property var effectLabels: ["0", "1", "2", "3"]
 
     function translateStrings() {
         effectLabels = [Texts.text(88), Texts.text(89), Texts.text(90), Texts.text(91)]
-        labelRevision++
     }
 
     // ---- entry points ----
@@ -109,7 +107,7 @@ Item {
         x: 60
         y: 60
         spacing: 8
-        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(87) } }
+        Label { text: Texts.text(87) }
         Line { }
         Item { width: 1; height: 4 }
         Repeater {
@@ -129,7 +127,7 @@ Item {
         x: 304
         y: 60
         spacing: 8
-        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(3) } }
+        Label { text: Texts.text(3) }
         Line { }
         Slider {
             id: speedSlider
@@ -140,7 +138,7 @@ Item {
             currentIndex: 4
         }
         Item { width: 1; height: 24 }
-        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(4) } }
+        Label { text: Texts.text(4) }
         Line { }
         Slider {
             id: brightSlider
@@ -155,7 +153,7 @@ Item {
         x: 540
         y: 60
         spacing: 8
-        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(92) } }
+        Label { text: Texts.text(92) }
         Line { }
         Item {
             width: 151
@@ -171,7 +169,7 @@ Item {
             Checkbox {
                 objectName: "loopCheck"
                 y: 30
-                chkStr: { void _Page_BackLighting.labelRevision; return Texts.text(2) }
+                chkStr: Texts.text(2)
                 isSelect: _Page_BackLighting.colorChoice === 7
                 onClicked: {
                     _Page_BackLighting.colorChoice = 7
@@ -180,7 +178,7 @@ Item {
             }
         }
         Item { width: 1; height: 6 }
-        Label { text: { void _Page_BackLighting.labelRevision; return Texts.text(5) } }
+        Label { text: Texts.text(5) }
         Line { }
         SteeringWheel {
             id: wheel

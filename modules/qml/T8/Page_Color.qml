@@ -82,9 +82,7 @@ Item {
             pictureModel.setProperty(i, "textX", Texts.text(8 + i))
         for (var e = 0; e < 12; ++e)
             effectModel.setProperty(e, "textX", Texts.text(13 + e))
-        labelRevision++
     }
-    property int labelRevision: 0
 
     // ---- entry points ----
 
@@ -455,7 +453,7 @@ Item {
             id: loopCheck
             objectName: "loopCheck"
             y: 40
-            chkStr: { void _Page_Color.labelRevision; return Texts.text(2) }
+            chkStr: Texts.text(2)
             isSelect: _Page_Color.isLoop
             onClicked: {
                 _Page_Color.chooseColor(7)
@@ -535,7 +533,7 @@ Item {
         x: 426
         y: 310
         spacing: 4
-        Label { text: { void _Page_Color.labelRevision; return Texts.text(3) } }
+        Label { text: Texts.text(3) }
         Line { }
         Slider {
             id: speedSlider
@@ -548,7 +546,7 @@ Item {
         }
         Item { width: 1; height: 8 }
         Label {
-            text: { void _Page_Color.labelRevision; return Texts.text(4) }
+            text: Texts.text(4)
             opacity: brightSlider.opacity
         }
         Line { }
@@ -570,7 +568,7 @@ Item {
         x: 590
         y: 310
         spacing: 4
-        Label { text: { void _Page_Color.labelRevision; return Texts.text(5) } }
+        Label { text: Texts.text(5) }
         Image {
             width: 140
             source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
@@ -599,7 +597,7 @@ Item {
                         required property var modelData
                         objectName: "paintOption" + modelData.option
                         index: modelData.option
-                        chkStr: { void _Page_Color.labelRevision; return Texts.text(modelData.label) }
+                        chkStr: Texts.text(modelData.label)
                         isSelect: _Page_Color.paintOption === modelData.option
                         onClicked: function (option) { _Page_Color.paintOption = option }
                     }
