@@ -36,7 +36,7 @@ constexpr int kPictures = LightingRecord::kPictures;
 constexpr int kSlots = 128;
 
 // The keys of the layout, in the hardware definition's order, with the
-// functions their names are found by.
+// functions their names are found by and the names they are reported by.
 QList<keynames::Key> keysOf(const ConfigTarget &t)
 {
     // The same for every call while the shipped tree, the layout and the key
@@ -62,7 +62,7 @@ QList<keynames::Key> keysOf(const ConfigTarget &t)
             keys.append(k);
         }
     }
-    made = Made{t.shippedRoot(), t.layoutType(), names, keynames::described(keys, names)};
+    made = Made{t.shippedRoot(), t.layoutType(), names, keynames::named(keys, names)};
     return made->keys;
 }
 
@@ -80,7 +80,7 @@ QVariantMap keyResult(const QList<keynames::Key> &keys, int key, int profileInde
                       const KeyNameMap &names, const keyfunc::MacroSlots &macros)
 {
     return {{QStringLiteral("profile"), profileIndex + 1},
-            {QStringLiteral("key"), keynames::namesOf(keys, key).value(0)},
+            {QStringLiteral("key"), keys.at(key).name},
             {QStringLiteral("matrix"), keys.at(key).matrix},
             {QStringLiteral("code"), int(word)},
             {QStringLiteral("function"), keyfunc::nameOf(word, names, macros)},
@@ -459,15 +459,9 @@ CtlError setKey(ConfigTarget &t, uint number, const QString &keyName, const QStr
 
 QList<QVariantMap> listKeys(const ConfigTarget &t)
 {
-    const QList<keynames::Key> keys = keysOf(t);
     QList<QVariantMap> out;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        keynames::Key k = keys.at(i);
-        QStringList names = keynames::namesOf(keys, int(i));
-        k.name = names.takeFirst();
-        k.aliases = names;
+    for (const keynames::Key &k : keysOf(t))
         out.append(keynames::toMap(k));
-    }
     return out;
 }
 
