@@ -14,8 +14,9 @@ struct KeyboardStatus {
     State state = State::Unknown;
     QString error;   // hidapi's text for NotAccessible
 
-    // The command that gives this user the keyboard, as this system needs
-    // it (udevrule::fixCommand for the program's own tree).
+    // The command that gives this user the keyboard's hidraw and input
+    // nodes, as this system needs it (udevrule::fixCommand for the program's
+    // own tree); the key-capture status says it too.
     static QString udevCommand();
 
     // One sentence: what is the matter and what to do. Empty for Unknown.

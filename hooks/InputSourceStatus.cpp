@@ -1,6 +1,6 @@
 #include "InputSourceStatus.h"
 
-#include "UdevRule.h"
+#include "KeyboardStatus.h"
 
 #include "Placeholders.h"
 
@@ -84,7 +84,7 @@ QString InputSourceStatus::describe(bool withNodes, const QHash<QString, QString
         sentence = local(QStringLiteral("captureFailed"), "%1, as %2; it cannot start (%3): keys typed elsewhere are not seen.");
         break;
     }
-    return fillPlaceholders(sentence, {what, because, error, udevCommand()});
+    return fillPlaceholders(sentence, {what, because, error, KeyboardStatus::udevCommand()});
 }
 
 QString InputSourceStatus::windowText(const QHash<QString, QString> &translated) const
@@ -147,9 +147,4 @@ bool displayHasXInput2()
                     && XIQueryVersion(display, &major, &minor) == Success && major >= 2;
     XCloseDisplay(display);
     return ok;
-}
-
-QString InputSourceStatus::udevCommand()
-{
-    return udevrule::fixCommand(udevrule::programShippedRoot());
 }

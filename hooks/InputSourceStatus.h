@@ -46,9 +46,6 @@ struct InputSourceStatus
     QStringList nodes; // evdev: the device nodes being read
     QString error;     // what went wrong, for NotAccessible and Failed
 
-    // Grants the seat's user the keyboard's hidraw and input nodes
-    // (udevrule::fixCommand for the program's own tree).
-    static QString udevCommand();
 
     static QString kindName(InputSourceKind kind); // "x11", "evdev", "none"
     // One sentence: which source, why, and what to do when it cannot read.
