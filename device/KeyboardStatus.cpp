@@ -47,15 +47,10 @@ QString KeyboardStatus::text(const QHash<QString, QString> &translated) const
         return packSentence(translated, QStringLiteral("keyboardNotAccessible"),
                             QStringLiteral("Keyboard found but not accessible (%1): install the udev "
                                            "rule (%2), then replug the keyboard."),
-                            {error, udevCommand()});
+                            {error, udevrule::programFixCommand()});
     }
     }
     return QString();
-}
-
-QString KeyboardStatus::udevCommand()
-{
-    return udevrule::fixCommand(udevrule::programShippedRoot());
 }
 
 QString KeyboardStatus::windowText(const QHash<QString, QString> &translated) const

@@ -14,11 +14,6 @@ struct KeyboardStatus {
     State state = State::Unknown;
     QString error;   // hidapi's text for NotAccessible
 
-    // The command that gives this user the keyboard's hidraw and input
-    // nodes, as this system needs it (udevrule::fixCommand for the program's
-    // own tree); the key-capture status says it too.
-    static QString udevCommand();
-
     // One sentence: what is the matter and what to do. Empty for Unknown.
     // translated holds a language pack's [status] templates (%1 the error,
     // %2 the command); what it lacks stays English, as the log keeps it.

@@ -88,4 +88,9 @@ QString programShippedRoot()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/modules");
 }
 
+QString programFixCommand()
+{
+    return fixCommand(programShippedRoot());
+}
+
 } // namespace udevrule

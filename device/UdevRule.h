@@ -37,5 +37,8 @@ QString applyCommand();
 QString fixCommand(const QString &shippedRoot, const QStringList &folders = ruleFolders());
 // The program's own run-time tree, beside its executable.
 QString programShippedRoot();
+// fixCommand for this program as installed: what the window, key capture
+// and doctor tell the user to run.
+QString programFixCommand();
 
 } // namespace udevrule

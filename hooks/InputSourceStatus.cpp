@@ -1,6 +1,6 @@
 #include "InputSourceStatus.h"
 
-#include "KeyboardStatus.h"
+#include "UdevRule.h"
 
 #include "Placeholders.h"
 
@@ -84,7 +84,7 @@ QString InputSourceStatus::describe(bool withNodes, const QHash<QString, QString
         sentence = local(QStringLiteral("captureFailed"), "%1, as %2; it cannot start (%3): keys typed elsewhere are not seen.");
         break;
     }
-    return fillPlaceholders(sentence, {what, because, error, KeyboardStatus::udevCommand()});
+    return fillPlaceholders(sentence, {what, because, error, udevrule::programFixCommand()});
 }
 
 QString InputSourceStatus::windowText(const QHash<QString, QString> &translated) const

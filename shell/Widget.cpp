@@ -11,6 +11,7 @@
 #include "Shortcuts.h"
 #include "StatusLine.h"
 #include "TrayMenu.h"
+#include "UdevRule.h"
 #include "UserEvent.h"
 #include "Ui_Controler.h"
 #include "myQQuickView.h"
@@ -218,7 +219,7 @@ void Widget::showStatus(const KeyboardStatus &found)
     if (found.state == KeyboardStatus::State::NotFound)
         view()->keyboardPresence()->set(Absence::NotFound);
     else if (found.state == KeyboardStatus::State::NotAccessible)
-        view()->keyboardPresence()->set(Absence::NotAccessible, found.error, KeyboardStatus::udevCommand());
+        view()->keyboardPresence()->set(Absence::NotAccessible, found.error, udevrule::programFixCommand());
     else
         view()->keyboardPresence()->set(Absence::None);
     // The scene shows the line only while it is not empty.

@@ -1,5 +1,6 @@
 #include "DeviceChangeWatcher.h"
 #include "KeyboardStatus.h"
+#include "UdevRule.h"
 #include "ProfileStore.h"
 #include "TempModules.h"
 #include "Ui_Controler.h"
@@ -373,7 +374,7 @@ private slots:
         QTest::newRow("no permission")
             << Setup::OpenRefused << KeyboardStatus::State::NotAccessible
             << QStringList{"found but not accessible", "Permission denied",
-                           KeyboardStatus::udevCommand(), "replug"};
+                           udevrule::programFixCommand(), "replug"};
     }
     void scanTellsTheKeyboardStatus()
     {
@@ -454,7 +455,7 @@ private slots:
         widget.view()->getGlobalStrings(QStringLiteral("042000"));
         const QString german = line->property("text").toString();
         QVERIFY2(german.startsWith(QStringLiteral("Tastatur gefunden, aber kein Zugriff (")), qPrintable(german));
-        QVERIFY2(german.contains(KeyboardStatus::udevCommand()), qPrintable(german));
+        QVERIFY2(german.contains(udevrule::programFixCommand()), qPrintable(german));
         QVERIFY(widget.tray()->toolTip().endsWith(german));
         QVERIFY(widget.keyboardStatus().text().startsWith(QStringLiteral("Keyboard found but not accessible")));
 

@@ -4,7 +4,7 @@
 
 #include "InputHooks.h"
 #include "KeyTranslation.h"
-#include "KeyboardStatus.h"
+#include "UdevRule.h"
 #include "PlatformInputSource.h"
 
 #include <QtTest>
@@ -250,7 +250,7 @@ void tst_HooksProcedures::statusTellsWhatToDo()
     s.nodes.clear();
     s.error = QStringLiteral("/dev/input/event7: Permission denied");
     QVERIFY(s.windowText().contains(QLatin1String("not accessible (/dev/input/event7: Permission denied)")));
-    QVERIFY(s.windowText().contains(KeyboardStatus::udevCommand()));
+    QVERIFY(s.windowText().contains(udevrule::programFixCommand()));
 
     s.kind = InputSourceKind::X11;
     s.access = InputSourceStatus::Access::Failed;
@@ -276,7 +276,7 @@ void tst_HooksProcedures::statusInTheUsersLanguage()
         {QStringLiteral("captureNotAccessible"), QStringLiteral("[%4] %3 - %1, da %2")},
     };
     QCOMPARE(s.windowText(german), QStringLiteral("[%1] /dev/input/event7: 100%2 denied - Tastenerfassung, da Wayland")
-                                       .arg(KeyboardStatus::udevCommand()));
+                                       .arg(udevrule::programFixCommand()));
     // What a pack lacks stays English; the log's text is English whatever the pack.
     QVERIFY(s.windowText({{QStringLiteral("captureEvdev"), QStringLiteral("Tastenerfassung")}})
                 .startsWith(QLatin1String("Tastenerfassung, as this is a Wayland session")));
