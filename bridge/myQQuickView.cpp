@@ -9,6 +9,7 @@
 #include "ProfileStore.h"
 #include "ProfileWriter.h"
 #include "RuntimeFiles.h"
+#include "SceneSeam.h"
 #include "SoundBoard.h"
 #include "UnsentAreas.h"
 #include "UserFiles.h"
@@ -16,11 +17,16 @@
 #include <QDir>
 #include <QEvent>
 #include <QMetaObject>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
-    : QQuickWidget(parent), root(modulesRoot), dialogs(std::make_unique<DialogSeam>())
+    : QQuickWidget(parent), root(modulesRoot), dialogs(std::make_unique<DialogSeam>()),
+      // The engine's child: the scene's Seam lives as long as the scene.
+      sceneSeam(new SceneSeam(engine()))
 {
+    // Before the scene loads.
+    sceneSeam->attachTo(engine());
     // Before any store opens a file: what a killed save left is no file of ours.
     removeLeftoverTemporaries(root);
     sounds = std::make_unique<SoundBoard>(root, this);
@@ -45,8 +51,14 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     });
     writer = std::make_unique<ProfileWriter>(*profiles, *unsent, history, nullptr);
     writer->setLayout(kbLayoutType);
-    connect(writer.get(), &ProfileWriter::inProgressChanged, this, &myQQuickView::applyingChanged);
-    connect(writer.get(), &ProfileWriter::undoAvailableChanged, this, &myQQuickView::undoAvailableChanged);
+    connect(writer.get(), &ProfileWriter::inProgressChanged, this, [this] {
+        sceneSeam->setApplying(applyInProgress());
+        emit applyingChanged();
+    });
+    connect(writer.get(), &ProfileWriter::undoAvailableChanged, this, [this] {
+        sceneSeam->setCanUndo(canUndo());
+        emit undoAvailableChanged();
+    });
     connect(writer.get(), &ProfileWriter::profileReplaced, this, &myQQuickView::profileRestored);
     connect(writer.get(), &ProfileWriter::activeProfileChanged, this, &myQQuickView::currentProfileChanged);
 
@@ -58,7 +70,7 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     // one count once the input pauses, not one per key typed.
     pendingRecount.setSingleShot(true);
     pendingRecount.setInterval(kPendingRecountMs);
-    connect(&pendingRecount, &QTimer::timeout, this, [this] { invokeRoot("refreshPending"); });
+    connect(&pendingRecount, &QTimer::timeout, sceneSeam, &SceneSeam::pendingRecountDue);
 }
 
 bool myQQuickView::event(QEvent *event)
@@ -131,9 +143,16 @@ void myQQuickView::runUI()
 }
 void myQQuickView::closeUI() { invokeRoot("close"); }
 
-void myQQuickView::closeUIWithoutAsking() { invokeRoot("closeNow"); }
+// Queued, as the entry points are: callers may be inside the scene's own calls.
+void myQQuickView::closeUIWithoutAsking()
+{
+    QMetaObject::invokeMethod(sceneSeam, &SceneSeam::closeWithoutAskingRequested, Qt::QueuedConnection);
+}
 
-void myQQuickView::showGuide() { invokeRoot("showGuide"); }
+void myQQuickView::showGuide()
+{
+    QMetaObject::invokeMethod(sceneSeam, &SceneSeam::guideRequested, Qt::QueuedConnection);
+}
 
 void myQQuickView::detectKeyboard(bool isDown, int usbCode)
 {

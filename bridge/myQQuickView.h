@@ -28,6 +28,7 @@ class ProfileStore;
 class MacroStore;
 class UnsentAreas;
 class ProfileWriter;
+class SceneSeam;
 
 // Hosts the scene and carries every operation the scene calls. A thin face:
 // the work lives in one small class per area.
@@ -78,6 +79,8 @@ public:
     ProfileWriter &profileWriter();
     QString pendingEdits() const { return pendingSummary; }
     KeyboardPresence *keyboardPresence() { return &presence; }
+    // What the native side tells the scene and asks of it (Seam in QML).
+    SceneSeam *seam() const { return sceneSeam; }
     void setPendingEdits(const QString &summary)
     {
         if (summary == pendingSummary)
@@ -290,6 +293,7 @@ private:
     QHash<QString, QString> pages;
     QString pendingSummary;
     std::unique_ptr<DialogSeam> dialogs;
+    SceneSeam *sceneSeam;
     KeyboardPresence presence;
     std::unique_ptr<SoundBoard> sounds;
     std::unique_ptr<AppSettingsStore> apSettings;

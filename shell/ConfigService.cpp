@@ -4,6 +4,7 @@
 #include "Hid_Thread.h"
 #include "ProfileStore.h"
 #include "ProfileWriter.h"
+#include "SceneSeam.h"
 #include "Widget.h"
 #include "myQQuickView.h"
 
@@ -14,7 +15,6 @@
 #include <QDBusVariant>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QQuickItem>
 #include <QTimer>
 
 #include <utility>
@@ -51,17 +51,11 @@ public:
     void lightingChanged() override { view()->zzzMorvel(); }
     void keysChanged() override
     {
-        if (QObject *page = scene("_Page_Keydefine"))
-            QMetaObject::invokeMethod(page, "initUI", Q_ARG(QVariant, false), Q_ARG(QVariant, QVariant()));
+        emit view()->seam()->keyMatrixReplaced();
     }
 
 private:
     myQQuickView *view() const { return widget->view(); }
-    QObject *scene(const char *name) const
-    {
-        QQuickItem *root = view()->rootObject();
-        return root ? root->findChild<QObject *>(QString::fromLatin1(name)) : nullptr;
-    }
 
     Widget *widget;
     mutable QVariantList hwDefinition;

@@ -1,10 +1,10 @@
 #include "ResultLine.h"
 
 #include "ApplyResult.h"
+#include "SceneSeam.h"
 #include "myQQuickView.h"
 
 #include <QDebug>
-#include <QQuickItem>
 
 ResultLine::ResultLine(myQQuickView *view, int shownMs, QObject *parent) : QObject(parent), view(view)
 {
@@ -33,6 +33,5 @@ void ResultLine::showOutcome(const WriteOutcome &outcome, KeyboardStatus::State 
 
 void ResultLine::setText(const QString &text)
 {
-    if (QQuickItem *scene = view->rootObject())
-        scene->setProperty("applyResultText", text);
+    view->seam()->setApplyResultText(text);
 }

@@ -1,9 +1,9 @@
 #include "SceneKeyFilter.h"
 
+#include "SceneSeam.h"
 #include "myQQuickView.h"
 
 #include <QKeyEvent>
-#include <QQuickItem>
 
 namespace {
 // Tab, the arrows, Enter, Space and the menu key.
@@ -24,23 +24,21 @@ SceneKeyFilter::SceneKeyFilter(myQQuickView *view, QObject *parent) : QObject(pa
 
 bool SceneKeyFilter::eventFilter(QObject *, QEvent *event)
 {
-    QQuickItem *scene = view->rootObject();
-    if (!scene)
-        return false;
+    SceneSeam *scene = view->seam();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
-        scene->setProperty("focusFromKeyboard", false);
+        scene->setFocusFromKeyboard(false);
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         if (!movesOrPresses(static_cast<QKeyEvent *>(event)->key()))
             break;
-        if (scene->property("capturingKeys").toBool())
+        if (scene->capturingKeys())
             return true;
         if (event->type() == QEvent::KeyPress)
-            scene->setProperty("focusFromKeyboard", true);
+            scene->setFocusFromKeyboard(true);
         break;
     default:
         break;

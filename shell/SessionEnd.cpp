@@ -1,22 +1,20 @@
 #include "SessionEnd.h"
 
+#include "SceneSeam.h"
 #include "myQQuickView.h"
 
 #include <QEventLoop>
-#include <QQuickItem>
 #include <QSessionManager>
 #include <QTimer>
 
 void settleForSessionEnd(QSessionManager &manager, myQQuickView *view, int waitMs)
 {
-    QQuickItem *root = view->rootObject();
     // Without the right to ask, the session ends as it would have anyway.
-    if (!root || !manager.allowsInteraction())
+    if (!manager.allowsInteraction())
         return;
-    QVariant mayEnd = true;
-    QMetaObject::invokeMethod(root, "settleAll", Q_RETURN_ARG(QVariant, mayEnd));
+    const bool mayEnd = view->seam()->askSessionEnd();
     manager.release();
-    if (!mayEnd.toBool()) {
+    if (!mayEnd) {
         manager.cancel();
         return;
     }

@@ -27,7 +27,6 @@ signals:
 
 private:
     void add(const QKeySequence &keys, std::function<void()> action);
-    void callScene(const char *function);
 
     myQQuickView *view;
     QWidget *window;

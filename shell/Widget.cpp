@@ -6,6 +6,7 @@
 #include "DeviceChangeWatcher.h"
 #include "ProfileWriter.h"
 #include "ResultLine.h"
+#include "SceneSeam.h"
 #include "SceneKeyFilter.h"
 #include "SessionEnd.h"
 #include "Shortcuts.h"
@@ -43,7 +44,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     // being set up) is looked for again after the same delay as after a
     // device event, so the link comes back by itself.
     hid.setRescanSink([this] {
-        QMetaObject::invokeMethod(&deviceTimer, "start", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&deviceTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
     });
 
     deviceTimer.setInterval(kDeviceCheckDelayMs);
@@ -106,24 +107,19 @@ void Widget::setupTray(const QIcon &icon)
 void Widget::selectProfile(int index)
 {
     // As a click on the profile menu: the menu shows it, the pages re-read.
-    QQuickItem *root = view()->rootObject();
-    QObject *menu = root ? root->findChild<QObject *>(QStringLiteral("_Menu_Prof")) : nullptr;
-    QObject *model = root ? root->findChild<QObject *>(QStringLiteral("main_T8")) : nullptr;
-    if (menu && model) {
-        menu->setProperty("currentIndex", index);
-        QMetaObject::invokeMethod(model, "switchProfile", Q_ARG(QVariant, index));
-    } else {
-        view()->ui_21H_SetCurrentProfile(index);
-        view()->syncLed();
+    // Without a scene there is nothing to show: the keyboard takes it.
+    if (view()->rootObject()) {
+        emit view()->seam()->profileSelected(index);
+        return;
     }
+    view()->ui_21H_SetCurrentProfile(index);
+    view()->syncLed();
 }
 
 void Widget::requestProfile(int index)
 {
-    QQuickItem *root = view()->rootObject();
-    QObject *model = root ? root->findChild<QObject *>(QStringLiteral("main_T8")) : nullptr;
-    if (model)
-        QMetaObject::invokeMethod(model, "requestProfile", Q_ARG(QVariant, index));
+    if (view()->rootObject())
+        emit view()->seam()->profileRequested(index);
     else
         selectProfile(index);
 }
@@ -204,8 +200,7 @@ void Widget::changeEvent(QEvent *event)
 void Widget::tellSceneWhetherShown()
 {
     const bool shown = isVisible() && !isMinimized();
-    if (QQuickItem *scene = view()->rootObject())
-        scene->setProperty("windowShown", shown);
+    view()->seam()->setWindowShown(shown);
     view()->setSceneShown(shown);
 }
 
@@ -223,8 +218,7 @@ void Widget::showStatus(const KeyboardStatus &found)
     else
         view()->keyboardPresence()->set(Absence::None);
     // The scene shows the line only while it is not empty.
-    if (QQuickItem *scene = view()->rootObject())
-        scene->setProperty("keyboardStatusText", shown.line);
+    view()->seam()->setKeyboardStatusText(shown.line);
     // Every scan reports, the log only tells the changes.
     const bool changed = found != status;
     if (changed)

@@ -1,4 +1,5 @@
 import QtQuick
+import Korvan.Seam
 import "basic"
 import "T8"
 import "common"
@@ -27,18 +28,22 @@ Item {
     readonly property url sourceCustomBackground: Look.backgroundUrl
     readonly property bool isMainBackground: main_T8.curID === -1
     readonly property bool isTw: Texts.isTw
-    // Set by the native side after every device scan; empty while connected.
-    property string keyboardStatusText: ""
-    // Set by the native side: the window is on screen (not hidden, not minimised).
-    property bool windowShown: true
-    // Set by the native side for a few seconds after each apply: where it went.
-    property string applyResultText: ""
+    // What the native side says (Seam), under the names the scene reads.
+    // After every device scan; empty while connected.
+    readonly property string keyboardStatusText: Seam.keyboardStatusText
+    // The window is on screen (not hidden, not minimised).
+    readonly property bool windowShown: Seam.windowShown
+    // For a few seconds after each change: where it went.
+    readonly property string applyResultText: Seam.applyResultText
     // A macro records or a key is captured for assignment: keys are the user's.
     readonly property bool capturingKeys: main_T8.capturingKeys
-    // Set by the native side: the focus last moved by keyboard (Tab, an
-    // arrow), not by a click; the focus rings show only then.
-    property bool focusFromKeyboard: false
+    Binding { target: Seam; property: "capturingKeys"; value: mainIten.capturingKeys }
+    // The focus last moved by keyboard (Tab, an arrow), not by a click; the
+    // focus rings show only then.
+    readonly property bool focusFromKeyboard: Seam.focusFromKeyboard
     Binding { target: KeyFocus; property: "ringsShown"; value: mainIten.focusFromKeyboard }
+    // A change can be taken back (Ctrl+Z, or "Undo" beside the result line).
+    readonly property bool undoAvailable: Seam.canUndo
     // A control hidden or disabled with the focus (its page slid away, the
     // settings panel covers it) would still take Enter: the scene takes the
     // focus back, and Tab goes on from there.
@@ -62,7 +67,7 @@ Item {
     signal msg_KB(bool isDown, int usbCode)
     onMsg_KB: function (isDown, usbCode) { main_T8.msg_KB(isDown, usbCode) }
 
-    // ---- entry points called by the native side ----
+    // ---- entry points called by the native side by name ----
 
     // Ctrl+S: "ALL SAVE", where its button can be clicked.
     function saveAll() {
@@ -110,15 +115,24 @@ Item {
         main_T8.initUI()
     }
 
-    // A change can be taken back (Ctrl+Z, or "Undo" beside the result line).
-    property bool undoAvailable: false
-
+    // What the native side asks of the scene.
     Connections {
-        target: ui_View
-        function onUndoAvailableChanged() { mainIten.undoAvailable = ui_View.canUndo() }
+        target: Seam
         function onApplyingChanged() {
             closeWhenSent.endWhenSettled()
             protectTimer.endWhenSettled()
+        }
+        function onProfileSelected(index) { main_T8.showProfile(index) }
+        function onProfileRequested(index) { main_T8.requestProfile(index) }
+        function onSaveAllRequested() { mainIten.saveAll() }
+        function onEscapePressed() { mainIten.closeOnEscape() }
+        function onKeyMatrixReplaced() { main_T8.rereadKeys() }
+        function onPendingRecountDue() { mainIten.refreshPending() }
+        function onGuideRequested() { mainIten.showGuide() }
+        function onCloseWithoutAskingRequested() { mainIten.closeNow() }
+        function onSessionEnding() {
+            if (!mainIten.settleAll())
+                Seam.holdSessionEnd()
         }
     }
 
@@ -206,7 +220,7 @@ Item {
     }
 
     // What was applied on the way out reaches the keyboard before the end:
-    // the closing waits for the writer to settle (ui_View.applying).
+    // the closing waits for the writer to settle (Seam.applying).
     QtObject {
         id: closeWhenSent
         property bool waiting: false
@@ -215,7 +229,7 @@ Item {
             endWhenSettled()
         }
         function endWhenSettled() {
-            if (!waiting || ui_View.applying)
+            if (!waiting || Seam.applying)
                 return
             waiting = false
             // An opening still waiting for its pictures never comes.
@@ -440,7 +454,7 @@ Item {
             endWhenSettled()
         }
         function endWhenSettled() {
-            if (!elapsed || running || ui_View.applying)
+            if (!elapsed || running || Seam.applying)
                 return
             elapsed = false
             ui_View.setEnabled(true)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Korvan.Seam
 import modules.qml
 
 // The whole scene for keyboard and screen-reader users: every control that
@@ -228,21 +229,21 @@ TestCase {
         var status = child("statusLine")
         compare(result.Accessible.role, Accessible.AlertMessage)
         compare(status.Accessible.role, Accessible.AlertMessage)
-        scene.keyboardStatusText = "Keyboard not found."
-        scene.applyResultText = "Saved to P01 and sent to the keyboard."
+        Seam.keyboardStatusText = "Keyboard not found."
+        Seam.applyResultText = "Saved to P01 and sent to the keyboard."
         verify(result.visible && status.visible)
         compare(result.Accessible.name, "Saved to P01 and sent to the keyboard.")
         compare(status.Accessible.name, "Keyboard not found.")
-        scene.undoAvailable = true
+        Seam.canUndo = true
         compare(result.Accessible.description, "Ctrl+Z to undo")
-        scene.undoAvailable = false
+        Seam.canUndo = false
         compare(result.Accessible.description, "")
         // Gone from the line, gone from the tree.
-        scene.applyResultText = ""
-        scene.keyboardStatusText = ""
+        Seam.applyResultText = ""
+        Seam.keyboardStatusText = ""
         verify(!result.visible && !status.visible)
         verify(!child("keyboardStatus").visible)
-        scene.undoAvailable = ui_View.canUndo()
+        Seam.canUndo = ui_View.canUndo()
     }
 
     // Picture-only buttons are named from the language pack in force.

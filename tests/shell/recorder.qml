@@ -1,13 +1,12 @@
 import QtQuick
+import Korvan.Seam
 
 // Stands in for the scene's root: records every call the native side makes.
 Item {
     width: 1000
     height: 600
     property var calls: []
-    // Read and written by the window's key filter; the keys that reach the scene are noted.
-    property bool capturingKeys: false
-    property bool focusFromKeyboard: false
+    // The keys that reach the scene are noted.
     focus: true
     Keys.onPressed: function (event) { note("key:" + event.key) }
     function note(text) { calls = calls.concat([text]) }
@@ -15,7 +14,14 @@ Item {
     function initUI() { note("initUI") }
     function zzzMorvel() { note("zzzMorvel") }
     function run() { note("run") }
-    function showGuide() { note("showGuide") }
+    Connections {
+        target: Seam
+        function onGuideRequested() { note("showGuide") }
+        function onProfileRequested(index) { note("profileRequested:" + index) }
+        function onSaveAllRequested() { note("saveAll") }
+        function onEscapePressed() { note("escape") }
+        function onSessionEnding() { note("sessionEnding") }
+    }
     function close() { note("close") }
     function detectKeyboard(isDown, usbCode) { note("detectKeyboard:" + isDown + ":" + usbCode) }
     function detectMouse(isDown, buttonCode, x, y) { note("detectMouse:" + isDown + ":" + buttonCode + ":" + x + ":" + y) }

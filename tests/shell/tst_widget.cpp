@@ -1,5 +1,6 @@
 #include "DeviceChangeWatcher.h"
 #include "KeyboardStatus.h"
+#include "SceneSeam.h"
 #include "UdevRule.h"
 #include "ProfileStore.h"
 #include "TempModules.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMutex>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QtMath>
 #include <QClipboard>
@@ -731,14 +733,58 @@ private slots:
         Widget widget(modules->root());
         QQuickItem *scene = showWithRecorder(widget);
         QVERIFY(scene);
-        scene->setProperty("focusFromKeyboard", true);
+        SceneSeam *seam = widget.view()->seam();
+        seam->setFocusFromKeyboard(true);
         QTest::mouseClick(widget.view(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!scene->property("focusFromKeyboard").toBool());
+        QVERIFY(!seam->focusFromKeyboard());
 
-        scene->setProperty("capturingKeys", capturing);
+        seam->setCapturingKeys(capturing);
         QTest::keyClick(widget.view(), Qt::Key(key));
         QCOMPARE(callsOf(widget.view()).contains(QStringLiteral("key:%1").arg(key)), reaches);
-        QCOMPARE(scene->property("focusFromKeyboard").toBool(), keyboardUse);
+        QCOMPARE(seam->focusFromKeyboard(), keyboardUse);
+    }
+
+    // The window's keys reach the scene as the seam's requests, and none
+    // while the scene captures keys for a recording or a key box.
+    void shortcutsReachTheScene_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("capturing");
+        QTest::addColumn<QString>("call");   // empty: nothing reaches the scene
+        QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << false << "saveAll";
+        QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape) << false << "escape";
+        QTest::newRow("Ctrl+2") << QKeySequence(Qt::CTRL | Qt::Key_2) << false << "profileRequested:1";
+        QTest::newRow("Ctrl+5, the last profile") << QKeySequence(Qt::CTRL | Qt::Key_5) << false
+                                                  << "profileRequested:4";
+        QTest::newRow("Ctrl+6, no such profile") << QKeySequence(Qt::CTRL | Qt::Key_6) << false << "";
+        QTest::newRow("Ctrl+S while capturing") << QKeySequence(Qt::CTRL | Qt::Key_S) << true << "";
+        QTest::newRow("Esc while capturing") << QKeySequence(Qt::Key_Escape) << true << "";
+    }
+    void shortcutsReachTheScene()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, capturing);
+        QFETCH(QString, call);
+        Widget widget(modules->root());
+        QVERIFY(showWithRecorder(widget));
+        widget.view()->seam()->setCapturingKeys(capturing);
+        QTest::keySequence(widget.view(), keys);
+        const QStringList calls = callsOf(widget.view()).filter(QRegularExpression("^(saveAll|escape|profile)"));
+        QCOMPARE(calls, call.isEmpty() ? QStringList() : QStringList{call});
+    }
+
+    // The session's end asks the scene, which may hold it for edits.
+    void sessionEndAsksTheScene()
+    {
+        Widget widget(modules->root());
+        QVERIFY(showWithRecorder(widget));
+        SceneSeam *seam = widget.view()->seam();
+        QVERIFY(seam->askSessionEnd());
+        QCOMPARE(callsOf(widget.view()).filter("sessionEnding").size(), 1);
+        const auto hold = connect(seam, &SceneSeam::sessionEnding, seam, &SceneSeam::holdSessionEnd);
+        QVERIFY(!seam->askSessionEnd());
+        disconnect(hold);
+        QVERIFY(seam->askSessionEnd());
     }
 
     // A write disables the view for a moment: the focus stays where it was,
@@ -753,7 +799,7 @@ private slots:
         widget.view()->setEnabled(false);
         widget.view()->setEnabled(true);
         QVERIFY(!callsOf(widget.view()).contains(QStringLiteral("key:%1").arg(int(Qt::Key_Tab))));
-        QVERIFY(!scene->property("focusFromKeyboard").toBool());
+        QVERIFY(!widget.view()->seam()->focusFromKeyboard());
         QVERIFY(widget.view()->hasFocus());
         QVERIFY(scene->hasActiveFocus());
     }

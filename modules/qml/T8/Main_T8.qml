@@ -272,6 +272,17 @@ Item {
         switchProfile(index)
     }
 
+    // As a click on the profile's entry that asks nothing: the menu shows it.
+    function showProfile(index) {
+        _Menu_Prof.currentIndex = index
+        switchProfile(index)
+    }
+
+    // The key matrix was replaced from outside the window.
+    function rereadKeys() {
+        _Page_Keydefine.initUI(false, undefined)
+    }
+
     function switchProfile(index) {
         ui_View.ui_21H_SetCurrentProfile(index)
         if (!pagesRead) {
