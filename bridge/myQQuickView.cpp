@@ -1,6 +1,7 @@
 #include "myQQuickView.h"
 
 #include "AppSettingsStore.h"
+#include "Autostart.h"
 #include "DeviceBytes.h"
 #include "DialogSeam.h"
 #include "HardwareDefinition.h"
@@ -14,6 +15,7 @@
 #include "UnsentAreas.h"
 #include "UserFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QMetaObject>
@@ -42,6 +44,8 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
         removeLeftoverTemporaries(userRoot);
     apSettings = std::make_unique<AppSettingsStore>(userRoot, root);
     profiles = std::make_unique<ProfileStore>(userRoot, profileCount, root);
+    autostartSetting = std::make_unique<AutostartSetting>(autostartPath(), QCoreApplication::applicationFilePath());
+    guideMarker = std::make_unique<GuideMarker>(userRoot);
     macros = std::make_unique<MacroStore>(userRoot);
     unsent = std::make_unique<UnsentAreas>(userRoot + QStringLiteral("/setting/unsent.bin"));
     // Only what the profile files give back whole is ever sent; a profile
@@ -71,6 +75,7 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     pendingRecount.setSingleShot(true);
     pendingRecount.setInterval(kPendingRecountMs);
     connect(&pendingRecount, &QTimer::timeout, sceneSeam, &SceneSeam::pendingRecountDue);
+    connect(sceneSeam, &SceneSeam::undoRequested, this, &myQQuickView::undoLastChange);
 }
 
 bool myQQuickView::event(QEvent *event)
@@ -138,7 +143,7 @@ void myQQuickView::runUI()
     // From the start event, outside any scene call: the opening starts now
     // rather than after one more (empty) frame.
     invokeRoot("run", {}, Qt::DirectConnection);
-    if (!guideDismissed())
+    if (!guideMarker->dismissed())
         showGuide();
 }
 void myQQuickView::closeUI() { invokeRoot("close"); }

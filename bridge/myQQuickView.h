@@ -4,6 +4,7 @@
 #include "KeyboardPresence.h"
 #include "LastFolder.h"
 #include "ProfileHistory.h"
+#include "StartupChoices.h"
 
 #include <QJSValue>
 #include <QList>
@@ -42,6 +43,9 @@ class myQQuickView : public QQuickWidget
     Q_PROPERTY(QString pendingEdits READ pendingEdits WRITE setPendingEdits NOTIFY pendingEditsChanged)
     // Whether the keyboard is there, for the page area's notice.
     Q_PROPERTY(KeyboardPresence *keyboardPresence READ keyboardPresence CONSTANT)
+    // "Start with the desktop" and the first-start guide's state.
+    Q_PROPERTY(AutostartSetting *autostart READ autostart CONSTANT)
+    Q_PROPERTY(GuideMarker *guide READ guide CONSTANT)
 public:
     // root is the run-time "modules" folder (relative paths resolve against the
     // working directory, which main makes the executable's folder).
@@ -81,6 +85,8 @@ public:
     KeyboardPresence *keyboardPresence() { return &presence; }
     // What the native side tells the scene and asks of it (Seam in QML).
     SceneSeam *seam() const { return sceneSeam; }
+    AutostartSetting *autostart() const { return autostartSetting.get(); }
+    GuideMarker *guide() const { return guideMarker.get(); }
     void setPendingEdits(const QString &summary)
     {
         if (summary == pendingSummary)
@@ -137,7 +143,6 @@ signals:
     void resultText(const QString &text);
     // Taking back is possible or no longer possible.
     void undoAvailableChanged();
-    void aboutRequested();
     // A profile file was put back as it was; the pages read it again.
     void profileRestored(int profile);
 
@@ -213,10 +218,6 @@ public slots:
     QVariantList ui_92H_GetUserPicture(uchar index);
     QVariant ui_A1H_GetCurrentProfile();
     QVariantList ui_B0H_GetColor();
-    // "Start with the desktop": whether the autostart entry is there, and
-    // writing or removing it (the state it has afterwards).
-    bool getAutostart();
-    bool setAutostart(bool enabled);
     // Calls steps() as one operation on the link: what timers issue while its
     // writes wait goes to the keyboard after the last of them ("ALL SAVE").
     void runAsOneOperation(const QJSValue &steps);
@@ -230,8 +231,8 @@ public slots:
     // Takes back the newest change (a page's apply, "ALL SAVE", a reset or an
     // import) of any profile: its file as it was, and on the keyboard the
     // areas that differ, as one operation. False when there is none.
-    Q_INVOKABLE bool undoLastChange();
-    Q_INVOKABLE bool canUndo() const;
+    bool undoLastChange();
+    bool canUndo() const;
     // A click's commands are still on their way to the keyboard.
     Q_INVOKABLE bool applyInProgress() const;
     // Asks before "ALL RESET" puts the current profile's pages back to the
@@ -244,16 +245,11 @@ public slots:
     Q_INVOKABLE int askPending(const QString &profileEdits, const QString &optionEdits = {});
     // The question's text for those edits.
     QString pendingQuestion(const QString &profileEdits, const QString &optionEdits) const;
-    // The settings panel's "About": the shell shows its dialog.
-    Q_INVOKABLE void requestAbout() { emit aboutRequested(); }
     // A macro recording stops at this many steps: far more than a keyboard
     // slot plays (128 bytes), and a flooding input node cannot grow the list
     // without end. The page calls recordingFull() when it stops there.
     Q_INVOKABLE int recordStepLimit() const;
     Q_INVOKABLE void recordingFull();
-    // The first-start guide was dismissed once: it is not shown at start again.
-    Q_INVOKABLE bool guideDismissed() const;
-    Q_INVOKABLE void dismissGuide();
     // The guide from its first step, asked for from the About dialog.
     void showGuide();
     // A native sentence from the language pack's [status] texts, else English.
@@ -294,6 +290,8 @@ private:
     QString pendingSummary;
     std::unique_ptr<DialogSeam> dialogs;
     SceneSeam *sceneSeam;
+    std::unique_ptr<AutostartSetting> autostartSetting;
+    std::unique_ptr<GuideMarker> guideMarker;
     KeyboardPresence presence;
     std::unique_ptr<SoundBoard> sounds;
     std::unique_ptr<AppSettingsStore> apSettings;

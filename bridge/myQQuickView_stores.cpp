@@ -181,29 +181,6 @@ LastFolder myQQuickView::lastFolder() const
     return LastFolder(userRoot + QStringLiteral("/setting/folder.bin"));
 }
 
-// A file of its own beside the settings: the settings file keeps its
-// designed positions.
-static QString guideMarker(const QString &userRoot)
-{
-    return userRoot + QStringLiteral("/setting/guide.bin");
-}
-
-bool myQQuickView::guideDismissed() const
-{
-    // What the file says, not that it is there: "dismissed=false" shows it.
-    if (!QFileInfo::exists(guideMarker(userRoot)) || !settingsReadable(guideMarker(userRoot), "not dismissed"))
-        return false;
-    const QSettings marker(guideMarker(userRoot), QSettings::IniFormat);
-    return marker.value(QStringLiteral("guide/dismissed")).toString() == QLatin1String("true");
-}
-
-void myQQuickView::dismissGuide()
-{
-    QSaveFile file(guideMarker(userRoot));
-    if (!file.open(QIODevice::WriteOnly) || file.write("[guide]\ndismissed=true\n") < 0 || !file.commit())
-        qWarning().noquote() << QStringLiteral("the guide's state cannot be written: %1").arg(file.errorString());
-}
-
 QString myQQuickView::unwritableFolder() const
 {
     return canKeepUserFilesIn(userRoot) ? QString() : QFileInfo(userRoot + QStringLiteral("/setting")).absoluteFilePath();
@@ -256,12 +233,4 @@ void myQQuickView::getComboKey(bool isRecovery)
 QVariant myQQuickView::getCurrentKeyMatrix(uchar currentKey)
 {
     return comboWord(comboKeys, currentKey);
-}
-
-bool myQQuickView::getAutostart() { return autostartEnabled(autostartPath()); }
-
-bool myQQuickView::setAutostart(bool enabled)
-{
-    setAutostartEnabled(autostartPath(), enabled, QCoreApplication::applicationFilePath());
-    return getAutostart();
 }

@@ -61,6 +61,10 @@ public:
     bool askSessionEnd();
     // The scene's answer while sessionEnding() is handled.
     Q_INVOKABLE void holdSessionEnd() { sessionHeld = true; }
+    // The scene's requests: take back the newest change ("Undo" beside the
+    // result line), show the About dialog.
+    Q_INVOKABLE void requestUndo() { emit undoRequested(); }
+    Q_INVOKABLE void requestAbout() { emit aboutRequested(); }
 
 signals:
     void keyboardStatusTextChanged();
@@ -90,6 +94,8 @@ signals:
     void closeWithoutAskingRequested();
     // The session ends: call holdSessionEnd() to keep it.
     void sessionEnding();
+    void undoRequested();
+    void aboutRequested();
 
 private:
     QString statusText;

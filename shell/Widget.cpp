@@ -64,7 +64,7 @@ Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
     connect(&quickView->profileWriter(), &ProfileWriter::finished, result,
             [this, result](const WriteOutcome &outcome) { result->showOutcome(outcome, status.state); });
     connect(quickView, &myQQuickView::resultText, result, &ResultLine::show);
-    connect(quickView, &myQQuickView::aboutRequested, this, &Widget::showAbout);
+    connect(quickView->seam(), &SceneSeam::aboutRequested, this, &Widget::showAbout);
     auto *shortcuts = new Shortcuts(quickView, this);
     connect(shortcuts, &Shortcuts::aboutRequested, this, &Widget::showAbout);
     connect(shortcuts, &Shortcuts::profileRequested, this, &Widget::requestProfile);

@@ -428,7 +428,7 @@ Item {
         id: firstStartGuide
         objectName: "firstStartGuide"
         z: 98
-        onDismissed: ui_View.dismissGuide()
+        onDismissed: ui_View.guide.dismiss()
     }
 
     // ---- busy protection ----
@@ -542,7 +542,7 @@ Item {
         visible: mainIten.applyResultText !== "" && mainIten.undoAvailable
         opacity: downItem.opacity
         text: Texts.status("resultUndo", "Undo")
-        onClicked: ui_View.undoLastChange()
+        onClicked: Seam.requestUndo()
     }
 
     // For screen readers the one line is two alerts, each read out when it

@@ -2,6 +2,7 @@
 // the program's own objects over a temporary run-time tree, on the simulated
 // keyboard.
 #include "Hid_Thread.h"
+#include "SceneSeam.h"
 #include "ScriptedDialogs.h"
 #include "SimKeyboard.h"
 #include "TempModules.h"
@@ -39,6 +40,8 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("ui_View"), controller->view());
+        // The scenes under test hear the view as the program's scene does.
+        controller->view()->seam()->attachTo(engine);
         context->setContextProperty(QStringLiteral("hid"), &link);
         context->setContextProperty(QStringLiteral("ui_Ctl"), controller);
         context->setContextProperty(QStringLiteral("testWindow"), window.get());

@@ -229,6 +229,7 @@ TestCase {
         var status = child("statusLine")
         compare(result.Accessible.role, Accessible.AlertMessage)
         compare(status.Accessible.role, Accessible.AlertMessage)
+        var undoBefore = Seam.canUndo
         Seam.keyboardStatusText = "Keyboard not found."
         Seam.applyResultText = "Saved to P01 and sent to the keyboard."
         verify(result.visible && status.visible)
@@ -243,7 +244,7 @@ TestCase {
         Seam.keyboardStatusText = ""
         verify(!result.visible && !status.visible)
         verify(!child("keyboardStatus").visible)
-        Seam.canUndo = ui_View.canUndo()
+        Seam.canUndo = undoBefore
     }
 
     // Picture-only buttons are named from the language pack in force.

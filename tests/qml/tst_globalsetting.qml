@@ -310,14 +310,14 @@ SceneTestCase {
     // "Start with the desktop" acts at once, on the desktop's autostart entry.
     function test_startWithTheDesktop() {
         var box = child("autostartBox")
-        ui_View.setAutostart(false)
-        box.isSelect = ui_View.getAutostart()
+        ui_View.autostart.enabled = false
+        box.isSelect = ui_View.autostart.enabled
         mouseClick(box, 5, box.height / 2)
         verify(box.isSelect)
-        verify(ui_View.getAutostart())
+        verify(ui_View.autostart.enabled)
         mouseClick(box, 5, box.height / 2)
         verify(!box.isSelect)
-        verify(!ui_View.getAutostart())
+        verify(!ui_View.autostart.enabled)
     }
 
     // The panel draws what the page holds: the swatch a pick changed, the

@@ -183,8 +183,8 @@ private slots:
             modules->write("setting/guide.bin", marker);
         Widget widget(modules->root());
         if (dismissedBefore) {
-            QVERIFY(!widget.view()->guideDismissed());
-            widget.view()->dismissGuide();
+            QVERIFY(!widget.view()->guide()->dismissed());
+            widget.view()->guide()->dismiss();
         }
         widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
         widget.startUI();

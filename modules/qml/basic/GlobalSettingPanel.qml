@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Korvan.Seam
 import ".."
 import "../common"
 
@@ -85,7 +86,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         text: Texts.status("trayAbout", "About")
         underlineOnHover: true
-        onClicked: ui_View.requestAbout()
+        onClicked: Seam.requestAbout()
     }
 
     // A press on the page's free space ends field editing and still drags the window.
@@ -418,10 +419,11 @@ Item {
         x: 16
         y: 384
         chkStr: Texts.text(115)
-        Component.onCompleted: isSelect = ui_View.getAutostart()
+        Component.onCompleted: isSelect = ui_View.autostart.enabled
         onClicked: function (select) {
             view.dropFieldFocus()
-            isSelect = ui_View.setAutostart(select)
+            ui_View.autostart.enabled = select
+            isSelect = ui_View.autostart.enabled
         }
     }
 
