@@ -4,7 +4,7 @@
 # tree stay together in <prefix>/lib/korvan-config; <prefix>/bin/korvan-config
 # is a link to it. Installed by root, that folder is read-only to users: the
 # program then keeps each user's settings, profiles and macros under
-# $XDG_DATA_HOME/korvan-config/ (see bridge/UserFiles.h). `make install`
+# $XDG_DATA_HOME/korvan-config/ (see stores/UserFiles.h). `make install`
 # (scripts/install-user) remains the per-user install.
 set(KORVAN_INSTALL_APPDIR "lib/korvan-config" CACHE STRING
   "Folder under the prefix that holds the program and its run-time tree")
@@ -22,7 +22,7 @@ install(DIRECTORY
     ${PROJECT_SOURCE_DIR}/modules/img
   DESTINATION ${KORVAN_INSTALL_APPDIR}/modules)
 # Marks the tree as installed system-wide: the program never writes into it,
-# even when run by root (bridge/UserFiles.h).
+# even when run by root (stores/UserFiles.h).
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/system-wide DESTINATION ${KORVAN_INSTALL_APPDIR}/modules)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/70-korvan-keyboard.rules
   DESTINATION ${KORVAN_INSTALL_UDEVDIR})
