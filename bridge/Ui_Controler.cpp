@@ -1,6 +1,7 @@
 #include "Ui_Controler.h"
 
 #include "AppSettingsStore.h"
+#include "SceneSeam.h"
 #include "SceneProbe.h"
 #include "myQQuickView.h"
 
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QtMath>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -34,14 +36,26 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
     quickView->setClearColor(Qt::transparent);
     quickView->setResizeMode(QQuickWidget::SizeViewToRootObject);
 
-    QQmlContext *context = quickView->rootContext();
-    // Published before the scene loads so its bindings never see them undefined.
-    context->setContextProperty(QStringLiteral("ui_View"), quickView);
-    context->setContextProperty(QStringLiteral("hid"), hid);
-    context->setContextProperty(QStringLiteral("ui_Ctl"), this);
+    hidObject = hid;
+    // The QML engine is made with the scene: started hidden, the program
+    // runs without one until the window is first shown.
     if (loadScene)
-        quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
+        this->loadScene();
+    else
+        window->resize(quickView->size());
 
+    window->setWindowTitle(quickView->appSettings()->windowTitle());
+    // The scene's surface takes the focus: a screen reader names it as the window.
+    quickView->setAccessibleName(window->windowTitle());
+}
+
+void Ui_Controler::loadScene()
+{
+    if (sceneLoaded())
+        return;
+    QWidget *window = mainWindow;
+    publishTo(quickView->engine());
+    quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
     if (QQuickItem *scene = quickView->rootObject()) {
         const QSize design(int(scene->width()), int(scene->height()));
         // At a large scale factor (or on a small screen) the whole design,
@@ -59,13 +73,22 @@ void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modul
             window->move(area.topLeft() + QPoint((area.width() - window->width()) / 2,
                                                  (area.height() - window->height()) / 2));
         SceneProbe::attachIfRequested(scene);
-    } else {
-        window->resize(quickView->size());
     }
+}
 
-    window->setWindowTitle(quickView->appSettings()->windowTitle());
-    // The scene's surface takes the focus: a screen reader names it as the window.
-    quickView->setAccessibleName(window->windowTitle());
+void Ui_Controler::publishTo(QQmlEngine *engine)
+{
+    QQmlContext *context = engine->rootContext();
+    // Before the scene loads, so its bindings never see them undefined.
+    context->setContextProperty(QStringLiteral("ui_View"), quickView.data());
+    context->setContextProperty(QStringLiteral("hid"), hidObject.data());
+    context->setContextProperty(QStringLiteral("ui_Ctl"), this);
+    quickView->seam()->attachTo(engine);
+}
+
+bool Ui_Controler::sceneLoaded() const
+{
+    return quickView && quickView->rootObject();
 }
 
 qreal fitScale(const QSize &design, const QSize &available)

@@ -6,6 +6,7 @@
 
 class QWidget;
 class myQQuickView;
+class QQmlEngine;
 
 // The window controller published to the scene as "ui_Ctl": moves, hides and
 // closes the frameless window and drives the scene's busy protection.
@@ -16,10 +17,17 @@ public:
     explicit Ui_Controler(QObject *parent = nullptr);
 
     // Frameless translucent window, the view as its child, the three context
-    // objects published and the scene loaded. hid may be null (tests); scene
-    // tests publish the objects without loading a scene of their own.
+    // objects published and, with loadScene, the scene loaded. hid may be
+    // null (tests); scene tests publish the objects without loading a scene
+    // of their own.
     void setupView(QWidget *window, QObject *hid, const QString &modulesRoot = QStringLiteral("./modules"),
                    bool loadScene = true);
+    // Loads main.qml and sizes the window to it (once).
+    void loadScene();
+    bool sceneLoaded() const;
+    // The three context objects and the seam, on the scene's engine or a
+    // test's own.
+    void publishTo(QQmlEngine *engine);
 
     myQQuickView *view() const { return quickView; }
     // How much the scene is drawn smaller to fit the screen (1: as designed).
@@ -41,6 +49,7 @@ private:
 
     QPointer<QWidget> mainWindow;
     QPointer<myQQuickView> quickView;
+    QPointer<QObject> hidObject;
     qreal scale = 1.0;
 };
 

@@ -24,11 +24,8 @@
 
 myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     : QQuickWidget(parent), root(modulesRoot), dialogs(std::make_unique<DialogSeam>()),
-      // The engine's child: the scene's Seam lives as long as the scene.
-      sceneSeam(new SceneSeam(engine()))
+      sceneSeam(std::make_unique<SceneSeam>(nullptr))
 {
-    // Before the scene loads.
-    sceneSeam->attachTo(engine());
     // Before any store opens a file: what a killed save left is no file of ours.
     removeLeftoverTemporaries(root);
     sounds = std::make_unique<SoundBoard>(root, this);
@@ -74,8 +71,8 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     // one count once the input pauses, not one per key typed.
     pendingRecount.setSingleShot(true);
     pendingRecount.setInterval(kPendingRecountMs);
-    connect(&pendingRecount, &QTimer::timeout, sceneSeam, &SceneSeam::pendingRecountDue);
-    connect(sceneSeam, &SceneSeam::undoRequested, this, &myQQuickView::undoLastChange);
+    connect(&pendingRecount, &QTimer::timeout, sceneSeam.get(), &SceneSeam::pendingRecountDue);
+    connect(sceneSeam.get(), &SceneSeam::undoRequested, this, &myQQuickView::undoLastChange);
 }
 
 bool myQQuickView::event(QEvent *event)
@@ -151,12 +148,12 @@ void myQQuickView::closeUI() { invokeRoot("close"); }
 // Queued, as the entry points are: callers may be inside the scene's own calls.
 void myQQuickView::closeUIWithoutAsking()
 {
-    QMetaObject::invokeMethod(sceneSeam, &SceneSeam::closeWithoutAskingRequested, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sceneSeam.get(), &SceneSeam::closeWithoutAskingRequested, Qt::QueuedConnection);
 }
 
 void myQQuickView::showGuide()
 {
-    QMetaObject::invokeMethod(sceneSeam, &SceneSeam::guideRequested, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sceneSeam.get(), &SceneSeam::guideRequested, Qt::QueuedConnection);
 }
 
 void myQQuickView::detectKeyboard(bool isDown, int usbCode)

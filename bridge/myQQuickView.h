@@ -84,7 +84,7 @@ public:
     QString pendingEdits() const { return pendingSummary; }
     KeyboardPresence *keyboardPresence() { return &presence; }
     // What the native side tells the scene and asks of it (Seam in QML).
-    SceneSeam *seam() const { return sceneSeam; }
+    SceneSeam *seam() const { return sceneSeam.get(); }
     AutostartSetting *autostart() const { return autostartSetting.get(); }
     GuideMarker *guide() const { return guideMarker.get(); }
     void setPendingEdits(const QString &summary)
@@ -117,6 +117,9 @@ public:
     // Queued calls of the scene's key and button handlers.
     void detectKeyboard(bool isDown, int usbCode);
     void detectMouse(bool isDown, uint buttonCode, uint x, uint y);
+    // The language the settings hold, for the native side's texts before
+    // the scene (which picks it itself) is built.
+    void useStoredLanguage();
     // Rebuilds the key-name map from the key-code table.
     void rebuildKeyNames();
     // What the last firmware synchronisation read (0 before one worked).
@@ -289,7 +292,7 @@ private:
     QHash<QString, QString> pages;
     QString pendingSummary;
     std::unique_ptr<DialogSeam> dialogs;
-    SceneSeam *sceneSeam;
+    std::unique_ptr<SceneSeam> sceneSeam;
     std::unique_ptr<AutostartSetting> autostartSetting;
     std::unique_ptr<GuideMarker> guideMarker;
     KeyboardPresence presence;

@@ -202,6 +202,16 @@ QVariantMap myQQuickView::chkLanguages() { return listLanguages(root); }
 
 QString myQQuickView::languageName(QString langCode) { return languageOwnName(root, langCode); }
 
+void myQQuickView::useStoredLanguage()
+{
+    // The settings keep the language as its place in chkLanguages()' order.
+    bool ok = false;
+    const int index = loadApConfig().value(4).toInt(&ok);
+    const QVariantList codes = chkLanguages().values();
+    if (ok && index >= 0 && index < codes.size())
+        getGlobalStrings(codes.at(index).toString());
+}
+
 QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
     LanguagePack pack = readLanguagePack(root, langCode);

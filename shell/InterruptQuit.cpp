@@ -1,7 +1,6 @@
 #include "InterruptQuit.h"
 
 #include "Widget.h"
-#include "myQQuickView.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -31,7 +30,7 @@ void closeOnInterrupt(Widget &widget)
     auto *notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, &widget);
     QObject::connect(notifier, &QSocketNotifier::activated, &widget, [&widget, notifier] {
         notifier->setEnabled(false);
-        widget.view()->closeUIWithoutAsking();
+        widget.closeWithoutAsking();
         QTimer::singleShot(5000, QCoreApplication::instance(), &QCoreApplication::quit);
     });
     std::signal(SIGINT, &onInterrupt);

@@ -8,12 +8,12 @@
 #include "ResultLine.h"
 #include "SceneSeam.h"
 #include "SceneKeyFilter.h"
+#include "SceneOpening.h"
 #include "SessionEnd.h"
 #include "Shortcuts.h"
 #include "StatusLine.h"
 #include "TrayMenu.h"
 #include "UdevRule.h"
-#include "UserEvent.h"
 #include "Ui_Controler.h"
 #include "myQQuickView.h"
 
@@ -24,15 +24,19 @@
 #include <QQuickWindow>
 #include <QSessionManager>
 
-Widget::Widget(const QString &modulesRoot) : QWidget(nullptr)
+Widget::Widget(const QString &modulesRoot, Scene scene) : QWidget(nullptr)
 {
     hid.owner = this;
 
     AppIcon icon(modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
     controler = new Ui_Controler;
-    controler->setupView(this, &hid, modulesRoot);
+    controler->setupView(this, &hid, modulesRoot, scene == Scene::AtOnce);
     myQQuickView *quickView = controler->view();
+    // The tray and the status speak the stored language before the scene does.
+    if (scene == Scene::WhenShown)
+        quickView->useStoredLanguage();
     quickView->worker = &hid;
+    opening = new SceneOpening(controler, this);
 
     // The listener runs on a pool thread; the profile settings belong to the GUI
     // thread, where the view stores the latest state it was offered.
@@ -192,8 +196,11 @@ void Widget::hideEvent(QHideEvent *event)
 void Widget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        tellSceneWhetherShown();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isVisible() && !isMinimized())
+        opening->beforeShow();
+    tellSceneWhetherShown();
 }
 
 // The preview's timer runs only while the picture can be seen.
@@ -238,22 +245,16 @@ void Widget::showInputSourceStatus(const InputSourceStatus &input)
 
 void Widget::startUI()
 {
-    controler->setBusy(1);
-    view()->initUI();
-    QCoreApplication::postEvent(this, new UserEvent(UserEvent::kStartCode));
+    opening->start();
 }
 
-void Widget::customEvent(QEvent *event)
+// Minimised where no tray holds the program, the window waits for its scene
+// until it is restored.
+void Widget::setVisible(bool visible)
 {
-    // Type 1000 is the first user type: any library may post one, so only
-    // our own event class is looked into.
-    if (event->type() != UserEvent::kType)
-        return;
-    const auto *start = dynamic_cast<const UserEvent *>(event);
-    if (!start || start->code != UserEvent::kStartCode)
-        return;
-    controler->setBusy(0);
-    view()->runUI();
+    if (visible && !(windowState() & Qt::WindowMinimized))
+        opening->beforeShow();
+    QWidget::setVisible(visible);
 }
 
 void Widget::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
@@ -274,7 +275,25 @@ void Widget::bringToFront()
 
 void Widget::exitSYS()
 {
-    view()->closeUI();
+    if (!endWithoutScene())
+        view()->closeUI();
+}
+
+void Widget::closeWithoutAsking()
+{
+    if (!endWithoutScene())
+        view()->closeUIWithoutAsking();
+}
+
+// Never shown, the program holds no edits and has no closing to play: what
+// was written (D-Bus, korvanctl) reaches the keyboard, then it ends.
+bool Widget::endWithoutScene()
+{
+    if (controler->sceneLoaded())
+        return false;
+    view()->profileWriter().settleNow();
+    controler->onClose();
+    return true;
 }
 
 void *Widget::keyboardHookCallback(uchar usage, uchar isDown, void *context)

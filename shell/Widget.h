@@ -13,6 +13,7 @@
 class Ui_Controler;
 class myQQuickView;
 class DeviceChangeWatcher;
+class SceneOpening;
 
 // The one top-level window: frameless and translucent, hosting the scene, with
 // the tray icon, the device-check timer and the link to the keyboard. The
@@ -27,10 +28,18 @@ public:
     // How long a session's end waits for what was just applied.
     static constexpr int kSessionEndWaitMs = 3000;
 
-    explicit Widget(const QString &modulesRoot = QStringLiteral("./modules"));
+    // When the scene is built: at once, or when the window is first shown
+    // (started hidden in the tray, the program runs its tray, D-Bus service,
+    // link and key capture without it).
+    enum class Scene { AtOnce, WhenShown };
+
+    explicit Widget(const QString &modulesRoot = QStringLiteral("./modules"), Scene scene = Scene::AtOnce);
     ~Widget() override;
 
+    // The scene's opening: now, or once the scene is built.
     void startUI();
+    SceneOpening *sceneOpening() const { return opening; }
+    void setVisible(bool visible) override;
     // Shown normal, on top and active, from the tray or from a later start.
     void bringToFront();
 
@@ -64,9 +73,10 @@ public slots:
     void checkDevice();
     void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void exitSYS();
+    // Ending on a signal: nobody may be there to answer a question.
+    void closeWithoutAsking();
 
 protected:
-    void customEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -77,6 +87,7 @@ private:
     void setupTray(const QIcon &icon);
     void tellSceneWhetherShown();
     void showStatus(const KeyboardStatus &found);
+    bool endWithoutScene();
 
     QTimer deviceTimer;
     Ui_Controler *controler = nullptr;
@@ -86,4 +97,5 @@ private:
     KeyboardStatus status;
     InputSourceStatus inputStatus;
     QPointer<QDialog> about;
+    SceneOpening *opening = nullptr;
 };

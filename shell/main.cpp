@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        Widget widget;
+        Widget widget(QStringLiteral("./modules"), start.background ? Widget::Scene::WhenShown : Widget::Scene::AtOnce);
         QObject::connect(&instance, &SingleInstance::activationRequested, &widget, &Widget::bringToFront);
         widget.checkDevice();
         if (start.profile > 0) {

@@ -2,7 +2,6 @@
 // the program's own objects over a temporary run-time tree, on the simulated
 // keyboard.
 #include "Hid_Thread.h"
-#include "SceneSeam.h"
 #include "ScriptedDialogs.h"
 #include "SimKeyboard.h"
 #include "TempModules.h"
@@ -39,11 +38,8 @@ public slots:
         // Tests load single pages and controls with "import modules.qml".
         engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlContext *context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("ui_View"), controller->view());
-        // The scenes under test hear the view as the program's scene does.
-        controller->view()->seam()->attachTo(engine);
-        context->setContextProperty(QStringLiteral("hid"), &link);
-        context->setContextProperty(QStringLiteral("ui_Ctl"), controller);
+        // ui_View, hid, ui_Ctl and the seam, as the program's scene has them.
+        controller->publishTo(engine);
         context->setContextProperty(QStringLiteral("testWindow"), window.get());
         context->setContextProperty(QStringLiteral("simKeyboard"), &simKeyboard);
         context->setContextProperty(QStringLiteral("testDialogs"), dialogs);

@@ -5,6 +5,7 @@
 #include "ProfileStore.h"
 #include "TempModules.h"
 #include "Ui_Controler.h"
+#include "SceneOpening.h"
 #include "UserEvent.h"
 #include "Widget.h"
 #include "korvan_sim.h"
@@ -193,13 +194,72 @@ private slots:
         QCOMPARE(callsOf(widget.view()), calls);
     }
 
+    // Started hidden in the tray, the program works without its scene: the
+    // tray speaks the stored language and a profile switch reaches the
+    // keyboard. The first show builds the scene, which shows that profile,
+    // and runs its opening.
+    void sceneBuiltWhenFirstShown()
+    {
+        {
+            Widget first(modules->root());
+            QVariantList settings = first.view()->loadApConfig();
+            const int german = first.view()->chkLanguages().values().indexOf(QVariant(QStringLiteral("042000")));
+            QVERIFY(german >= 0);
+            while (settings.size() <= 4)
+                settings << QVariant();
+            settings[4] = german;
+            first.view()->saveApConfig(settings);
+        }
+        Widget widget(modules->root(), Widget::Scene::WhenShown);
+        widget.startUI();
+        ksim::unplug();
+        widget.checkDevice();
+        QVERIFY(!widget.view()->rootObject());
+        QVERIFY2(widget.tray()->toolTip().contains(QStringLiteral("Tastatur nicht gefunden")),
+                 qPrintable(widget.tray()->toolTip()));
+
+        ksim::plug();
+        widget.checkDevice();
+        ksim::clearTraffic();
+        widget.selectProfile(2);
+        QCOMPARE(featureRequests(0x21), 1);
+        QVERIFY(!widget.view()->rootObject());
+
+        widget.showNormal();
+        QQuickItem *scene = widget.view()->rootObject();
+        QVERIFY(scene);
+        QTRY_VERIFY(scene->isVisible());
+        QCOMPARE(scene->findChild<QObject *>(QStringLiteral("_Menu_Prof"))->property("currentIndex").toInt(), 2);
+        widget.link().stopListener();
+    }
+
+    // Quit from the tray of a program never shown: no scene plays a closing,
+    // so it ends once what D-Bus or korvanctl wrote has reached the keyboard.
+    void quitWithoutSceneEndsTheProgram()
+    {
+        Widget widget(modules->root(), Widget::Scene::WhenShown);
+        widget.startUI();
+        widget.checkDevice();
+        widget.view()->ui_30H_SetColor(QVariantList{1, 2, 3});
+        QTimer::singleShot(0, &widget, &Widget::exitSYS);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!widget.view()->rootObject());
+        QVERIFY(!widget.view()->applyInProgress());
+        QVERIFY(featureRequests(0x30) >= 1);
+        widget.link().stopListener();
+    }
+
     void otherCustomEventsAreIgnored()
     {
         Widget widget(modules->root());
         widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
-        QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(widget.sceneOpening(), new QEvent(QEvent::User));
         struct Other : QEvent { Other() : QEvent(QEvent::User) {} qint32 code = 0x882; };
-        QCoreApplication::postEvent(&widget, new Other);
+        QCoreApplication::postEvent(widget.sceneOpening(), new Other);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QVERIFY(callsOf(widget.view()).isEmpty());
@@ -215,7 +275,7 @@ private slots:
             Foreign() : QEvent(UserEvent::kType) {}
             qint32 field = UserEvent::kStartCode;
         };
-        QCoreApplication::postEvent(&widget, new Foreign);
+        QCoreApplication::postEvent(widget.sceneOpening(), new Foreign);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(callsOf(widget.view()), QStringList());
