@@ -67,7 +67,8 @@ Item {
     signal msg_KB(bool isDown, int usbCode)
     onMsg_KB: function (isDown, usbCode) { main_T8.msg_KB(isDown, usbCode) }
 
-    // ---- entry points called by the native side by name ----
+    // ---- what the native side calls: by name (initUI, zzzMorvel, run, close,
+    // detectKeyboard, detectMouse, setProtectUI) or through the Seam ----
 
     // Ctrl+S: "ALL SAVE", where its button can be clicked.
     function saveAll() {

@@ -106,14 +106,18 @@ for check in 'd["connected"] is True' 'd["firmware"] == "01.23"' 'd["activeProfi
   [ "$(json_get "$work/out" "$check")" = True ] || fail "status --json: not $check: $(cat "$work/out")"
 done
 
+# Never shown, the program has built no scene; korvanctl works all the same,
+# and the scene built at the first show shows what was chosen meanwhile.
 shown() { grep -q "\"_Menu_Prof.currentIndex\":$1[,}]" "$work/probe.json" 2>/dev/null; }
-for _ in $(seq 1 50); do shown 3 && break; sleep 0.1; done
-shown 3 || fail "the window does not show P04 after --profile 4"
+[ ! -e "$work/probe.json" ] || fail "the scene was built while the window was minimised"
 m=$(mark)
 ctl_rc 0 profile 3
 since "$m" | grep -q "host-to-device feature 00 21 02 00 00 00 55 AA 00" || fail "no 21H(2) sent"
-for _ in $(seq 1 50); do shown 2 && break; sleep 0.1; done
-shown 2 || fail "the window does not show P03: $(cat "$work/probe.json")"
+[ ! -e "$work/probe.json" ] || fail "a profile switch built the scene"
+busctl --user call org.korvan.Config /org/korvan/Config org.freedesktop.Application Activate 'a{sv}' 0 \
+  || fail "Activate failed"
+for _ in $(seq 1 100); do shown 2 && break; sleep 0.1; done
+shown 2 || fail "the window does not show P03 once shown: $(cat "$work/probe.json" 2>/dev/null)"
 
 # lighting set: the colour page's Apply, table then record.
 m=$(mark)
