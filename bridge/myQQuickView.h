@@ -157,8 +157,6 @@ public slots:
     void runUI();
     // The scene's closing; it asks first about edits not applied yet.
     void closeUI();
-    // The same without the question: nobody may be there to answer.
-    void closeUIWithoutAsking();
     void setEnableAudio(bool isEnable);
     void playMedia_Index(uchar index);
     void playMedia_Background();
@@ -225,11 +223,14 @@ public slots:
     // writes wait goes to the keyboard after the last of them ("ALL SAVE").
     void runAsOneOperation(const QJSValue &steps);
 
+public:
     // Sends what earlier applies stored but could not deliver, profile by
     // profile, as one operation, then makes the current profile active again.
     // Called on a connection before anything is read back from the keyboard.
     void sendUnsent();
     UnsentAreas *unsentAreas() const { return unsent.get(); }
+    // The scene's closing without the question: nobody may be there to answer.
+    void closeUIWithoutAsking();
 
     // Takes back the newest change (a page's apply, "ALL SAVE", a reset or an
     // import) of any profile: its file as it was, and on the keyboard the
@@ -237,7 +238,7 @@ public slots:
     bool undoLastChange();
     bool canUndo() const;
     // A click's commands are still on their way to the keyboard.
-    Q_INVOKABLE bool applyInProgress() const;
+    bool applyInProgress() const;
     // Asks before "ALL RESET" puts the current profile's pages back to the
     // factory settings; true when the user goes ahead.
     Q_INVOKABLE bool confirmAllReset();

@@ -258,6 +258,7 @@ ConfigService::ConfigService(Widget *w) : QObject(w), widget(w), programTarget(s
     published = properties();
     lastConnected = published.value(QStringLiteral("Connected")).toBool();
     lastAccessible = published.value(QStringLiteral("Accessible")).toBool();
+    configops::getLighting(*programTarget, 0, &lastLighting);
 }
 
 ConfigService::~ConfigService() = default;
@@ -336,8 +337,12 @@ void ConfigService::lightingTouched()
     QTimer::singleShot(0, this, [this] {
         lightingPending = false;
         QVariantMap lighting;
-        if (!configops::getLighting(*programTarget, 0, &lighting).isError())
-            emit config->LightingChanged(lighting.value(QStringLiteral("profile")).toUInt(), lighting);
+        // Stored again as it was (the window's first show reads the
+        // keyboard's lighting into its pages) is no change.
+        if (configops::getLighting(*programTarget, 0, &lighting).isError() || lighting == lastLighting)
+            return;
+        lastLighting = lighting;
+        emit config->LightingChanged(lighting.value(QStringLiteral("profile")).toUInt(), lighting);
     });
 }
 

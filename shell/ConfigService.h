@@ -143,6 +143,7 @@ private:
     QDBusMessage waitingCall;
     QVariant waitingResult;
     bool lightingPending = false;
+    QVariantMap lastLighting;   // as the last LightingChanged told it
     QVariantMap published;
     bool lastConnected = false;
     bool lastAccessible = false;

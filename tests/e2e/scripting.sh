@@ -181,10 +181,12 @@ ctl --json watch >"$work/watch" 2>"$work/watch.err" &
 watch_pid=$!
 sleep 1
 simctl notify 5 45 2 0 1 0 0 >/dev/null
-for _ in $(seq 1 50); do grep -q LightingChanged "$work/watch" && break; sleep 0.1; done
+# (The window, shown a moment ago, may still be reading its pages: a line
+# for the state before the announcement can come first.)
+for _ in $(seq 1 50); do grep -q '"effect":"ripple"' "$work/watch" && break; sleep 0.1; done
 kill "$watch_pid" 2>/dev/null || true
 grep -q '"signal":"LightingChanged"' "$work/watch" || fail "watch printed nothing: $(cat "$work/watch")"
-[ "$(head -1 "$work/watch" | json_get /dev/stdin 'd["effect"]')" = ripple ] || fail "watch: $(cat "$work/watch")"
+grep '"effect":"ripple"' "$work/watch" | grep -q '"signal":"LightingChanged"' || fail "watch: $(cat "$work/watch")"
 
 # doctor: every check named, the keyboard and the service found; the exit
 # code says whether anything is wrong (here at least the udev rule may be).
