@@ -45,7 +45,7 @@ Item {
     readonly property alias speedSlider: speedSlider
     readonly property alias brightSlider: brightSlider
     readonly property alias wheel: wheel
-    readonly property alias applyButton: applyButton
+    readonly property alias applyButton: buttonBar.applyButton
     readonly property alias pending: pendingTracker
 
     // Edits not applied yet: the effect's settings, the palette's colours and
@@ -609,47 +609,23 @@ Item {
     // ---- reset and apply ----
 
     // Clear of the profile menu, which starts at the window's x = 914.
-    Image {
+    ResetApplyBar {
+        id: buttonBar
         objectName: "colorButtonFrame"
         x: 650
         y: 392
-        source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
-        Button_2state {
-            id: resetButton
-            objectName: "resetButton"
-            Accessible.name: Texts.text(77)
-            x: 16
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/reset_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/reset_1.png"
-            enabled: _Page_Color.applyUsable
-            onClicked: {
-                _Page_Color.protectRequested(800)
-                _Page_Color.reset()
-            }
+        inset: 16
+        resetName: "resetButton"
+        applyName: "applyButton"
+        buttonsEnabled: _Page_Color.applyUsable
+        pendingCount: pendingTracker.count
+        onResetClicked: {
+            _Page_Color.protectRequested(800)
+            _Page_Color.reset()
         }
-        Button_2state {
-            id: applyButton
-            objectName: "applyButton"
-            Accessible.name: Texts.text(107)
-            x: 52
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
-            enabled: _Page_Color.applyUsable
-            onClicked: {
-                _Page_Color.protectRequested(1600)
-                _Page_Color.apply(true)
-            }
-        }
-        PendingBadge {
-            x: applyButton.x + applyButton.width - 9
-            y: applyButton.y - 9
-            count: pendingTracker.count
+        onApplyClicked: {
+            _Page_Color.protectRequested(1600)
+            _Page_Color.apply(true)
         }
     }
 }
