@@ -3,6 +3,7 @@ import QtQuick
 import ".."
 import Korvan.Formats
 import "../common"
+import "../basic"
 
 // Colour page (page 2): the effect of the key lights with its brightness,
 // speed, direction and colour, the seven-colour table, five user pictures
@@ -389,49 +390,27 @@ Item {
         source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
     }
 
-    component Field: Item {
-        id: fieldItem
-        property string label
-        property alias input: input
+    // The colour page's fields: the skin's field picture, a bold letter.
+    component Field: ColorField {
         width: 70
         height: 20
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: fieldItem.label
-            color: Look.textColorEnable
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-            font.bold: true
-        }
-        Image {
-            x: 22
-            source: "file:modules/img/skin" + Look.skinNo + "/common/draw_inputValue.png"
-        }
-        TextInput {
-            id: input
-            x: 22
-            width: 40
-            height: 20
-            horizontalAlignment: TextInput.AlignHCenter
-            verticalAlignment: TextInput.AlignVCenter
-            text: "255"
-            maximumLength: 3
-            validator: IntValidator { bottom: 0; top: 255 }
-            selectByMouse: true
-            color: activeFocus ? Look.textColor : Look.textColorEnable
-            selectionColor: Look.textColor
-            selectedTextColor: "#000000"
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-            Keys.onReturnPressed: _Page_Color.forceActiveFocus()
-            Keys.onEnterPressed: _Page_Color.forceActiveFocus()
-            Accessible.name: fieldItem.label
-            Accessible.ignored: !visible
-            activeFocusOnTab: true
-            onActiveFocusChanged: if (!activeFocus) _Page_Color.setPalette(2,
-                _Page_Color.fieldValue(fieldR), _Page_Color.fieldValue(fieldG), _Page_Color.fieldValue(fieldB))
-        }
+        fieldX: 22
+        fieldWidth: 40
+        frameSource: Look.skinPath + "common/draw_inputValue.png"
+        labelBold: true
+        letterFillsHeight: false
+        textColor: Look.textColor
+        idleColor: Look.textColorEnable
+        fontFamily: Look.fontFamily
+        fontSize: Look.textSize
+        selectionColor: Look.textColor
+        selectedTextColor: "#000000"
+        input.text: "255"
+        onEnterPressed: _Page_Color.forceActiveFocus()
+        onFocusLost: _Page_Color.setPalette(2, _Page_Color.fieldValue(_Page_Color.fieldR),
+                                            _Page_Color.fieldValue(_Page_Color.fieldG), _Page_Color.fieldValue(_Page_Color.fieldB))
     }
+
     Item {
         id: tablePanel
         x: 23
