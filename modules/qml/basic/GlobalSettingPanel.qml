@@ -193,12 +193,7 @@ Item {
         Accessible.checkable: true
         Accessible.checked: view.isCustomBackground
         Accessible.onPressAction: activate()
-        Keys.onPressed: function (event) {
-            if (KeyFocus.isPress(event)) {
-                event.accepted = true
-                activate()
-            }
-        }
+        Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { activate() }) }
         FocusRing { }
         Image {
             anchors.fill: parent
