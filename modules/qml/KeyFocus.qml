@@ -12,6 +12,16 @@ QtObject {
                                        || event.key === Qt.Key_Enter)
     }
 
+    // Enter, Return or Space do what a click does: `action` runs and the
+    // event is taken. True when the key was one of them.
+    function pressWith(event, action) {
+        if (!isPress(event))
+            return false
+        event.accepted = true
+        action()
+        return true
+    }
+
     // -1, 0 or 1 for the arrow keys that step back or on along `orientation`.
     function step(event, orientation) {
         if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
@@ -19,6 +29,19 @@ QtObject {
         var back = orientation === Qt.Vertical ? Qt.Key_Up : Qt.Key_Left
         var on = orientation === Qt.Vertical ? Qt.Key_Down : Qt.Key_Right
         return event.key === back ? -1 : (event.key === on ? 1 : 0)
+    }
+
+    // Up and Down give the focus to the item before or after `index` in
+    // `repeater` (at either end it stays). True when the key was one of them.
+    function stepAlong(event, repeater, index) {
+        var d = step(event, Qt.Vertical)
+        if (d === 0)
+            return false
+        event.accepted = true
+        var next = repeater.itemAt(index + d)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+        return true
     }
 
     // The item of `items` nearest to `cur` in the arrow's direction (dx or dy

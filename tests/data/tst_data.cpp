@@ -37,30 +37,137 @@ QString shipped(const QString &relative)
     return kSource + QStringLiteral("/modules/") + relative;
 }
 
-// The scene's built-in table, entries 1..123; the English pack must match it.
-const char *const kEnglish[] = {
-    "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS", "DIRECTION", "PAINTING", "EFFECTS",
-    "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3", "USER DEFINE 4", "USER DEFINE 5",
-    "STATIC", "BREATHING", "WAVE", "INDUCTION DARKEN", "MARQUEE", "RIPPLE",
-    "INDUCTION BRIGHTEN", "NEON", "MARQUEE COLORFUL", "RAINING", "MARQUEE CIRCLE",
-    "SPOTLIGHT", "ROTATION", "SKIN", "SOUND", "ANIMATED", "LANGUAGE", "BACKGROUND", "ON",
-    "OFF", "TEXT", "SIZE", "COLOR", "BRIGHTNESS", "NORMAL", "LARGER", "SKIN 1", "SKIN 2",
-    "SKIN 3", "SKIN 4", "SKIN 5", "MACRO", "ACTION", "KEYBOARD", "MOUSE", "MEDIA",
-    "COMBO KEY", "MACRO", "LEFT", "RIGHT", "MIDDLE", "B4", "B5", "NEXT TRACK",
-    "PREVIOUS TRACK", "STOP", "PLAY / PAUSE", "MUTE", "VOLUME UP", "VOLUME DOWN",
-    "MEDIA SELECT", "MAIL", "CALCULATOR", "MY COMPUTER", "WWW SEARCH", "WWW HOME",
-    "WWW BACK", "WWW FORWARD", "WWW STOP", "WWW REFRESH", "WWW FAVORITES", "KEY", "MACRO",
-    "COLOR", "RESET", "CANCEL", "GAMING MODE", "DELETE", "CUT", "PASTE", "COPY", "LOAD",
-    "SAVE", "SENSOR", "LED POWER ON", "TWINKLING", "GLIDING", "FINGER MOVING",
-    "VERTICAL FLIPPING", "YO-YO", "FIRE KEY", "TRIPLE CLICK", "DPI SWITCH", "NORMAL PLAY",
-    "TIMES", "ALWAYS REPEAT", "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED",
-    "VERTICAL SCROLL SPEED", "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED",
-    "DEFAULT", "APPLY", "SCROLL SWAP", "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME",
-    "ALL RESET", "ALL SAVE", "Start with the desktop",
-    "Macro runs one-time after pressing the button",
-    "Macro runs endless loop until button is released", "---RUN【 %1 】TIMES", "RUN TIMES",
-    "KEY【 PRESS ANY 】", "KEY 【 %1 】", "MOUSE【 %1 】", "DELAY【 %1 】ms"};
-constexpr int kStrings = int(sizeof kEnglish / sizeof kEnglish[0]);
+// The English pack is the one source of the English texts: the scene's
+// built-in table, the other packs' positions and the fallbacks the code
+// writes beside each [status] name are checked against it.
+const QString kEnglishPack = QStringLiteral("i18n/lang_031000.ini");
+
+// The English pack's numbered texts, entries 1..total.
+const QStringList &englishStrings()
+{
+    static const QStringList strings = [] {
+        QSettings pack(shipped(kEnglishPack), QSettings::IniFormat);
+        QStringList list;
+        const int total = pack.value("font/total").toInt();
+        for (int k = 1; k <= total; ++k)
+            list << pack.value("strings/" + QString::number(k)).toString();
+        return list;
+    }();
+    return strings;
+}
+
+QString readSource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The string literals of a run such as "a" "b" (C++) or "a" + "b" (JS), joined.
+QString joinedLiterals(const QString &run)
+{
+    static const QRegularExpression literal(QString::fromUtf8(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    QString text;
+    for (auto it = literal.globalMatch(run); it.hasNext();)
+        text += it.next().captured(1);
+    text.replace(QLatin1String("\\\""), QLatin1String("\""));
+    text.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return text;
+}
+
+// The scene's built-in table as BuiltinStrings.js writes it, entry 0 first.
+QStringList builtinTable(QString *error)
+{
+    const QString source = readSource(shipped("qml/basic/BuiltinStrings.js"));
+    const qsizetype start = source.indexOf(QLatin1String("var table = ["));
+    const qsizetype end = source.indexOf(QLatin1String("\n]"), start);
+    if (start < 0 || end < 0) {
+        *error = QStringLiteral("no table in BuiltinStrings.js");
+        return {};
+    }
+    static const QRegularExpression entry(QString::fromUtf8(R"re(^\s*("(?:[^"\\]|\\.)*")\s*,?\s*(?://.*)?$)re"));
+    QStringList table;
+    const QStringList lines = source.mid(start, end - start).split(QLatin1Char('\n')).mid(1);
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1String("//")))
+            continue;
+        const QRegularExpressionMatch m = entry.match(line);
+        if (!m.hasMatch()) {
+            *error = QStringLiteral("not one text a line: ") + line;
+            return {};
+        }
+        table << joinedLiterals(m.captured(1));
+    }
+    return table;
+}
+
+// Every English fallback the program's code writes beside a [status] name,
+// by name, each with the file it stands in. The forms recognised:
+// name("key", "text"), key = "key"; english = "text", a named constant
+// (kText[] = "text"), {"text", "key"} in a table of reasons, and
+// status("prefix" + word, word), whose English is the name's word.
+QMap<QString, QList<QPair<QString, QString>>> englishFallbacks(const QSet<QString> &keys, QStringList *unknown)
+{
+    const QString run = QString::fromUtf8(R"re(((?:"(?:[^"\\\n]|\\.)*"\s*(?:\+\s*)?)+))re");
+    const QString wrap = QString::fromUtf8(
+        R"re((?:(?:QStringLiteral|QString::fromLatin1|QString::fromUtf8|QLatin1String)\(\s*)?)re");
+    const QRegularExpression forward(QString::fromUtf8(R"re("([a-z][A-Za-z0-9]*)"\s*\)?\s*[,;]\s*(?:\w+\s*=\s*)?)re")
+                                     + wrap + QStringLiteral("(?:") + run + QString::fromUtf8(R"re(|\b(k[A-Z]\w*)\b))re"));
+    const QRegularExpression reversed(QString::fromUtf8(R"re(QStringLiteral\(\s*)re") + run
+                                      + QString::fromUtf8(R"re(\)\s*,\s*QStringLiteral\(\s*"([a-z][A-Za-z0-9]*)"\s*\)\s*\})re"));
+    const QRegularExpression prefixed(QString::fromUtf8(R"re(status\(\s*"([a-z]+)"\s*\+\s*(\w+)\s*,\s*\2\s*[,)])re"));
+    const QRegularExpression call(QString::fromUtf8(
+        R"re((?:\b(?:statusText|status|local)\(\s*(?:QStringLiteral\(\s*)?|packSentence\(\s*[\w.]+\s*,\s*QStringLiteral\(\s*)"(\w+)"\s*\)?\s*,)re"));
+
+    QMap<QString, QList<QPair<QString, QString>>> found;
+    QSet<QString> prefixes;
+    // The program's own folders: not the tests, tools or packaging, nor a build tree.
+    const QStringList outside = {"tests", "bench", "scripts", "debian", "dist", "tools"};
+    const QDir root(kSource);
+    for (const QString &top : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (outside.contains(top) || top.startsWith(QLatin1Char('.')) || root.exists(top + "/CMakeCache.txt"))
+            continue;
+        QDirIterator it(root.filePath(top), {"*.cpp", "*.h", "*.qml", "*.js"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString where = root.relativeFilePath(path);
+            const QString source = readSource(path);
+            for (auto m = forward.globalMatch(source); m.hasNext();) {
+                const QRegularExpressionMatch match = m.next();
+                if (!keys.contains(match.captured(1)))
+                    continue;
+                QString text = joinedLiterals(match.captured(2));
+                if (match.captured(2).isEmpty()) {
+                    const QRegularExpression constant(QStringLiteral("\\b") + match.captured(3)
+                                                      + QString::fromUtf8(R"re(\[\]\s*=\s*)re") + run + QStringLiteral(";"));
+                    const QRegularExpressionMatch value = constant.match(source);
+                    text = value.hasMatch() ? joinedLiterals(value.captured(1))
+                                            : QStringLiteral("<%1 not found>").arg(match.captured(3));
+                }
+                found[match.captured(1)].append({where, text});
+            }
+            for (auto m = reversed.globalMatch(source); m.hasNext();) {
+                const QRegularExpressionMatch match = m.next();
+                if (keys.contains(match.captured(2)))
+                    found[match.captured(2)].append({where, joinedLiterals(match.captured(1))});
+            }
+            for (auto m = prefixed.globalMatch(source); m.hasNext();)
+                prefixes << m.next().captured(1);
+            for (auto m = call.globalMatch(source); m.hasNext();) {
+                const QString key = m.next().captured(1);
+                if (!keys.contains(key))
+                    *unknown << where + ": " + key;
+            }
+        }
+    }
+    for (const QString &prefix : std::as_const(prefixes))
+        for (const QString &key : keys)
+            if (key.startsWith(prefix) && key.size() > prefix.size() && key.at(prefix.size()).isUpper())
+                found[key].append({QStringLiteral("\"%1\" + word").arg(prefix), key.mid(prefix.size())});
+    return found;
+}
 
 // Display names as the language list shows them; the numbers are Qt 4's
 // QLocale enumeration values that the file names carry.
@@ -87,10 +194,11 @@ struct SameAsEnglish
 };
 const SameAsEnglish kSameAsEnglish[] = {
     {"*", {"B4", "B5"}, "the mouse buttons' names, as printed in manuals"},
-    {"037000", {"OPTIONS", "DIRECTION", "ROTATION", "NORMAL", "MACRO", "ACTION", "YO-YO"},
+    {"037000", {"OPTIONS", "DIRECTION", "ROTATION", "NORMAL", "MACRO", "ACTION", "YO-YO", "Cyan", "Magenta", "Orange"},
      "French words spelt as the English ones"},
-    {"042000", {"NEON", "ROTATION", "TEXT", "NORMAL", "SENSOR"}, "German words spelt as the English ones"},
-    {"111000", {"COLOR", "NORMAL", "MACRO", "SENSOR", "Manual"}, "Spanish words spelt as the English ones"},
+    {"042000", {"NEON", "ROTATION", "TEXT", "NORMAL", "SENSOR", "Cyan", "Magenta", "Orange"},
+     "German words spelt as the English ones"},
+    {"111000", {"COLOR", "NORMAL", "MACRO", "SENSOR", "Manual", "Magenta"}, "Spanish words spelt as the English ones"},
 };
 
 // A text with no letters outside its placeholders ("%1.") has nothing to translate.
@@ -286,6 +394,8 @@ private slots:
     void languagePacks();
     void packsTranslateEveryText_data();
     void packsTranslateEveryText();
+    void builtinTableIsTheEnglishPack();
+    void englishFallbacksAreThePack();
     // ---- media/ and pictures
     void sounds_data();
     void sounds();
@@ -692,6 +802,9 @@ void tst_Data::languagePacks()
 {
     QFETCH(QString, code);
     QSettings pack(shipped("i18n/lang_" + code + ".ini"), QSettings::IniFormat);
+    const QStringList &english = englishStrings();
+    const int kStrings = int(english.size());
+    QVERIFY(kStrings > 0);
     QCOMPARE(pack.value("font/total").toInt(), kStrings);
 
     // An unquoted comma would turn a text into a list, which reads as "".
@@ -714,15 +827,11 @@ void tst_Data::languagePacks()
     const QString lead = messages[3].trimmed();
     QVERIFY2(lead.endsWith(':') || lead.endsWith(QChar(0xFF1A)), qPrintable(messages[3]));
 
-    if (code == "031000") {
-        for (int k = 1; k <= kStrings; ++k)
-            QCOMPARE(strings[k], QString::fromUtf8(kEnglish[k - 1]));
-    }
     // Positions stay in step with the scene's table: entries that share an
     // English text share the translation, and numbered entries keep their digit.
     for (int a = 1; a <= kStrings; ++a)
         for (int b = a + 1; b <= kStrings; ++b)
-            if (qstrcmp(kEnglish[a - 1], kEnglish[b - 1]) == 0)
+            if (english[a - 1] == english[b - 1])
                 QVERIFY2(strings[a] == strings[b], qPrintable(QStringLiteral("%1/%2").arg(a).arg(b)));
     for (int n = 1; n <= 5; ++n) {
         QVERIFY(strings[7 + n].contains(QString::number(n)));    // USER DEFINE n
@@ -731,17 +840,17 @@ void tst_Data::languagePacks()
     QVERIFY(strings[54].contains('4') && strings[55].contains('5'));
     // A frame keeps its one place for the name or field it is drawn around.
     for (int k = 1; k <= kStrings; ++k) {
-        const int places = QString::fromUtf8(kEnglish[k - 1]).count(QStringLiteral("%1"));
+        const int places = english[k - 1].count(QStringLiteral("%1"));
         QVERIFY2(strings[k].count(QStringLiteral("%1")) == places, qPrintable(QString::number(k)));
     }
 
     // The native side's status lines: every name English has, with the same
     // placeholders, so no value goes missing or lands in the wrong place.
-    QSettings english(shipped("i18n/lang_031000.ini"), QSettings::IniFormat);
-    english.beginGroup("status");
+    QSettings englishPack(shipped(kEnglishPack), QSettings::IniFormat);
+    englishPack.beginGroup("status");
     pack.beginGroup("status");
-    QCOMPARE(pack.childKeys(), english.childKeys());
-    QVERIFY(english.childKeys().contains("keyboardNotAccessible"));
+    QCOMPARE(pack.childKeys(), englishPack.childKeys());
+    QVERIFY(englishPack.childKeys().contains("keyboardNotAccessible"));
     const QRegularExpression placeholder(QStringLiteral("%[0-9]"));
     const auto placeholders = [&placeholder](const QString &text) {
         QStringList found;
@@ -751,10 +860,10 @@ void tst_Data::languagePacks()
         return found;
     };
     QStringList statusLines;
-    for (const QString &name : english.childKeys()) {
+    for (const QString &name : englishPack.childKeys()) {
         const QVariant v = pack.value(name);
         QVERIFY2(v.typeId() == QMetaType::QString && !v.toString().trimmed().isEmpty(), qPrintable(name));
-        QCOMPARE(placeholders(v.toString()), placeholders(english.value(name).toString()));
+        QCOMPARE(placeholders(v.toString()), placeholders(englishPack.value(name).toString()));
         statusLines << v.toString();
     }
     pack.endGroup();
@@ -817,6 +926,47 @@ void tst_Data::packsTranslateEveryText()
             QVERIFY2(texts.values().contains(text) && english.values().contains(text),
                      qPrintable(text + " is translated now: drop it from the list"));
     }
+}
+
+// The table the scene shows until a language is chosen (and falls back on
+// for an entry a pack lacks) is the English pack's, entry for entry.
+void tst_Data::builtinTableIsTheEnglishPack()
+{
+    QString error;
+    const QStringList table = builtinTable(&error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(table.size() > 1);
+    // Entry 0 is the look's font family, not a text.
+    QCOMPARE(table.mid(1), englishStrings());
+}
+
+// The code writes an English sentence beside each [status] name, for a pack
+// that lacks it: each must be the English pack's, and each of the pack's
+// names must be one the code still asks for.
+void tst_Data::englishFallbacksAreThePack()
+{
+    QSettings pack(shipped(kEnglishPack), QSettings::IniFormat);
+    pack.beginGroup("status");
+    QSet<QString> keys;
+    for (const QString &key : pack.childKeys())
+        keys << key;
+    QStringList unknown;
+    const auto found = englishFallbacks(keys, &unknown);
+    QVERIFY2(unknown.isEmpty(), qPrintable("names the English pack lacks: " + unknown.join("; ")));
+
+    QStringList differ;
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        for (const auto &[where, text] : it.value())
+            if (text != pack.value(it.key()).toString())
+                differ << QStringLiteral("%1 in %2: \"%3\", the pack: \"%4\"")
+                              .arg(it.key(), where, text, pack.value(it.key()).toString());
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join("\n")));
+
+    QStringList unused;
+    for (const QString &key : pack.childKeys())
+        if (!found.contains(key))
+            unused << key;
+    QVERIFY2(unused.isEmpty(), qPrintable("no code writes these (or in a form not recognised): " + unused.join(", ")));
 }
 
 void tst_Data::sounds_data()

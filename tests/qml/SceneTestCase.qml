@@ -14,16 +14,8 @@ TestCase {
     when: windowShown
 
     function resetScene() {
-        Look.skinNo = 1
-        Look.textSize = 11
-        Look.textColor = "#FF00FFFF"
-        Look.textColorEnable = "#FFAAAAAA"
-        Look.textColorDisable = "#80FFFFFF"
-        Look.textBrightness = 255
-        Look.fontFamily = "Arial"
+        Look.reset()
         Look.animationSpeed = 10
-        Look.isCustomBackground = false
-        Look.backgroundUrl = ""
         Texts.strings = []
         Texts.isTw = false
         Popups.openSlide = null

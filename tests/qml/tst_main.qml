@@ -359,6 +359,25 @@ TestCase {
                                            + ", the profile menu starts at " + menu.x)
     }
 
+    // Each lighting page's frame counts that page's edits on its Apply, and
+    // drops the count when they are taken back.
+    function test_buttonFramesCountThePagesEdits_data() {
+        return [ { tag: "colour", page: "_Page_Color", frame: "colorButtonFrame" },
+                 { tag: "backlighting", page: "_Page_BackLighting", frame: "backLightingButtonFrame" } ]
+    }
+    function test_buttonFramesCountThePagesEdits(data) {
+        var page = child(data.page), frame = child(data.frame)
+        var was = page.brightSlider.getCurIndex()
+        page.brightSlider.setCurIndex(was === 1 ? 2 : 1)
+        page.pending.refresh()
+        verify(page.pending.count > 0)
+        compare(frame.badge.count, page.pending.count)
+        compare(frame.applyButton.objectName, "applyButton")
+        page.brightSlider.setCurIndex(was)
+        page.pending.refresh()
+        compare(frame.badge.count, 0)
+    }
+
     function openContextMenu(index) {
         var entry = child("profileEntry" + index)
         mouseMove(entry, 30, 10)                      // a real pointer moves there first

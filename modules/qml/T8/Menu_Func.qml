@@ -55,13 +55,9 @@ Item {
                 Accessible.checked: isCurrent
                 Accessible.onPressAction: _Menu_Func.select(index)
                 Keys.onPressed: function (event) {
-                    var d = KeyFocus.step(event, Qt.Vertical)
-                    if (d !== 0) {
-                        event.accepted = true
-                        var next = entryRepeater.itemAt(entry.index + d)
-                        if (next)
-                            next.forceActiveFocus(Qt.TabFocusReason)
-                    } else if (KeyFocus.isPress(event)) {
+                    if (KeyFocus.stepAlong(event, entryRepeater, entry.index))
+                        return
+                    if (KeyFocus.isPress(event)) {
                         event.accepted = true
                         _Menu_Func.select(entry.index)
                     }

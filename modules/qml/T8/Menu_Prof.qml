@@ -135,13 +135,9 @@ Item {
                 Accessible.checked: isCurrent
                 Accessible.onPressAction: _Menu_Prof.entryClicked(index)
                 Keys.onPressed: function (event) {
-                    var d = KeyFocus.step(event, Qt.Vertical)
-                    if (d !== 0) {
-                        event.accepted = true
-                        var next = entryRepeater.itemAt(entry.index + d)
-                        if (next)
-                            next.forceActiveFocus(Qt.TabFocusReason)
-                    } else if (KeyFocus.isPress(event)) {
+                    if (KeyFocus.stepAlong(event, entryRepeater, entry.index))
+                        return
+                    if (KeyFocus.isPress(event)) {
                         event.accepted = true
                         _Menu_Prof.entryClicked(entry.index)
                     } else if (event.key === Qt.Key_Menu
@@ -222,14 +218,10 @@ Item {
                     Accessible.name: _Menu_Prof.contextLabels[index]
                     Accessible.onPressAction: _Menu_Prof.contextAction(index)
                     Keys.onPressed: function (event) {
-                        var d = KeyFocus.step(event, Qt.Vertical)
+                        if (KeyFocus.stepAlong(event, contextRepeater, contextItem.index))
+                            return
                         var back = entryRepeater.itemAt(_Menu_Prof.contextEntry)
-                        if (d !== 0) {
-                            event.accepted = true
-                            var next = contextRepeater.itemAt(contextItem.index + d)
-                            if (next)
-                                next.forceActiveFocus(Qt.TabFocusReason)
-                        } else if (KeyFocus.isPress(event)) {
+                        if (KeyFocus.isPress(event)) {
                             event.accepted = true
                             _Menu_Prof.contextAction(contextItem.index)
                             if (back)

@@ -189,38 +189,15 @@ Item {
     }
 
     // Clear of the profile menu, which starts at the window's x = 914.
-    Image {
+    ResetApplyBar {
         objectName: "backLightingButtonFrame"
         x: 650
         y: 392
-        source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
-        Button_2state {
-            objectName: "resetButton"
-            Accessible.name: Texts.text(77)
-            x: 16
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/reset_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/reset_1.png"
-            onClicked: _Page_BackLighting.pageReset()
-        }
-        Button_2state {
-            id: applyButton
-            objectName: "applyButton"
-            Accessible.name: Texts.text(107)
-            x: 52
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
-            onClicked: _Page_BackLighting.pageApply()
-        }
-        PendingBadge {
-            x: applyButton.x + applyButton.width - 9
-            y: applyButton.y - 9
-            count: pendingTracker.count
-        }
+        inset: 16
+        resetName: "resetButton"
+        applyName: "applyButton"
+        pendingCount: pendingTracker.count
+        onResetClicked: _Page_BackLighting.pageReset()
+        onApplyClicked: _Page_BackLighting.pageApply()
     }
 }

@@ -3,6 +3,7 @@ import QtQuick
 import ".."
 import Korvan.Formats
 import "../common"
+import "../basic"
 
 // Colour page (page 2): the effect of the key lights with its brightness,
 // speed, direction and colour, the seven-colour table, five user pictures
@@ -45,7 +46,7 @@ Item {
     readonly property alias speedSlider: speedSlider
     readonly property alias brightSlider: brightSlider
     readonly property alias wheel: wheel
-    readonly property alias applyButton: applyButton
+    readonly property alias applyButton: buttonBar.applyButton
     readonly property alias pending: pendingTracker
 
     // Edits not applied yet: the effect's settings, the palette's colours and
@@ -389,49 +390,27 @@ Item {
         source: "file:modules/img/skin" + Look.skinNo + "/common/draw_line.png"
     }
 
-    component Field: Item {
-        id: fieldItem
-        property string label
-        property alias input: input
+    // The colour page's fields: the skin's field picture, a bold letter.
+    component Field: ColorField {
         width: 70
         height: 20
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: fieldItem.label
-            color: Look.textColorEnable
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-            font.bold: true
-        }
-        Image {
-            x: 22
-            source: "file:modules/img/skin" + Look.skinNo + "/common/draw_inputValue.png"
-        }
-        TextInput {
-            id: input
-            x: 22
-            width: 40
-            height: 20
-            horizontalAlignment: TextInput.AlignHCenter
-            verticalAlignment: TextInput.AlignVCenter
-            text: "255"
-            maximumLength: 3
-            validator: IntValidator { bottom: 0; top: 255 }
-            selectByMouse: true
-            color: activeFocus ? Look.textColor : Look.textColorEnable
-            selectionColor: Look.textColor
-            selectedTextColor: "#000000"
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-            Keys.onReturnPressed: _Page_Color.forceActiveFocus()
-            Keys.onEnterPressed: _Page_Color.forceActiveFocus()
-            Accessible.name: fieldItem.label
-            Accessible.ignored: !visible
-            activeFocusOnTab: true
-            onActiveFocusChanged: if (!activeFocus) _Page_Color.setPalette(2,
-                _Page_Color.fieldValue(fieldR), _Page_Color.fieldValue(fieldG), _Page_Color.fieldValue(fieldB))
-        }
+        fieldX: 22
+        fieldWidth: 40
+        frameSource: Look.skinPath + "common/draw_inputValue.png"
+        labelBold: true
+        letterFillsHeight: false
+        textColor: Look.textColor
+        idleColor: Look.textColorEnable
+        fontFamily: Look.fontFamily
+        fontSize: Look.textSize
+        selectionColor: Look.textColor
+        selectedTextColor: "#000000"
+        input.text: "255"
+        onEnterPressed: _Page_Color.forceActiveFocus()
+        onFocusLost: _Page_Color.setPalette(2, _Page_Color.fieldValue(_Page_Color.fieldR),
+                                            _Page_Color.fieldValue(_Page_Color.fieldG), _Page_Color.fieldValue(_Page_Color.fieldB))
     }
+
     Item {
         id: tablePanel
         x: 23
@@ -609,47 +588,23 @@ Item {
     // ---- reset and apply ----
 
     // Clear of the profile menu, which starts at the window's x = 914.
-    Image {
+    ResetApplyBar {
+        id: buttonBar
         objectName: "colorButtonFrame"
         x: 650
         y: 392
-        source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
-        Button_2state {
-            id: resetButton
-            objectName: "resetButton"
-            Accessible.name: Texts.text(77)
-            x: 16
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/reset_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/reset_1.png"
-            enabled: _Page_Color.applyUsable
-            onClicked: {
-                _Page_Color.protectRequested(800)
-                _Page_Color.reset()
-            }
+        inset: 16
+        resetName: "resetButton"
+        applyName: "applyButton"
+        buttonsEnabled: _Page_Color.applyUsable
+        pendingCount: pendingTracker.count
+        onResetClicked: {
+            _Page_Color.protectRequested(800)
+            _Page_Color.reset()
         }
-        Button_2state {
-            id: applyButton
-            objectName: "applyButton"
-            Accessible.name: Texts.text(107)
-            x: 52
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
-            enabled: _Page_Color.applyUsable
-            onClicked: {
-                _Page_Color.protectRequested(1600)
-                _Page_Color.apply(true)
-            }
-        }
-        PendingBadge {
-            x: applyButton.x + applyButton.width - 9
-            y: applyButton.y - 9
-            count: pendingTracker.count
+        onApplyClicked: {
+            _Page_Color.protectRequested(1600)
+            _Page_Color.apply(true)
         }
     }
 }

@@ -364,61 +364,20 @@ Item {
     }
 
     // Reset (this key) and Apply.
-    Item {
+    ResetApplyBar {
         id: buttons
         objectName: "keyButtons"
         // Left of the profile menu, which overlaps the page's right edge.
         x: 620
         y: 14
-        width: 90
-        height: 40
         enabled: _Page_Keydefine.isGameMode
         opacity: enabled ? 1.0 : Look.disabledOpacity
-
-        Image {
-            source: "file:modules/img/skin" + Look.skinNo + "/common/fram_2btn.png"
-            smooth: false
-        }
-        Button_2state {
-            id: resetButton
-            objectName: "keyResetButton"
-            Accessible.name: Texts.text(77)
-            x: 17
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/reset_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/reset_1.png"
-            onClicked: _Page_Keydefine.resetKey()
-        }
-        Button_2state {
-            id: applyButton
-            objectName: "keyApplyButton"
-            Accessible.name: Texts.text(107)
-            x: 51
-            y: 9
-            width: 22
-            height: 22
-            source0: "file:modules/img/skin" + Look.skinNo + "/common/apply_0.png"
-            source1: "file:modules/img/skin" + Look.skinNo + "/common/apply_1.png"
-            onClicked: _Page_Keydefine.applyButton()
-        }
-        PendingBadge {
-            x: applyButton.x + applyButton.width - 9
-            y: applyButton.y - 9
-            count: pendingTracker.count
-        }
-        Text {
-            anchors.right: parent.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            visible: resetButton.mouse.containsMouse || applyButton.mouse.containsMouse
-            text: resetButton.mouse.containsMouse ? Texts.text(77) : Texts.text(107)
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-            font.bold: true
-            color: Look.textColor
-        }
+        resetName: "keyResetButton"
+        applyName: "keyApplyButton"
+        pendingCount: pendingTracker.count
+        hoverNames: true
+        onResetClicked: _Page_Keydefine.resetKey()
+        onApplyClicked: _Page_Keydefine.applyButton()
     }
 
     Checkbox {

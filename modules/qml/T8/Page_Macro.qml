@@ -648,14 +648,8 @@ Item {
                     // unless the action took it (renaming).
                     Keys.onShortcutOverride: function (event) { event.accepted = event.key === Qt.Key_Escape }
                     Keys.onPressed: function (event) {
-                        var d = KeyFocus.step(event, Qt.Vertical)
-                        if (d !== 0) {
-                            event.accepted = true
-                            var next = menuRepeater.itemAt(menuEntry.index + d)
-                            if (next)
-                                next.forceActiveFocus(Qt.TabFocusReason)
+                        if (KeyFocus.stepAlong(event, menuRepeater, menuEntry.index))
                             return
-                        }
                         if (KeyFocus.isPress(event))
                             _Page_Macro.menuAction(menuEntry.index)
                         else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)

@@ -194,12 +194,7 @@ Item {
         Accessible.checkable: true
         Accessible.checked: view.isCustomBackground
         Accessible.onPressAction: activate()
-        Keys.onPressed: function (event) {
-            if (KeyFocus.isPress(event)) {
-                event.accepted = true
-                activate()
-            }
-        }
+        Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { activate() }) }
         FocusRing { }
         Image {
             anchors.fill: parent
@@ -429,53 +424,15 @@ Item {
 
     // ---- reset and apply ----
 
-    Text {
-        // Names the button under the pointer: the buttons carry pictures only.
-        anchors.right: buttonFrame.left
-        anchors.rightMargin: 8
-        anchors.verticalCenter: buttonFrame.verticalCenter
-        text: resetButton.mouse.containsMouse ? Texts.text(77) : applyButton.mouse.containsMouse ? Texts.text(107) : ""
-        font.family: Look.fontFamily
-        font.pixelSize: Look.textSize
-        font.bold: true
-        color: Look.textColor
-    }
-    Image {
-        id: buttonFrame
+    ResetApplyBar {
         x: 234
         y: 376
-        width: 90
-        height: 40
-        source: Look.skinPath + "common/fram_2btn.png"
-        Button_2state {
-            id: resetButton
-            objectName: "btnReset"
-            Accessible.name: Texts.text(77)
-            x: 17
-            y: 9
-            width: 22
-            height: 22
-            source0: Look.skinPath + "common/reset_0.png"
-            source1: Look.skinPath + "common/reset_1.png"
-            onClicked: view.resetClicked()
-        }
-        Button_2state {
-            id: applyButton
-            objectName: "btnApply"
-            Accessible.name: Texts.text(107)
-            x: 51
-            y: 9
-            width: 22
-            height: 22
-            source0: Look.skinPath + "common/apply_0.png"
-            source1: Look.skinPath + "common/apply_1.png"
-            onClicked: view.applyClicked()
-        }
-        PendingBadge {
-            objectName: "applyBadge"
-            x: applyButton.x + applyButton.width - 9
-            y: applyButton.y - 9
-            count: view.pendingCount
-        }
+        resetName: "btnReset"
+        applyName: "btnApply"
+        badgeName: "applyBadge"
+        pendingCount: view.pendingCount
+        hoverNames: true
+        onResetClicked: view.resetClicked()
+        onApplyClicked: view.applyClicked()
     }
 }

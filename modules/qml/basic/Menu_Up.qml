@@ -34,12 +34,7 @@ Item {
         Accessible.checkable: true
         Accessible.checked: _Menu_Up.isGlobalSettingSelect
         Accessible.onPressAction: activate()
-        Keys.onPressed: function (event) {
-            if (KeyFocus.isPress(event)) {
-                event.accepted = true
-                activate()
-            }
-        }
+        Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { activate() }) }
         FocusRing { }
         MouseArea {
             id: settingArea

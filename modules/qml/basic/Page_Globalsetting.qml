@@ -12,14 +12,14 @@ Item {
     width: 340
     height: 420
 
-    property int _Size: 11
-    property color _Color: "#FF00FFFF"
+    property int _Size: Look.defaultTextSize
+    property color _Color: Look.defaultTextColor
     property color _ColorEnable: Look.skinIdleColor
     property color _ColorDisable: Look.skinDisableColor
-    property int _AnimationSpeed: 800
-    property int skin_No: 1
+    property int _AnimationSpeed: Look.defaultAnimationSpeed
+    property int skin_No: Look.defaultSkinNo
     property bool isCustomBackground: false
-    property string _FontFamily: "Arial"
+    property string _FontFamily: Look.defaultFontFamily
     property var _StringList: Builtin.strings()
     property string _Url: ""
 
@@ -34,7 +34,7 @@ Item {
     property int _B: 255
     // Text brightness, the alpha of the text colour: 45 + index * 30.
     property int brightnessIndex: 7
-    property int _Brightness: 255
+    property int _Brightness: Look.defaultTextBrightness
     property bool isSkinShow: true
     // The lists' choices: sound and animations 0 on, 1 off; the language
     // as its place in languageItems.
@@ -231,7 +231,7 @@ Item {
         animationIndex = index
         showInPanel()
         if (index === 0)
-            _AnimationSpeed = 800
+            _AnimationSpeed = Look.defaultAnimationSpeed
         else if (index === 1)
             _AnimationSpeed = 10
     }
@@ -239,7 +239,7 @@ Item {
     function setSizeIndex(index) {
         sizeIndex = index
         if (index === 0)
-            _Size = 11
+            _Size = Look.defaultTextSize
         else if (index === 1)
             _Size = 14
         showInPanel()

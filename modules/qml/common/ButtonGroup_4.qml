@@ -42,12 +42,7 @@ Item {
             Accessible.checkable: true
             Accessible.checked: _ButtonGroup_4.currentIndex === index
             Accessible.onPressAction: choose()
-            Keys.onPressed: function (event) {
-                if (KeyFocus.isPress(event)) {
-                    event.accepted = true
-                    cell.choose()
-                }
-            }
+            Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { cell.choose() }) }
             FocusRing { }
 
             Image {

@@ -30,12 +30,7 @@ Item {
     // screen readers may still read it. Every named control leaves it so.
     Accessible.ignored: !visible
     Accessible.onPressAction: activate()
-    Keys.onPressed: function (event) {
-        if (KeyFocus.isPress(event)) {
-            event.accepted = true
-            activate()
-        }
-    }
+    Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { activate() }) }
 
     Image {
         id: picture

@@ -15,12 +15,7 @@ Rectangle {
     Accessible.ignored: !visible
     Accessible.name: "TEST"
     Accessible.onPressAction: clicked()
-    Keys.onPressed: function (event) {
-        if (KeyFocus.isPress(event)) {
-            event.accepted = true
-            clicked()
-        }
-    }
+    Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { clicked() }) }
 
     MouseArea {
         id: area

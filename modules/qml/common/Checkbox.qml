@@ -45,12 +45,7 @@ Item {
     Accessible.checked: isSelect
     Accessible.onPressAction: toggle()
     Accessible.onToggleAction: toggle()
-    Keys.onPressed: function (event) {
-        if (KeyFocus.isPress(event)) {
-            event.accepted = true
-            toggle()
-        }
-    }
+    Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { toggle() }) }
 
     onMacroRunTimesChanged: if (!runField.activeFocus) runField.text = String(macroRunTimes)
 

@@ -138,12 +138,7 @@ Item {
         Accessible.ignored: !visible
         Accessible.name: Texts.text(107)
         Accessible.onPressAction: _ComboBox.endCapture()
-        Keys.onPressed: function (event) {
-            if (KeyFocus.isPress(event)) {
-                event.accepted = true
-                _ComboBox.endCapture()
-            }
-        }
+        Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { _ComboBox.endCapture() }) }
         FocusRing { }
 
         Image {

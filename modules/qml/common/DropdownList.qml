@@ -24,7 +24,6 @@ Item {
     readonly property int entryPitch: 22            // entries overlap by 1 pixel
     readonly property real slideDuration: Look.animationSpeed * (0.1 + 0.05 * mdItems.count)
     property alias openness: slide.openness         // 0 closed, 1 open
-    property int revision: 0                        // bumps on any model change
 
     width: 151
     height: 23
@@ -34,7 +33,7 @@ Item {
     // arrows reached (keyIndex); an arrow on the closed list opens it.
     property int keyIndex: -1
     // The header's text, for a page that names the list with its row's label.
-    readonly property alias shownText: headerLabel.text
+    readonly property alias shownText: header.text
     function choose(index) {
         defaultIndex = index
         closeList()
@@ -65,7 +64,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
     Accessible.ignored: !visible
-    Accessible.name: headerLabel.text
+    Accessible.name: header.text
     Accessible.onPressAction: keyPress()
     Keys.onPressed: function (event) {
         var d = KeyFocus.step(event, Qt.Vertical)
@@ -76,15 +75,6 @@ Item {
             event.accepted = true
             keyPress()
         }
-    }
-
-    Connections {
-        target: _DropdownList.mdItems
-        function onDataChanged() { ++_DropdownList.revision }
-        function onRowsInserted() { ++_DropdownList.revision }
-        function onRowsRemoved() { ++_DropdownList.revision }
-        function onRowsMoved() { ++_DropdownList.revision }
-        function onModelReset() { ++_DropdownList.revision }
     }
 
     ListSlide {
@@ -174,56 +164,19 @@ Item {
         }
     }
 
-    Item {
+    ListHeader {
         id: header
         objectName: "header"
         width: parent.width
-        height: 23
-
-        Image {
-            anchors.fill: parent
-            source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
-        }
-        FitText {
-            id: headerLabel
-            objectName: "headerText"
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 20
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: {
-                void _DropdownList.revision
-                var i = _DropdownList.defaultIndex
-                if (i >= 0 && i < _DropdownList.mdItems.count)
-                    return String(_DropdownList.mdItems.get(i).textX)
-                return "【 " + Texts.text(1) + " 】"
-            }
-            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-        }
-        Text {
-            anchors.right: parent.right
-            anchors.rightMargin: 7
-            anchors.verticalCenter: parent.verticalCenter
-            text: "▼"
-            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize - 3
-        }
-        MouseArea {
-            id: headerArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: function (mouse) {
-                // A list on its way open counts as open: the click closes it.
-                if (slide.opening || (_DropdownList.isSelect && !slide.closing)) {
-                    _DropdownList.closeList()
-                } else {
-                    _DropdownList.showList()
-                    slide.notePointer(headerArea, mouse.x, mouse.y)
-                }
+        items: _DropdownList.mdItems
+        currentIndex: _DropdownList.defaultIndex
+        onClicked: function (x, y) {
+            // A list on its way open counts as open: the click closes it.
+            if (slide.opening || (_DropdownList.isSelect && !slide.closing)) {
+                _DropdownList.closeList()
+            } else {
+                _DropdownList.showList()
+                slide.notePointer(header.area, x, y)
             }
         }
     }

@@ -24,7 +24,6 @@ Item {
     function closeList() { slide.close() }
 
     property alias openness: slide.openness         // 0 closed, 1 open
-    property int revision: 0                        // bumps on any model change
 
     width: 151
     height: 23
@@ -59,7 +58,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
     Accessible.ignored: !visible
-    Accessible.name: headerLabel.text
+    Accessible.name: header.text
     Accessible.onPressAction: keyPress()
     Keys.onPressed: function (event) {
         var d = KeyFocus.step(event, Qt.Vertical)
@@ -70,15 +69,6 @@ Item {
             event.accepted = true
             keyPress()
         }
-    }
-
-    Connections {
-        target: _FileListButton.mdItems
-        function onDataChanged() { ++_FileListButton.revision }
-        function onRowsInserted() { ++_FileListButton.revision }
-        function onRowsRemoved() { ++_FileListButton.revision }
-        function onRowsMoved() { ++_FileListButton.revision }
-        function onModelReset() { ++_FileListButton.revision }
     }
 
     ListSlide {
@@ -117,7 +107,7 @@ Item {
             FileList {
                 id: fileList
                 objectName: "fileList"
-                Accessible.name: headerLabel.text
+                Accessible.name: header.text
                 anchors.fill: parent
                 mdItems: _FileListButton.mdItems
                 hoverSlide: slide
@@ -129,57 +119,20 @@ Item {
         }
     }
 
-    Item {
+    ListHeader {
         id: header
         objectName: "header"
         width: parent.width
-        height: 23
-
-        Image {
-            anchors.fill: parent
-            source: "file:modules/img/skin" + Look.skinNo + "/common/btnFileListFrame.png"
-        }
-        FitText {
-            id: headerLabel
-            objectName: "headerText"
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 20
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: {
-                void _FileListButton.revision
-                var i = fileList.lvItems.currentIndex
-                if (i >= 0 && i < _FileListButton.mdItems.count)
-                    return String(_FileListButton.mdItems.get(i).textX)
-                return "【 " + Texts.text(1) + " 】"
-            }
-            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize
-        }
-        Text {
-            anchors.right: parent.right
-            anchors.rightMargin: 7
-            anchors.verticalCenter: parent.verticalCenter
-            text: "▼"
-            color: headerArea.containsMouse ? Look.textColor : Look.textColorEnable
-            font.family: Look.fontFamily
-            font.pixelSize: Look.textSize - 3
-        }
-        MouseArea {
-            id: headerArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: function (mouse) {
-                // A list on its way open counts as open: the click closes it.
-                if (slide.opening || (_FileListButton.isSelect && !slide.closing)) {
-                    _FileListButton.closeList()
-                } else {
-                    _FileListButton.requestToUpdateList()
-                    _FileListButton.showList()
-                    slide.notePointer(headerArea, mouse.x, mouse.y)
-                }
+        items: _FileListButton.mdItems
+        currentIndex: fileList.lvItems.currentIndex
+        onClicked: function (x, y) {
+            // A list on its way open counts as open: the click closes it.
+            if (slide.opening || (_FileListButton.isSelect && !slide.closing)) {
+                _FileListButton.closeList()
+            } else {
+                _FileListButton.requestToUpdateList()
+                _FileListButton.showList()
+                slide.notePointer(header.area, x, y)
             }
         }
     }

@@ -29,12 +29,7 @@ Item {
     Accessible.checkable: true
     Accessible.checked: isSelect
     Accessible.onPressAction: activate()
-    Keys.onPressed: function (event) {
-        if (KeyFocus.isPress(event)) {
-            event.accepted = true
-            activate()
-        }
-    }
+    Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { activate() }) }
 
     Image {
         id: check

@@ -56,12 +56,7 @@ Item {
                 _SteeringWheel.currentIndex = modelData.index
                 _SteeringWheel.wheelClicked(modelData.index)
             }
-            Keys.onPressed: function (event) {
-                if (KeyFocus.isPress(event)) {
-                    event.accepted = true
-                    cell.choose()
-                }
-            }
+            Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { cell.choose() }) }
             FocusRing { }
 
             Image {

@@ -23,12 +23,7 @@ Text {
     Accessible.ignored: !visible
     Accessible.name: text
     Accessible.onPressAction: clicked()
-    Keys.onPressed: function (event) {
-        if (KeyFocus.isPress(event)) {
-            event.accepted = true
-            _TextLink.clicked()
-        }
-    }
+    Keys.onPressed: function (event) { KeyFocus.pressWith(event, function () { _TextLink.clicked() }) }
 
     MouseArea {
         id: area
