@@ -4,20 +4,46 @@
 
 namespace {
 
-// Frames are drawn at most this often (25 per second); faster ticks still
+// Frames are drawn at most this often (25 per second); faster steps still
 // run the engine at their own pace. Each frame re-blends the whole picture
 // under the software renderer, so the frame rate is what the preview costs.
 constexpr int kFrameMs = 40;
-
+// After a stall (the event loop held by a transfer) the steps missed are not
+// all made up: an effect goes on from where it was, as a timer would.
+constexpr int kMostBehindMs = 100;
 
 } // namespace
 
-LightingPreview::LightingPreview(QObject *parent) : QObject(parent)
+LightingPreview::LightingPreview(QObject *parent) : QObject(parent) {}
+
+void LightingPreview::run(int ms)
 {
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, this, &LightingPreview::tick);
-    flushTimer.setSingleShot(true);
-    connect(&flushTimer, &QTimer::timeout, this, &LightingPreview::flush);
+    stepper.stop();
+    stepMs = ms;
+    stepsDone = 0;
+    // The stepper also runs for changes still waiting for their frame.
+    if (stepMs > 0 || flushOwed)
+        stepper.start();
+}
+
+void LightingPreview::frame(int ms)
+{
+    if (stepMs > 0) {
+        const qint64 due = ms / stepMs;
+        if (due - stepsDone > kMostBehindMs / stepMs + 1)
+            stepsDone = due - 1;
+        // One drawing after all of this frame's steps.
+        inFrame = true;
+        while (stepsDone < due) {
+            ++stepsDone;
+            tick();
+        }
+        inFrame = false;
+    }
+    if (flushOwed && (!sinceFlush.isValid() || sinceFlush.elapsed() >= kFrameMs))
+        flush();
+    if (stepMs <= 0 && !flushOwed)
+        stepper.stop();
 }
 
 void LightingPreview::setKeys(const QVariantList &geometry)
@@ -74,12 +100,8 @@ void LightingPreview::setChoices(int colourChoice, int brightnessLevel, int spee
     engine.setSpeedLevel(speedLevel);
     engine.setDirection(direction);
     // A new speed takes effect at once; the effect itself goes on.
-    if (timer.isActive()) {
-        const int ms = engine.interval();
-        if (ms <= 0)
-            timer.stop();
-        else if (ms != timer.interval())
-            timer.setInterval(ms);
+    if (stepMs > 0 && engine.interval() != stepMs) {
+        run(engine.interval());
         emit effectChanged();
     }
     requestFlush();
@@ -110,15 +132,22 @@ QVariantList LightingPreview::picture(int n) const
 
 void LightingPreview::play(int index)
 {
-    timer.stop();
     const int ms = engine.play(index);
-    if (ms > 0)
-        timer.start(ms);
+    run(ms);
     if (index == preview::ColourCycle || index == preview::Wave || index == preview::Wave2)
         emit pictureChged();
     emit effectChanged();
     emit ticked();
     requestFlush();
+}
+
+void LightingPreview::pause()
+{
+    engine.play(-1);
+    run(0);
+    // What is drawn now goes out with the next frame, then nothing runs.
+    requestFlush();
+    emit effectChanged();
 }
 
 void LightingPreview::keyDown(int matrix)
@@ -135,19 +164,26 @@ void LightingPreview::tick()
     requestFlush();
 }
 
+// Within a frame period the change waits for the stepper's next frame (which
+// runs while an effect moves, and is started for it otherwise).
 void LightingPreview::requestFlush()
 {
-    if (flushTimer.isActive())
+    if (inFrame) {
+        flushOwed = true;
         return;
-    const qint64 since = sinceFlush.isValid() ? sinceFlush.elapsed() : kFrameMs;
-    if (since >= kFrameMs)
+    }
+    if (!sinceFlush.isValid() || sinceFlush.elapsed() >= kFrameMs) {
         flush();
-    else
-        flushTimer.start(int(kFrameMs - since));
+        return;
+    }
+    flushOwed = true;
+    if (stepper.state() != QAbstractAnimation::Running)
+        stepper.start();
 }
 
 void LightingPreview::flush()
 {
+    flushOwed = false;
     sinceFlush.start();
     for (int k = 0; k < int(targets.size()); ++k) {
         Target &t = targets[size_t(k)];

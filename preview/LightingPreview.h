@@ -1,17 +1,19 @@
 #pragma once
-// The preview engine as a QML type: owns the effect's timer on the GUI thread
-// and writes each key's colour into the key's legend item only when it
-// changed since the last frame, so an idle key costs nothing to draw.
+// The preview engine as a QML type: steps the effect on the scene's animation
+// frames (no timer of its own, so a preview costs one wakeup per frame, shared
+// with whatever else moves) and writes each key's colour into the key's legend
+// item only when it changed since the last drawn frame, so an idle key costs
+// nothing to draw.
 
 #include "PreviewEngine.h"
 #include "PreviewLegends.h"
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,7 +35,8 @@ public:
     int count() const { return engine.count(); }
     int loopIndex() const { return engine.loopIndex(); }
     int effect() const { return engine.effect(); }
-    int interval() const { return timer.isActive() ? timer.interval() : 0; }
+    // The effect's step in ms while it runs, else 0.
+    int interval() const { return stepper.state() == QAbstractAnimation::Running ? stepMs : 0; }
     int keyCount() const { return engine.keyCount(); }
 
     // Key model: five values per key in creation order (x, y, width, height,
@@ -53,8 +56,11 @@ public:
     Q_INVOKABLE QVariantList picture(int n) const;
 
     Q_INVOKABLE void play(int index);
+    // The stop, as play(-1), but without the static effect's slow step:
+    // nothing runs while the picture cannot be seen.
+    Q_INVOKABLE void pause();
     Q_INVOKABLE void keyDown(int matrix);
-    // One timer step by hand (tests); the timer calls the same.
+    // One step by hand (tests); the frames call the same.
     Q_INVOKABLE void tick();
 
     Q_INVOKABLE QColor keyColour(int key) const;
@@ -81,14 +87,35 @@ private:
         QMetaProperty colour;
         preview::Rgba shown{-1, -1, -1, -1};
     };
+    // Runs on every animation frame while an effect moves: the steps due
+    // since the last frame, then the keys that changed, at most once per
+    // frame period.
+    class Stepper : public QAbstractAnimation
+    {
+    public:
+        explicit Stepper(LightingPreview *owner) : QAbstractAnimation(owner), preview(owner) {}
+        int duration() const override { return -1; }
+
+    protected:
+        void updateCurrentTime(int ms) override { preview->frame(ms); }
+
+    private:
+        LightingPreview *preview;
+    };
+
+    void run(int ms);
+    void frame(int ms);
     void requestFlush();
     void flush();
 
     preview::PreviewEngine engine;
     std::vector<Target> targets;
     QPointer<PreviewLegends> legends;
-    QTimer timer;
-    QTimer flushTimer;
+    Stepper stepper{this};
+    int stepMs = 0;
+    qint64 stepsDone = 0;          // since the stepper started
+    bool flushOwed = false;        // changes wait for the next frame period
+    bool inFrame = false;
     QElapsedTimer sinceFlush;
     int writes = 0;
 };
