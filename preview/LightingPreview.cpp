@@ -4,46 +4,52 @@
 
 namespace {
 
-// Frames are drawn at most this often (25 per second); faster steps still
-// run the engine at their own pace. Each frame re-blends the whole picture
-// under the software renderer, so the frame rate is what the preview costs.
+// Frames are drawn at most this often (25 per second); faster steps are made
+// in batches, one batch per frame. Each frame re-blends the changed keys under
+// the software renderer, so the frame rate is what the preview costs.
 constexpr int kFrameMs = 40;
 // After a stall (the event loop held by a transfer) the steps missed are not
 // all made up: an effect goes on from where it was, as a timer would.
 constexpr int kMostBehindMs = 100;
-
 } // namespace
 
-LightingPreview::LightingPreview(QObject *parent) : QObject(parent) {}
+LightingPreview::LightingPreview(QObject *parent) : QObject(parent)
+{
+    frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer, &QTimer::timeout, this, &LightingPreview::frame);
+    flushTimer.setSingleShot(true);
+    connect(&flushTimer, &QTimer::timeout, this, &LightingPreview::flush);
+}
 
 void LightingPreview::run(int ms)
 {
-    stepper.stop();
     stepMs = ms;
     stepsDone = 0;
-    // The stepper also runs for changes still waiting for their frame.
-    if (stepMs > 0 || flushOwed)
-        stepper.start();
+    sincePlay.start();
+    if (stepMs > 0)
+        frameTimer.start(std::max(stepMs, kFrameMs));
+    else
+        frameTimer.stop();
 }
 
-void LightingPreview::frame(int ms)
+void LightingPreview::frame()
 {
-    if (stepMs > 0) {
-        const qint64 due = ms / stepMs;
-        if (due - stepsDone > kMostBehindMs / stepMs + 1)
-            stepsDone = due - 1;
-        // One drawing after all of this frame's steps.
-        inFrame = true;
-        while (stepsDone < due) {
-            ++stepsDone;
-            tick();
-        }
-        inFrame = false;
+    if (stepMs <= 0)
+        return;
+    // A step as long as a frame or longer is this frame's one step, whatever
+    // the timer's jitter; shorter ones are counted by the clock.
+    const qint64 due = stepMs >= kFrameMs ? stepsDone + 1 : sincePlay.elapsed() / stepMs;
+    if (due - stepsDone > kMostBehindMs / stepMs + 1)
+        stepsDone = due - 1;
+    // One drawing after all of this frame's steps.
+    inFrame = true;
+    while (stepsDone < due) {
+        ++stepsDone;
+        tick();
     }
-    if (flushOwed && (!sinceFlush.isValid() || sinceFlush.elapsed() >= kFrameMs))
-        flush();
-    if (stepMs <= 0 && !flushOwed)
-        stepper.stop();
+    inFrame = false;
+    flushTimer.stop();
+    flush();
 }
 
 void LightingPreview::setKeys(const QVariantList &geometry)
@@ -164,26 +170,21 @@ void LightingPreview::tick()
     requestFlush();
 }
 
-// Within a frame period the change waits for the stepper's next frame (which
-// runs while an effect moves, and is started for it otherwise).
+// Within a frame period a change waits for the next frame: the effect's, or
+// one of its own when no effect moves.
 void LightingPreview::requestFlush()
 {
-    if (inFrame) {
-        flushOwed = true;
+    if (inFrame || flushTimer.isActive())
         return;
-    }
-    if (!sinceFlush.isValid() || sinceFlush.elapsed() >= kFrameMs) {
+    const qint64 since = sinceFlush.isValid() ? sinceFlush.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
         flush();
-        return;
-    }
-    flushOwed = true;
-    if (stepper.state() != QAbstractAnimation::Running)
-        stepper.start();
+    else if (!frameTimer.isActive() || frameTimer.remainingTime() > kFrameMs - since)
+        flushTimer.start(int(kFrameMs - since));
 }
 
 void LightingPreview::flush()
 {
-    flushOwed = false;
     sinceFlush.start();
     for (int k = 0; k < int(targets.size()); ++k) {
         Target &t = targets[size_t(k)];

@@ -1,19 +1,19 @@
 #pragma once
-// The preview engine as a QML type: steps the effect on the scene's animation
-// frames (no timer of its own, so a preview costs one wakeup per frame, shared
-// with whatever else moves) and writes each key's colour into the key's legend
-// item only when it changed since the last drawn frame, so an idle key costs
-// nothing to draw.
+// The preview engine as a QML type: steps the effect at the pace of the frames
+// it draws (one wakeup per frame, which makes the steps due since the last
+// one and draws them, rather than a wakeup per step and another per frame)
+// and writes each key's colour into the key's legend item only when it
+// changed since the last drawn frame, so an idle key costs nothing to draw.
 
 #include "PreviewEngine.h"
 #include "PreviewLegends.h"
 
-#include <QAbstractAnimation>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,7 +36,7 @@ public:
     int loopIndex() const { return engine.loopIndex(); }
     int effect() const { return engine.effect(); }
     // The effect's step in ms while it runs, else 0.
-    int interval() const { return stepper.state() == QAbstractAnimation::Running ? stepMs : 0; }
+    int interval() const { return frameTimer.isActive() ? stepMs : 0; }
     int keyCount() const { return engine.keyCount(); }
 
     // Key model: five values per key in creation order (x, y, width, height,
@@ -87,34 +87,21 @@ private:
         QMetaProperty colour;
         preview::Rgba shown{-1, -1, -1, -1};
     };
-    // Runs on every animation frame while an effect moves: the steps due
-    // since the last frame, then the keys that changed, at most once per
-    // frame period.
-    class Stepper : public QAbstractAnimation
-    {
-    public:
-        explicit Stepper(LightingPreview *owner) : QAbstractAnimation(owner), preview(owner) {}
-        int duration() const override { return -1; }
-
-    protected:
-        void updateCurrentTime(int ms) override { preview->frame(ms); }
-
-    private:
-        LightingPreview *preview;
-    };
-
+    // Each frame while an effect moves: the steps due since the effect
+    // started, then the keys that changed.
     void run(int ms);
-    void frame(int ms);
+    void frame();
     void requestFlush();
     void flush();
 
     preview::PreviewEngine engine;
     std::vector<Target> targets;
     QPointer<PreviewLegends> legends;
-    Stepper stepper{this};
+    QTimer frameTimer;
+    QTimer flushTimer;             // a change outside the frames, within a frame period
+    QElapsedTimer sincePlay;
     int stepMs = 0;
-    qint64 stepsDone = 0;          // since the stepper started
-    bool flushOwed = false;        // changes wait for the next frame period
+    qint64 stepsDone = 0;          // since the effect started
     bool inFrame = false;
     QElapsedTimer sinceFlush;
     int writes = 0;
