@@ -2,7 +2,7 @@ import QtQuick
 import Korvan.Preview
 
 // The lighting preview's controller: the designed face over the C++ engine,
-// which keeps the per-key arithmetic, steps the effect on the scene's frames
+// which keeps the per-key arithmetic, steps the effect at the pace of its frames
 // and colours the key model's legend layer.
 Item {
     id: _Effect_Controler_T8

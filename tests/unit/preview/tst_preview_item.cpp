@@ -1,5 +1,5 @@
-// The preview's QML face: the step it runs per effect and speed on the
-// animation frames, and that it writes a key's colour only when the colour
+// The preview's QML face: the step it runs per effect and speed at the pace
+// of its frames, and that it writes a key's colour only when the colour
 // changed since the last frame.
 #include "KeyCaps.h"
 #include "LightingPreview.h"
@@ -112,7 +112,7 @@ void tst_PreviewItem::writesOnlyChangedKeys()
 
 void tst_PreviewItem::framesStepTheEffectUntilPaused()
 {
-    // Neon counts its steps; nothing but the animation frames makes them.
+    // Neon counts its steps; nothing but the preview's own frames makes them.
     preview->setChoices(6, 7, 1, 1);
     preview->play(0x07);
     QVERIFY(preview->interval() > 0);
