@@ -7,12 +7,12 @@
 #include <hidapi.h>
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMutexLocker>
 #include <QThreadPool>
 
 #include <climits>
+#include <csignal>
 #include <cstring>
 
 ReportListener::ReportListener(DeviceTable &table) : devices(table) {}
@@ -38,8 +38,33 @@ void ReportListener::start(uint did)
     });
 }
 
+namespace {
+
+// Interrupts the listener's read: its handler does nothing, and without
+// SA_RESTART the read returns EINTR instead of going on.
+int wakeSignal()
+{
+    static const int sig = [] {
+        const int n = SIGRTMIN + 4;
+        struct sigaction action = {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(n, &action, nullptr);
+        return n;
+    }();
+    return sig;
+}
+
+// How often stop() repeats the signal: one sent just before the read began
+// finds nothing to interrupt.
+constexpr std::chrono::milliseconds kWakeRepeat{20};
+
+} // namespace
+
 void ReportListener::stop()
 {
+    const int sig = wakeSignal();
     {
         std::lock_guard<std::mutex> lock(stopLock);
         run.store(false);
@@ -47,7 +72,11 @@ void ReportListener::stop()
     stopped.notify_all();
     // Wait for a listener that cleared its own flag and is still on its way
     // out: two listeners must never share the handle.
-    tasks.waitIdle();
+    while (!tasks.waitIdleFor(kWakeRepeat)) {
+        std::lock_guard<std::mutex> lock(stopLock);
+        if (reading)
+            pthread_kill(reader, sig);
+    }
 }
 
 hid_device *ReportListener::open(int index)
@@ -67,35 +96,50 @@ void ReportListener::listen(uint did)
     if (path.isEmpty())
         return;
 
+    wakeSignal();
     uchar report[proto::kNotificationSize];
+    hid_device *input = nullptr;
     bool opened = false;
     while (run.load()) {
-        // A failed open has already cleared the input path.
-        hid_device *input = open(index);
         if (!input) {
-            // A keyboard that never opened was not removed: the scan's status
-            // has said why. One still listed lost its permission, not its cable.
-            if (opened)
-                logInputLost(path);
-            run.store(false);
-            return;
+            // A failed open has already cleared the input path.
+            input = open(index);
+            if (!input) {
+                // A keyboard that never opened was not removed: the scan's
+                // status has said why. One still listed lost its permission,
+                // not its cable.
+                if (opened)
+                    logInputLost(path);
+                run.store(false);
+                return;
+            }
+            opened = true;
         }
-        opened = true;
-        QElapsedTimer cycle;
-        cycle.start();
         std::memset(report, 0, sizeof report);
-        const int got = hid_read_timeout(input, report, sizeof report, kReadMs);
+        {
+            std::lock_guard<std::mutex> lock(stopLock);
+            if (!run.load())
+                break;
+            reader = pthread_self();
+            reading = true;
+        }
+        const int got = hid_read_timeout(input, report, sizeof report, -1);
+        {
+            std::lock_guard<std::mutex> lock(stopLock);
+            reading = false;
+        }
         if (const auto ledType = proto::decodeNotification(report, got))
             deliver(*ledType);
+        if (got >= 0)
+            continue;
+        // Removed, stopped, or a handle that fails its reads: opened again
+        // after a pause, which ends at once when the listener is stopped.
         close();
-        // A handle that opens but fails every read would otherwise spin; the
-        // pause ends at once when the listener is stopped.
-        if (got < 0) {
-            std::unique_lock<std::mutex> lock(stopLock);
-            stopped.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(0, kReadMs - cycle.elapsed())),
-                             [this] { return !run.load(); });
-        }
+        input = nullptr;
+        std::unique_lock<std::mutex> lock(stopLock);
+        stopped.wait_for(lock, std::chrono::milliseconds(kRetryMs), [this] { return !run.load(); });
     }
+    close();
 }
 
 void ReportListener::logInputLost(const QString &path)

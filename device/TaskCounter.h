@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -38,6 +39,13 @@ public:
     {
         std::unique_lock<std::mutex> lock(m);
         idle.wait(lock, [this] { return running == 0; });
+    }
+
+    // The same, for at most span; whether none is left.
+    bool waitIdleFor(std::chrono::milliseconds span)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return idle.wait_for(lock, span, [this] { return running == 0; });
     }
 
     bool isIdle() const

@@ -4,20 +4,52 @@
 
 namespace {
 
-// Frames are drawn at most this often (25 per second); faster ticks still
-// run the engine at their own pace. Each frame re-blends the whole picture
-// under the software renderer, so the frame rate is what the preview costs.
+// Frames are drawn at most this often (25 per second); faster steps are made
+// in batches, one batch per frame. Each frame re-blends the changed keys under
+// the software renderer, so the frame rate is what the preview costs.
 constexpr int kFrameMs = 40;
-
-
+// After a stall (the event loop held by a transfer) the steps missed are not
+// all made up: an effect goes on from where it was, as a timer would.
+constexpr int kMostBehindMs = 100;
 } // namespace
 
 LightingPreview::LightingPreview(QObject *parent) : QObject(parent)
 {
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, this, &LightingPreview::tick);
+    frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer, &QTimer::timeout, this, &LightingPreview::frame);
     flushTimer.setSingleShot(true);
     connect(&flushTimer, &QTimer::timeout, this, &LightingPreview::flush);
+}
+
+void LightingPreview::run(int ms)
+{
+    stepMs = ms;
+    stepsDone = 0;
+    sincePlay.start();
+    if (stepMs > 0)
+        frameTimer.start(std::max(stepMs, kFrameMs));
+    else
+        frameTimer.stop();
+}
+
+void LightingPreview::frame()
+{
+    if (stepMs <= 0)
+        return;
+    // A step as long as a frame or longer is this frame's one step, whatever
+    // the timer's jitter; shorter ones are counted by the clock.
+    const qint64 due = stepMs >= kFrameMs ? stepsDone + 1 : sincePlay.elapsed() / stepMs;
+    if (due - stepsDone > kMostBehindMs / stepMs + 1)
+        stepsDone = due - 1;
+    // One drawing after all of this frame's steps.
+    inFrame = true;
+    while (stepsDone < due) {
+        ++stepsDone;
+        tick();
+    }
+    inFrame = false;
+    flushTimer.stop();
+    flush();
 }
 
 void LightingPreview::setKeys(const QVariantList &geometry)
@@ -74,12 +106,8 @@ void LightingPreview::setChoices(int colourChoice, int brightnessLevel, int spee
     engine.setSpeedLevel(speedLevel);
     engine.setDirection(direction);
     // A new speed takes effect at once; the effect itself goes on.
-    if (timer.isActive()) {
-        const int ms = engine.interval();
-        if (ms <= 0)
-            timer.stop();
-        else if (ms != timer.interval())
-            timer.setInterval(ms);
+    if (stepMs > 0 && engine.interval() != stepMs) {
+        run(engine.interval());
         emit effectChanged();
     }
     requestFlush();
@@ -110,15 +138,22 @@ QVariantList LightingPreview::picture(int n) const
 
 void LightingPreview::play(int index)
 {
-    timer.stop();
     const int ms = engine.play(index);
-    if (ms > 0)
-        timer.start(ms);
+    run(ms);
     if (index == preview::ColourCycle || index == preview::Wave || index == preview::Wave2)
         emit pictureChged();
     emit effectChanged();
     emit ticked();
     requestFlush();
+}
+
+void LightingPreview::pause()
+{
+    engine.play(-1);
+    run(0);
+    // What is drawn now goes out with the next frame, then nothing runs.
+    requestFlush();
+    emit effectChanged();
 }
 
 void LightingPreview::keyDown(int matrix)
@@ -135,14 +170,16 @@ void LightingPreview::tick()
     requestFlush();
 }
 
+// Within a frame period a change waits for the next frame: the effect's, or
+// one of its own when no effect moves.
 void LightingPreview::requestFlush()
 {
-    if (flushTimer.isActive())
+    if (inFrame || flushTimer.isActive())
         return;
     const qint64 since = sinceFlush.isValid() ? sinceFlush.elapsed() : kFrameMs;
     if (since >= kFrameMs)
         flush();
-    else
+    else if (!frameTimer.isActive() || frameTimer.remainingTime() > kFrameMs - since)
         flushTimer.start(int(kFrameMs - since));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The preview engine as a QML type: owns the effect's timer on the GUI thread
+// The preview engine as a QML type: steps the effect at the pace of the frames
+// it draws (one wakeup per frame, which makes the steps due since the last
+// one and draws them, rather than a wakeup per step and another per frame)
 // and writes each key's colour into the key's legend item only when it
-// changed since the last frame, so an idle key costs nothing to draw.
+// changed since the last drawn frame, so an idle key costs nothing to draw.
 
 #include "PreviewEngine.h"
 #include "PreviewLegends.h"
@@ -33,7 +35,8 @@ public:
     int count() const { return engine.count(); }
     int loopIndex() const { return engine.loopIndex(); }
     int effect() const { return engine.effect(); }
-    int interval() const { return timer.isActive() ? timer.interval() : 0; }
+    // The effect's step in ms while it runs, else 0.
+    int interval() const { return frameTimer.isActive() ? stepMs : 0; }
     int keyCount() const { return engine.keyCount(); }
 
     // Key model: five values per key in creation order (x, y, width, height,
@@ -53,8 +56,11 @@ public:
     Q_INVOKABLE QVariantList picture(int n) const;
 
     Q_INVOKABLE void play(int index);
+    // The stop, as play(-1), but without the static effect's slow step:
+    // nothing runs while the picture cannot be seen.
+    Q_INVOKABLE void pause();
     Q_INVOKABLE void keyDown(int matrix);
-    // One timer step by hand (tests); the timer calls the same.
+    // One step by hand (tests); the frames call the same.
     Q_INVOKABLE void tick();
 
     Q_INVOKABLE QColor keyColour(int key) const;
@@ -81,14 +87,22 @@ private:
         QMetaProperty colour;
         preview::Rgba shown{-1, -1, -1, -1};
     };
+    // Each frame while an effect moves: the steps due since the effect
+    // started, then the keys that changed.
+    void run(int ms);
+    void frame();
     void requestFlush();
     void flush();
 
     preview::PreviewEngine engine;
     std::vector<Target> targets;
     QPointer<PreviewLegends> legends;
-    QTimer timer;
-    QTimer flushTimer;
+    QTimer frameTimer;
+    QTimer flushTimer;             // a change outside the frames, within a frame period
+    QElapsedTimer sincePlay;
+    int stepMs = 0;
+    qint64 stepsDone = 0;          // since the effect started
+    bool inFrame = false;
     QElapsedTimer sinceFlush;
     int writes = 0;
 };

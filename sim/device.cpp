@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -284,7 +287,7 @@ void Device::plugLocked()
     fw_.powerUp();
     ++generation_;
     dropPhasesLocked();
-    cv_.notify_all();
+    wakeAllLocked();
     announce(true);
 }
 
@@ -295,7 +298,7 @@ void Device::unplugLocked()
     plugged_ = false;
     ++generation_;   // every open handle is dead from now on, as after a real removal
     dropPhasesLocked();
-    cv_.notify_all();
+    wakeAllLocked();
     announce(false);
 }
 
@@ -372,7 +375,7 @@ void Device::close(hid_device *dev)
     h = std::move(it->second);
     handles_.erase(it);
     h->closed = true;
-    cv_.notify_all();   // a read blocked on this handle returns
+    wakeAllLocked();   // a read blocked on this handle returns
 }
 
 int Device::sendFeature(hid_device *dev, const unsigned char *data, size_t length)
@@ -436,7 +439,7 @@ int Device::getFeature(hid_device *dev, unsigned char *data, size_t length)
             cmdInput_.emplace_back(block.begin() + off, block.begin() + std::min(block.size(), off + 64));
         cmdInputFrom_ = Clock::now();
         phaseReports_ = 0;
-        cv_.notify_all();
+        wakeAllLocked();
     }
     h->error.clear();
     return int(n);
@@ -555,11 +558,39 @@ int Device::read(hid_device *dev, unsigned char *data, size_t length, int timeou
             return 0;
         }
         const auto until = std::min(deadline, readyAt);
-        if (until == Clock::time_point::max())
-            cv_.wait(lk);
-        else
+        if (until != Clock::time_point::max()) {
             cv_.wait_until(lk, until);
+        } else if (!sleepLocked(lk)) {
+            h->error = L"Interrupted system call";
+            return -1;
+        }
     }
+}
+
+void Device::wakeAllLocked()
+{
+    cv_.notify_all();
+    const uint64_t one = 1;
+    for (int fd : sleepers_)
+        (void)!::write(fd, &one, sizeof one);
+}
+
+bool Device::sleepLocked(std::unique_lock<std::mutex> &lk)
+{
+    const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd < 0) {
+        cv_.wait(lk);
+        return true;
+    }
+    sleepers_.push_back(fd);
+    lk.unlock();
+    pollfd p{fd, POLLIN, 0};
+    const int got = ::poll(&p, 1, -1);
+    const bool interrupted = got < 0 && errno == EINTR;
+    lk.lock();
+    sleepers_.erase(std::find(sleepers_.begin(), sleepers_.end(), fd));
+    ::close(fd);
+    return !interrupted;
 }
 
 int Device::getInputReport(hid_device *dev, unsigned char *data, size_t length)
@@ -598,7 +629,7 @@ int Device::setNonblocking(hid_device *dev, int nonblock)
         return -1;
     }
     h->nonblocking = nonblock != 0;
-    cv_.notify_all();
+    wakeAllLocked();
     return 0;
 }
 
@@ -674,7 +705,7 @@ void Device::reset()
     dropPhasesLocked();
     if (!plugged_)
         plugLocked();
-    cv_.notify_all();
+    wakeAllLocked();
     savedLocked();
 }
 
@@ -713,7 +744,7 @@ void Device::notify(const std::array<uint8_t, 7> &led)
     if (notifyQueue_.size() >= kNotifyQueueLimit)
         notifyQueue_.pop_front();
     notifyQueue_.push_back(rep);
-    cv_.notify_all();
+    wakeAllLocked();
     savedLocked();
 }
 
@@ -727,7 +758,7 @@ void Device::setFaults(const Faults &f)
 {
     std::lock_guard<std::mutex> lk(m_);
     faults_ = f;
-    cv_.notify_all();   // a changed delay moves the time a waiting read is due
+    wakeAllLocked();   // a changed delay moves the time a waiting read is due
 }
 
 std::vector<Record> Device::traffic()

@@ -105,8 +105,16 @@ private:
     void savedLocked();
     void endPhaseLocked();
 
+    // Wakes every waiting read: the timed ones on cv_, the unbounded ones on
+    // their own event descriptors.
+    void wakeAllLocked();
+    // A read that waits without end sleeps in poll(), as hidraw's read()
+    // does, so a signal interrupts it the same way.
+    bool sleepLocked(std::unique_lock<std::mutex> &lk);
+
     std::mutex m_;
     std::condition_variable cv_;
+    std::vector<int> sleepers_;   // event descriptors of the unbounded reads
     Firmware fw_;
     bool plugged_ = true;
     uint64_t generation_ = 1;

@@ -7,18 +7,12 @@
 
 static_assert(SoundBoard::kPlayers == SoundPlayers::kPlayers);
 
-SoundBoard::SoundBoard(const QString &modulesRoot, QObject *parent)
-    : QObject(parent), root(modulesRoot), thread(new QThread), players(new SoundPlayers(modulesRoot))
-{
-    thread->setObjectName(QStringLiteral("korvan-sound"));
-    players->moveToThread(thread);
-    // The players go with their thread's end, on that thread.
-    connect(thread, &QThread::finished, players, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
-}
+SoundBoard::SoundBoard(const QString &modulesRoot, QObject *parent) : QObject(parent), root(modulesRoot) {}
 
 SoundBoard::~SoundBoard()
 {
+    if (!thread)
+        return;
     post([](SoundPlayers &p) { p.clearAll(); });
     thread->quit();
     // A back-end stuck for good must not hold up the program's exit: the
@@ -30,16 +24,36 @@ SoundBoard::~SoundBoard()
     delete thread;
 }
 
+SoundPlayers *SoundBoard::ensurePlayers() const
+{
+    if (players)
+        return players;
+    thread = new QThread;
+    players = new SoundPlayers(root);
+    thread->setObjectName(QStringLiteral("korvan-sound"));
+    players->moveToThread(thread);
+    // The players go with their thread's end, on that thread.
+    connect(thread, &QThread::finished, players, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
+    return players;
+}
+
+QThread *SoundBoard::audioThread() const
+{
+    ensurePlayers();
+    return thread;
+}
+
 void SoundBoard::post(std::function<void(SoundPlayers &)> request)
 {
-    SoundPlayers *target = players;
+    SoundPlayers *target = ensurePlayers();
     QMetaObject::invokeMethod(target, [target, request = std::move(request)] { request(*target); },
                               Qt::QueuedConnection);
 }
 
 void SoundBoard::inspect(const std::function<void(SoundPlayers &)> &look) const
 {
-    SoundPlayers *target = players;
+    SoundPlayers *target = ensurePlayers();
     QMetaObject::invokeMethod(target, [target, &look] { look(*target); },
                               Qt::BlockingQueuedConnection);
 }
@@ -70,7 +84,9 @@ void SoundBoard::playBackground()
 void SoundBoard::clearAll()
 {
     played.clear();
-    post([](SoundPlayers &p) { p.clearAll(); });
+    // Nothing has sounded yet: nothing to stop, and no thread made for it.
+    if (players)
+        post([](SoundPlayers &p) { p.clearAll(); });
 }
 
 QUrl SoundBoard::sourceFor(int index) const

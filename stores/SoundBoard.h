@@ -14,7 +14,9 @@ class SoundPlayers;
 // record of what sounded, and requests passed to players on a thread of their
 // own. Opening a stream waits for the sound server, and decoding the
 // background takes a while; a server that does not answer stalls a click's
-// sound there, never the window.
+// sound there, never the window. The thread and its players are made for the
+// first request: a program that never sounds (hidden in the tray, or with
+// the audio off) runs no thread for them.
 class SoundBoard : public QObject
 {
     Q_OBJECT
@@ -45,14 +47,15 @@ public:
     // handled, and waits for it: for tests, which may wait on the back-end.
     void inspect(const std::function<void(SoundPlayers &)> &look) const;
     // The audio thread, so a test can hold it up.
-    QThread *audioThread() const { return thread; }
+    QThread *audioThread() const;
 
 private:
     void post(std::function<void(SoundPlayers &)> request);
+    SoundPlayers *ensurePlayers() const;
 
     QString root;
     bool enabled = true;
     QList<int> played;
-    QThread *thread = nullptr;
-    SoundPlayers *players = nullptr;
+    mutable QThread *thread = nullptr;
+    mutable SoundPlayers *players = nullptr;
 };

@@ -319,7 +319,7 @@ SceneTestCase {
         verify(page.controller.engine.keyState(a)[3] > 0)
         keySource.msg_KB(true, 0xE8)                       // no key on the picture
         page.playEffect(false)
-        compare(page.controller.interval, 1500)          // only the slow static timer
+        compare(page.controller.interval, 0)             // unseen: nothing runs
     }
 
     // The controller passes on each engine tick and shows the engine's count.

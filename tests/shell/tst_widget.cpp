@@ -413,10 +413,9 @@ private slots:
         QFile file(modules->path(QStringLiteral("setting/p%1.bin").arg(profile + 1)));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("ledType=1, 2, 3, 4, 5, 6, 7"));
-        // Later listener cycles must not repeat it: wait until a read that
-        // began after the delivery has ended, then for what it queued.
-        const long reads = ksim::readsEnded();
-        QTRY_VERIFY(ksim::readsEnded() >= reads + 2);
+        // The listener must not hand it over again: after the refresh
+        // period and what it queued, still the one call.
+        QTest::qWait(2 * myQQuickView::kLedRefreshMs);
         QCoreApplication::processEvents();
         QCOMPARE(callsOf(widget.view()), QStringList{"zzzMorvel"});
         widget.link().stopListener();
@@ -658,7 +657,12 @@ private slots:
         ksim::clearFaults();
         widget.checkDevice();
         QTest::qWait(100);
-        ksim::faultOpenError(true);   // its permission taken away while it listens
+        // Its permission taken away: the open handle still reads (as the
+        // kernel's does), until the read fails and the open that follows
+        // is refused.
+        ksim::faultOpenError(true);
+        ksim::unplug();
+        ksim::plug();
         QTRY_VERIFY(log.contains(QStringLiteral("Keyboard found but not accessible")));
         QVERIFY(!log.contains(QStringLiteral("Device removed")));
 

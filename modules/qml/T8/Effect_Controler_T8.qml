@@ -2,8 +2,8 @@ import QtQuick
 import Korvan.Preview
 
 // The lighting preview's controller: the designed face over the C++ engine,
-// which keeps the per-key arithmetic and the effect's timer and colours the
-// key model's legend layer.
+// which keeps the per-key arithmetic, steps the effect at the pace of its frames
+// and colours the key model's legend layer.
 Item {
     id: _Effect_Controler_T8
 
@@ -48,6 +48,7 @@ Item {
     }
 
     function play(index) { engine.play(index) }
+    function pause() { engine.pause() }
 
     // Key events of the model scene: key-downs of keys on the picture.
     function detectKeyboard(isDown, usbCode) {

@@ -119,9 +119,13 @@ Item {
         pendingTracker.markApplied()
     }
 
+    // Off (the page or the window cannot be seen): nothing runs for it.
     function playEffect(isOn) {
         syncPreview()
-        effectControler.play(isOn ? effectIndex : -1)
+        if (isOn)
+            effectControler.play(effectIndex)
+        else
+            effectControler.pause()
     }
 
     // The page's own Apply shortens its protection once the palette is out;

@@ -661,16 +661,22 @@ void tst_DeviceLink::notification()
     link.hid.swichCurDevice(0);
     QTRY_VERIFY(ksim::openHandles() > 0);
 
+    const long reads = ksim::readsEnded();
     ksim::notify({1, 2, 3, 4, 5, 6, 7});
     QTRY_COMPARE(probe.values().size(), 1);
     QCOMPARE(probe.values().first(), (QVariantList{1, 2, 3, 4, 5, 6, 7}));
-    // Later cycles of the listener must not hand the same report over again:
-    // wait for a read that began after the delivery to end.
-    const long reads = ksim::readsEnded();
-    QTRY_VERIFY(ksim::readsEnded() >= reads + 2);
-    QCOMPARE(probe.values().size(), 1);
+    // While the keyboard says nothing the listener waits in one read: no
+    // read ends, so nothing wakes the program.
+    QTest::qWait(2 * ReportListener::kRetryMs);
+    QCOMPARE(ksim::readsEnded(), reads + 1);
+    // The next report is handed over once, and the first not again.
+    ksim::notify({7, 6, 5, 4, 3, 2, 1});
+    QTRY_COMPARE(probe.values().size(), 2);
+    QCOMPARE(probe.values().last(), (QVariantList{7, 6, 5, 4, 3, 2, 1}));
 
+    // Stopping interrupts the read that waits without end.
     link.hid.stopListener();
+    QVERIFY(!link.hid.listenerRunning());
     QCOMPARE(ksim::openHandles(), 0);
     QVERIFY(takeLines().isEmpty());
 }
@@ -686,9 +692,8 @@ void tst_DeviceLink::badNotifications()
 
     const long reads = ksim::readsEnded();
     ksim::notify({1, 2, 3, 4, 5, 6, 7});
-    // Short reports and the time-outs that follow change nothing: the read
-    // that got the short report and the one after it have both ended.
-    QTRY_VERIFY(ksim::readsEnded() >= reads + 2);
+    // A short report changes nothing: the read that got it has ended.
+    QTRY_VERIFY(ksim::readsEnded() >= reads + 1);
     QVERIFY(probe.values().isEmpty());
     QVERIFY(takeLines().isEmpty());
     QCOMPARE(link.inputPath(), QString::fromLatin1(ksim::kNotifyPath));

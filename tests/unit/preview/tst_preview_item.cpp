@@ -1,5 +1,6 @@
-// The preview's QML face: the timer it runs per effect and speed, and that it
-// writes a key's colour only when the colour changed since the last frame.
+// The preview's QML face: the step it runs per effect and speed at the pace
+// of its frames, and that it writes a key's colour only when the colour
+// changed since the last frame.
 #include "KeyCaps.h"
 #include "LightingPreview.h"
 
@@ -26,6 +27,7 @@ private slots:
     void init();
     void timerFollowsEffectAndSpeed();
     void writesOnlyChangedKeys();
+    void framesStepTheEffectUntilPaused();
     void keyDownMapsSlotsToKeys();
     void pictureRoundTrip();
     void legendLayerTakesTheColours();
@@ -72,6 +74,8 @@ void tst_PreviewItem::timerFollowsEffectAndSpeed()
     QCOMPARE(preview->interval(), 96);
     preview->play(-1);
     QCOMPARE(preview->interval(), 1500);
+    preview->pause();           // the stop, unseen: not even the slow step
+    QCOMPARE(preview->interval(), 0);
     preview->setChoices(6, 7, 0, 1);
     preview->play(0x06);
     QCOMPARE(preview->interval(), 0);
@@ -104,6 +108,27 @@ void tst_PreviewItem::writesOnlyChangedKeys()
     settle();
     QCOMPARE(preview->takeWrites(), 3);
     preview->play(-1);
+}
+
+void tst_PreviewItem::framesStepTheEffectUntilPaused()
+{
+    // Neon counts its steps; nothing but the preview's own frames makes them.
+    preview->setChoices(6, 7, 1, 1);
+    preview->play(0x07);
+    QVERIFY(preview->interval() > 0);
+    const int start = preview->count();
+    QTRY_VERIFY(preview->count() >= start + 3);
+    int writes = 0;
+    QTRY_VERIFY((writes += preview->takeWrites()) > 0);
+
+    preview->pause();
+    settle();
+    preview->takeWrites();
+    const int paused = preview->count();
+    settle();
+    settle();
+    QCOMPARE(preview->count(), paused);
+    QCOMPARE(preview->takeWrites(), 0);
 }
 
 void tst_PreviewItem::keyDownMapsSlotsToKeys()
