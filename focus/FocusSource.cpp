@@ -95,7 +95,7 @@ QString FocusSourceStatus::text(const QHash<QString, QString> &translated) const
     case State::ExtensionMissing:
         return fillPlaceholders(
             local("focusExtensionMissing",
-                  "%1, as %2; the extension %3 is not enabled: see \"Profiles by application\" in the manual."),
+                  "%1, as %2; the extension %3 is not enabled: see “Profiles by application” in the manual."),
             {what, because, error});
     }
     return what;

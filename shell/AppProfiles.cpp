@@ -54,9 +54,11 @@ AppProfiles::AppProfiles(Widget *w, ConfigService *s, QObject *parent) : QObject
         QTimer::singleShot(kBusyRetryMs, follower, &ProfileFollower::retry);
     });
     connect(follower, &ProfileFollower::waitingChanged, this, [this] {
-        if (follower->waitingProfile() && !widget->link().inWait())
+        if (follower->waitingProfile() && !widget->link().inWait()) {
             qInfo().noquote() << QStringLiteral("Profiles by application: %1 → %2 waits for the window's edits.")
                                      .arg(follower->waitingApp(), ProfileStore::nameOf(follower->waitingProfile() - 1));
+            emit widget->view()->resultText(waitingText());
+        }
         emit waitingTextChanged();
     });
     connect(follower, &ProfileFollower::followed, this, [this](const QString &app, uint profile) {
@@ -160,6 +162,9 @@ void AppProfiles::setSourceStatus(const FocusSourceStatus &status)
 
 void AppProfiles::focused(const FocusedWindow &window)
 {
+    // Back in the window with a switch waiting: the result line says which.
+    if (follower->isOwn(window) && !waitingText().isEmpty())
+        emit widget->view()->resultText(waitingText());
     if (!follower->isOwn(window)) {
         const QString name = window.appId.isEmpty() ? window.instance : window.appId;
         if (!name.isEmpty() && seen.value(0) != name) {

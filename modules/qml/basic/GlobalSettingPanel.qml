@@ -65,7 +65,7 @@ Item {
     FitText {
         objectName: "title"
         x: view.labelX
-        width: aboutLink.x - x - 8
+        width: appProfilesLink.x - x - 8
         height: 40
         verticalAlignment: Text.AlignVCenter
         text: Texts.text(1)
@@ -86,6 +86,30 @@ Item {
         text: Texts.status("trayAbout", "About")
         underlineOnHover: true
         onClicked: ui_View.requestAbout()
+    }
+
+    // Profiles by application open over the panel.
+    TextLink {
+        id: appProfilesLink
+        objectName: "appProfilesLink"
+        x: aboutLink.x - width - 14
+        height: 40
+        verticalAlignment: Text.AlignVCenter
+        text: Texts.status("appProfilesLink", "Applications")
+        underlineOnHover: true
+        onClicked: appProfilesLoader.active = true
+    }
+    Loader {
+        id: appProfilesLoader
+        objectName: "appProfilesLoader"
+        anchors.fill: parent
+        z: 20
+        active: false
+        source: "AppProfilesSection.qml"
+    }
+    Connections {
+        target: appProfilesLoader.item
+        function onCloseRequested() { appProfilesLoader.active = false }
     }
 
     // A press on the page's free space ends field editing and still drags the window.
