@@ -251,7 +251,7 @@ Item {
         objectName: "appProfilesApp"
         x: 16
         y: 270
-        width: 150
+        width: 130
         hint: Texts.status("appProfilesApp", "Application id")
     }
     DropdownList {
@@ -274,7 +274,7 @@ Item {
         objectName: "appProfilesTitleFilter"
         x: 16
         y: 300
-        width: 150
+        width: 130
         hint: Texts.status("appProfilesTitleFilter", "Title contains (optional)")
     }
     DropdownList {
@@ -282,7 +282,7 @@ Item {
         objectName: "appProfilesProfile"
         x: titleField.x + titleField.width + 6
         y: 300
-        width: 80
+        width: 70
         mdItems: section.profileItems
         Accessible.name: Texts.status("appProfilesProfile", "Profile") + ": " + shownText
         onListOpened: { seenList.closeList(); defaultList.closeList() }
@@ -314,8 +314,8 @@ Item {
     // The profile of every application without a rule.
     FitText {
         x: 16
-        y: 350
-        width: defaultList.x - x - 8
+        y: 344
+        width: parent.width - 32
         height: section.rowHeight
         verticalAlignment: Text.AlignVCenter
         text: Texts.status("appProfilesDefault", "Any other application")
@@ -326,9 +326,9 @@ Item {
     DropdownList {
         id: defaultList
         objectName: "appProfilesDefault"
-        x: parent.width - width - 16
-        y: 350
-        width: 184
+        x: 16
+        y: 368
+        width: 200
         mdItems: section.defaultItems
         Accessible.name: Texts.status("appProfilesDefault", "Any other application") + ": " + shownText
         onListOpened: { seenList.closeList(); profileList.closeList() }
