@@ -87,7 +87,7 @@ struct SameAsEnglish
 };
 const SameAsEnglish kSameAsEnglish[] = {
     {"*", {"B4", "B5"}, "the mouse buttons' names, as printed in manuals"},
-    {"037000", {"OPTIONS", "DIRECTION", "ROTATION", "NORMAL", "MACRO", "ACTION", "YO-YO", "Applications"},
+    {"037000", {"OPTIONS", "DIRECTION", "ROTATION", "NORMAL", "MACRO", "ACTION", "YO-YO"},
      "French words spelt as the English ones"},
     {"042000", {"NEON", "ROTATION", "TEXT", "NORMAL", "SENSOR"}, "German words spelt as the English ones"},
     {"111000", {"COLOR", "NORMAL", "MACRO", "SENSOR", "Manual"}, "Spanish words spelt as the English ones"},

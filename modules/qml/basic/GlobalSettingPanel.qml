@@ -65,7 +65,7 @@ Item {
     FitText {
         objectName: "title"
         x: view.labelX
-        width: appProfilesLink.x - x - 8
+        width: aboutLink.x - x - 8
         height: 40
         verticalAlignment: Text.AlignVCenter
         text: Texts.text(1)
@@ -89,16 +89,6 @@ Item {
     }
 
     // Profiles by application open over the panel.
-    TextLink {
-        id: appProfilesLink
-        objectName: "appProfilesLink"
-        x: aboutLink.x - width - 14
-        height: 40
-        verticalAlignment: Text.AlignVCenter
-        text: Texts.status("appProfilesLink", "Applications")
-        underlineOnHover: true
-        onClicked: appProfilesLoader.active = true
-    }
     Loader {
         id: appProfilesLoader
         objectName: "appProfilesLoader"
@@ -278,9 +268,29 @@ Item {
         Rectangle {
             x: frameTitle.x + frameTitle.width
             y: 0
+            width: Math.max(0, appProfilesLink.x - 4 - x)
+            height: 1
+            color: textFrame.line
+        }
+        Rectangle {
+            x: appProfilesLink.x + appProfilesLink.width + 4
+            y: 0
             width: Math.max(0, textFrame.width - x)
             height: 1
             color: textFrame.line
+        }
+        // Profiles by application, on the frame's top line at its right end;
+        // set smaller where a language needs it.
+        TextLink {
+            id: appProfilesLink
+            objectName: "appProfilesLink"
+            x: textFrame.width - 12 - width
+            anchors.verticalCenter: parent.top
+            width: Math.min(implicitWidth, textFrame.width - 12 - (frameTitle.x + frameTitle.width) - 16)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
+            text: Texts.status("appProfilesLink", "Profiles by application") + " ›"
+            onClicked: appProfilesLoader.active = true
         }
         Rectangle { x: 0; y: 0; width: 1; height: textFrame.height; color: textFrame.line }
         Rectangle { x: textFrame.width - 1; y: 0; width: 1; height: textFrame.height; color: textFrame.line }
