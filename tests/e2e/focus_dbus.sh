@@ -72,6 +72,29 @@ wait_for "ProfileFollowed signals" grep -q 'string "Firefox"' "$work/signals"
 grep -A2 'member=ProfileFollowed' "$work/signals" | grep -q 'string "steam_app_570"' \
   || { cat "$work/signals"; fail "no ProfileFollowed(steam_app_570, 2)"; }
 
+# The KWin script itself, under node, with stand-ins for KWin's workspace
+# (Plasma 6 and Plasma 5 names) and callDBus going out through busctl.
+command -v node >/dev/null || fail "node is not installed (scripts/install-deps test)"
+kwin() {   # kwin SIGNAL RESOURCECLASS CAPTION
+  node - "$(dirname "$0")/../../dist/kwin/korvan-focus.js" "$@" <<'JS'
+const { execFileSync } = require('child_process');
+const [script, signal, resourceClass, caption] = process.argv.slice(2);
+const handlers = [];
+globalThis.workspace = { [signal]: { connect: (f) => handlers.push(f) } };
+globalThis.callDBus = (service, path, iface, method, ...args) =>
+    execFileSync('busctl', ['--user', 'call', service, path, iface, method, 'ss', ...args]);
+eval(require('fs').readFileSync(script, 'utf8'));
+if (handlers.length !== 1) throw new Error('the script did not connect to ' + signal);
+handlers[0]({ resourceClass, caption });
+JS
+}
+m=$(mark)
+kwin windowActivated steam_app_570 "Dota 2" || fail "the KWin script failed (Plasma 6)"
+wait_for "21H to P02 from the KWin script" sent_after "$m" "21 01"
+m=$(mark)
+kwin clientActivated firefox "Mozilla Firefox" || fail "the KWin script failed (Plasma 5)"
+wait_for "21H to P03 from the KWin script" sent_after "$m" "21 02"
+
 # Nothing follows our own window, an application without a rule (the
 # current profile stays), or the feature turned off.
 m=$(mark)
