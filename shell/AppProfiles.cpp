@@ -66,9 +66,13 @@ AppProfiles::AppProfiles(Widget *w, ConfigService *s, QObject *parent) : QObject
                                  .arg(app, ProfileStore::nameOf(int(profile) - 1));
         emit profileFollowed(app, profile);
     });
-    connect(follower, &ProfileFollower::failed, this, [](const QString &why) {
-        qWarning().noquote() << "Profiles by application: the switch failed:" << why;
+    // Said once per reason: without the keyboard every focus change fails alike.
+    connect(follower, &ProfileFollower::failed, this, [this](const QString &why) {
+        if (why != lastFailure)
+            qWarning().noquote() << "Profiles by application: the switch failed:" << why;
+        lastFailure = why;
     });
+    connect(follower, &ProfileFollower::followed, this, [this] { lastFailure.clear(); });
     connect(view, &myQQuickView::statusTextsChanged, this, [this] {
         emit waitingTextChanged();
         emit sourceTextChanged();

@@ -93,4 +93,5 @@ private:
     std::unique_ptr<FocusSource> source;
     ProfileFollower *follower = nullptr;
     QPointer<QAction> trayToggle;
+    QString lastFailure;
 };

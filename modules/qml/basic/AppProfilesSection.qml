@@ -61,7 +61,11 @@ Item {
     Connections {
         target: appProfiles
         function onSeenAppsChanged() { section.fillSeen() }
-        function onRulesChanged() { defaultList.setCurIndex(appProfiles.defaultProfile) }
+        // A change from the tray or a script while the section is open.
+        function onRulesChanged() {
+            defaultList.setCurIndex(appProfiles.defaultProfile)
+            automaticBox.isSelect = appProfiles.automatic
+        }
     }
     Connections {
         target: Texts
