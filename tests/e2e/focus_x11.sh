@@ -84,7 +84,14 @@ pending || fail "the edits were dropped"
 # Back in the window, ALL SAVE applies the paint; the switch follows it.
 activate "$wid"
 sleep 0.5
-xdotool key ctrl+s
+saved() {   # Ctrl+S until nothing is pending (a key lost while the focus moves)
+  for _ in 1 2 3; do
+    xdotool key ctrl+s
+    for _ in $(seq 1 30); do is main_T8.pendingCount 0 && return 0; sleep 0.1; done
+  done
+  return 1
+}
+saved || fail "ALL SAVE left edits pending: $(value main_T8.pendingCount)"
 wait_for "21H to P03 once applied" sent_after "$m" "21 02"
 python3 - "$log" "$m" <<'PY' || fail "the switch went out before the paint was applied"
 import sys
