@@ -7,7 +7,7 @@ void ProfileFollower::setRules(const FocusRules &rules)
     current = rules;
     // Turned off, nothing is due any more; changed rules apply to the next change.
     if (!current.automatic)
-        setWaiting(false);
+        clearDue();
 }
 
 void ProfileFollower::setOwn(qint64 pid, const QStringList &appIds)
@@ -31,60 +31,83 @@ bool ProfileFollower::isOwn(const FocusedWindow &window) const
 void ProfileFollower::focusChanged(const FocusedWindow &window)
 {
     // Our own window changes nothing: what waits keeps waiting for the apply.
-    if (isOwn(window))
+    // Nor does no window at all (the desktop, or a moment between two
+    // windows while the window manager moves the focus).
+    if (isOwn(window) || (window.appId.isEmpty() && window.instance.isEmpty()))
         return;
     focused = window;
-    haveFocus = !window.appId.isEmpty() || !window.instance.isEmpty();
+    haveFocus = true;
     follow();
 }
 
 void ProfileFollower::retry()
 {
-    if (waiting)
+    if (due || activating)
         follow();
 }
 
 void ProfileFollower::follow()
 {
-    if (!current.automatic || !haveFocus) {
-        setWaiting(false);
+    if (activating) {
+        again = true;
         return;
     }
-    const int target = focusrules::profileFor(current, focused);
-    if (target == 0 || target == host.activeProfile()) {
-        setWaiting(false);
-        return;
-    }
-    if (!host.pendingEdits().isEmpty()) {
-        setWaiting(true, target);
-        return;
-    }
-    QString error;
-    switch (host.activate(target, &error)) {
-    case Host::Result::Done:
-        setWaiting(false);
-        emit followed(focused.appId.isEmpty() ? focused.instance : focused.appId, uint(target));
-        return;
-    case Host::Result::Busy:
-        // Due still; not shown as waiting for the user.
-        waitingFor = focused;
-        waitingTarget = target;
-        waiting = true;
-        emit busy();
-        return;
-    case Host::Result::Failed:
-        setWaiting(false);
-        emit failed(error);
-        return;
-    }
+    do {
+        again = false;
+        if (!current.automatic || !haveFocus) {
+            clearDue();
+            return;
+        }
+        const FocusedWindow window = focused;
+        const int target = focusrules::profileFor(current, window);
+        if (target == 0 || target == host.activeProfile()) {
+            clearDue();
+            continue;
+        }
+        if (!host.pendingEdits().isEmpty()) {
+            setDue(target, true);
+            continue;
+        }
+        QString error;
+        activating = true;
+        const Host::Result result = host.activate(target, &error);
+        activating = false;
+        switch (result) {
+        case Host::Result::Done:
+            clearDue();
+            emit followed(nameOf(window), uint(target));
+            break;
+        case Host::Result::Busy:
+            // Due still, not for the user: tried again once the link is free.
+            setDue(target, false);
+            if (!again)
+                emit busy();
+            break;
+        case Host::Result::Failed:
+            clearDue();
+            emit failed(error);
+            break;
+        }
+    } while (again);
 }
 
-void ProfileFollower::setWaiting(bool on, int target)
+void ProfileFollower::clearDue()
 {
-    const bool changed = on != waiting || (on && (target != waitingTarget || focused.appId != waitingFor.appId));
-    waiting = on;
-    waitingTarget = on ? target : 0;
-    waitingFor = on ? focused : FocusedWindow();
+    const bool wasHeld = held;
+    due = held = false;
+    dueTarget = 0;
+    dueFor = FocusedWindow();
+    if (wasHeld)
+        emit waitingChanged();
+}
+
+void ProfileFollower::setDue(int target, bool hold)
+{
+    const bool changed = hold != held || (hold && (target != dueTarget || nameOf(focused) != nameOf(dueFor)));
+    due = true;
+    held = hold;
+    dueTarget = target;
+    dueFor = focused;
     if (changed)
         emit waitingChanged();
 }

@@ -35,9 +35,10 @@ public:
     void setOwn(qint64 pid, const QStringList &appIds);
     bool isOwn(const FocusedWindow &window) const;
 
-    // The switch that waits, if any: the application and the profile.
-    QString waitingApp() const { return !waiting ? QString() : waitingFor.appId.isEmpty() ? waitingFor.instance : waitingFor.appId; }
-    int waitingProfile() const { return waiting ? waitingTarget : 0; }
+    // The switch that waits for the window's edits, if any: the
+    // application and the profile.
+    QString waitingApp() const { return held ? nameOf(dueFor) : QString(); }
+    int waitingProfile() const { return held ? dueTarget : 0; }
     // The application last seen in front (not our own).
     FocusedWindow lastFocused() const { return focused; }
 
@@ -55,8 +56,14 @@ signals:
     void failed(const QString &why);
 
 private:
+    static QString nameOf(const FocusedWindow &window)
+    {
+        return window.appId.isEmpty() ? window.instance : window.appId;
+    }
     void follow();
-    void setWaiting(bool on, int target = 0);
+    // Nothing due; a switch due (held: for the window's edits).
+    void clearDue();
+    void setDue(int target, bool held);
 
     Host host;
     FocusRules current;
@@ -64,7 +71,13 @@ private:
     QStringList ownAppIds;
     FocusedWindow focused;
     bool haveFocus = false;
-    bool waiting = false;
-    FocusedWindow waitingFor;
-    int waitingTarget = 0;
+    // A switch not sent yet: held for edits, or the link was busy.
+    bool due = false;
+    bool held = false;
+    FocusedWindow dueFor;
+    int dueTarget = 0;
+    // The switch processes events while it waits for the link, so a focus
+    // change or an apply can arrive in its middle: noted, followed after it.
+    bool activating = false;
+    bool again = false;
 };

@@ -70,28 +70,37 @@ bool X11FocusSource::start()
 
 void X11FocusSource::readEvents()
 {
-    bool activeChanged = false;
-    bool titleChanged = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto *p = reinterpret_cast<xcb_property_notify_event_t *>(event);
-            if (p->window == root && p->atom == netActiveWindow)
-                activeChanged = true;
-            else if (p->window == active && (p->atom == netWmName || p->atom == XCB_ATOM_WM_NAME))
-                titleChanged = true;
+    // The replies read while an event is handled may bring further events
+    // into xcb's queue with them: the socket is empty then and the notifier
+    // stays quiet, so the queue is drained until a pass finds nothing.
+    for (;;) {
+        bool activeChanged = false;
+        bool titleChanged = false;
+        bool any = false;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            any = true;
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto *p = reinterpret_cast<xcb_property_notify_event_t *>(event);
+                if (p->window == root && p->atom == netActiveWindow)
+                    activeChanged = true;
+                else if (p->window == active && (p->atom == netWmName || p->atom == XCB_ATOM_WM_NAME))
+                    titleChanged = true;
+            }
+            std::free(event);
         }
-        std::free(event);
+        if (xcb_connection_has_error(connection)) {
+            // The X server went away: nothing more will come.
+            notifier->setEnabled(false);
+            problem = QStringLiteral("the X server closed the connection");
+            return;
+        }
+        if (!any)
+            return;
+        if (activeChanged)
+            activeWindowChanged();
+        else if (titleChanged)
+            report();
     }
-    if (xcb_connection_has_error(connection)) {
-        // The X server went away: nothing more will come.
-        notifier->setEnabled(false);
-        problem = QStringLiteral("the X server closed the connection");
-        return;
-    }
-    if (activeChanged)
-        activeWindowChanged();
-    else if (titleChanged)
-        report();
 }
 
 void X11FocusSource::activeWindowChanged()

@@ -54,7 +54,7 @@ AppProfiles::AppProfiles(Widget *w, ConfigService *s, QObject *parent) : QObject
         QTimer::singleShot(kBusyRetryMs, follower, &ProfileFollower::retry);
     });
     connect(follower, &ProfileFollower::waitingChanged, this, [this] {
-        if (follower->waitingProfile() && !widget->link().inWait()) {
+        if (follower->waitingProfile()) {
             qInfo().noquote() << QStringLiteral("Profiles by application: %1 → %2 waits for the window's edits.")
                                      .arg(follower->waitingApp(), ProfileStore::nameOf(follower->waitingProfile() - 1));
             emit widget->view()->resultText(waitingText());
@@ -195,7 +195,7 @@ QVariantList AppProfiles::rulesList() const
 QString AppProfiles::waitingText() const
 {
     const int profile = follower->waitingProfile();
-    if (!profile || widget->link().inWait())
+    if (!profile)
         return QString();
     return widget->view()->statusText("focusWaiting", "%1 → %2 after you apply or discard",
                                       {follower->waitingApp(), ProfileStore::nameOf(profile - 1)});

@@ -38,7 +38,16 @@ wait_for "xterm's window" has_window xterm
 wait_for "xlogo's window" has_window xlogo
 xterm_w=$(window_of xterm); xlogo_w=$(window_of xlogo)
 
-activate() { xdotool windowactivate --sync "$1"; }
+# openbox may refuse an activation it sees as stealing the focus: asked
+# again until the window is the active one.
+activate() {
+  for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.3
+  done
+  fail "openbox did not make $1 the active window"
+}
 mark() { wc -l <"$log"; }
 # The newest 21H's profile index since line $1.
 last_switch() { tail -n +$(($1 + 1)) "$log" | grep " host-to-device feature 00 21 " | tail -1 | awk '{print $6}'; }

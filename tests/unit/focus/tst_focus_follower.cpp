@@ -11,6 +11,9 @@ struct Program
     int active = 1;
     bool busy = false;
     QList<int> switches;
+    // Runs inside a switch, as events do while the link waits.
+    std::function<void()> during;
+    bool inSwitch = false;
 
     ProfileFollower::Host host()
     {
@@ -18,10 +21,15 @@ struct Program
         h.pendingEdits = [this] { return pending; };
         h.activeProfile = [this] { return active; };
         h.activate = [this](int profile, QString *) {
-            if (busy)
+            // The link takes one operation at a time, as ConfigService does.
+            if (busy || inSwitch)
                 return ProfileFollower::Host::Result::Busy;
             switches << profile;
             active = profile;
+            inSwitch = true;
+            if (during)
+                std::exchange(during, nullptr)();
+            inSwitch = false;
             return ProfileFollower::Host::Result::Done;
         };
         return h;
@@ -78,6 +86,8 @@ private slots:
         follower.focusChanged(app(QStringLiteral("Korvan-config"), 4242));
         follower.focusChanged(app(QStringLiteral("org.korvan.Config")));
         follower.focusChanged(app(QStringLiteral("anything"), 4242));
+        // No window in front (the desktop): nothing either.
+        follower.focusChanged(FocusedWindow());
         QCOMPARE(program.switches, QList<int>{3});
         QCOMPARE(program.active, 5);
     }
@@ -96,8 +106,10 @@ private slots:
         // The latest application in front decides what waits.
         follower.focusChanged(app(QStringLiteral("xterm")));
         QCOMPARE(follower.waitingProfile(), 2);
-        // Our own window (where the edits get applied) keeps it waiting.
+        // Our own window (where the edits get applied) keeps it waiting,
+        // and so does the moment without any window between two.
         follower.setOwn(1, {QStringLiteral("korvan-config")});
+        follower.focusChanged(FocusedWindow());
         follower.focusChanged(app(QStringLiteral("korvan-config")));
         QCOMPARE(follower.waitingProfile(), 2);
         // An edit changed but some remain: still waiting.
@@ -135,6 +147,63 @@ private slots:
         follower.retry();
         follower.focusChanged(app(QStringLiteral("firefox")));
         QVERIFY(program.switches.isEmpty());
+    }
+
+    // A focus change that arrives while a switch waits for the link is
+    // followed once that switch is done, not lost.
+    void focusChangeDuringASwitchIsFollowed()
+    {
+        Program program;
+        ProfileFollower follower(program.host());
+        follower.setRules(rules());
+        QSignalSpy followed(&follower, &ProfileFollower::followed);
+        program.during = [&] { follower.focusChanged(app(QStringLiteral("xterm"))); };
+        follower.focusChanged(app(QStringLiteral("firefox")));
+        QCOMPARE(program.switches, (QList<int>{3, 2}));
+        QCOMPARE(followed.size(), 2);
+        QCOMPARE(followed.at(1).at(0).toString(), QStringLiteral("xterm"));
+        // An edit made meanwhile holds the next one, and says so.
+        QSignalSpy waiting(&follower, &ProfileFollower::waitingChanged);
+        program.during = [&] {
+            program.pending = QStringLiteral("keys");
+            follower.focusChanged(app(QStringLiteral("firefox")));
+        };
+        follower.focusChanged(app(QStringLiteral("gimp")));   // keep: nothing sent
+        QCOMPARE(program.switches, (QList<int>{3, 2}));
+        program.pending.clear();
+        program.during = nullptr;
+        FocusRules withDefault = rules(4);
+        follower.setRules(withDefault);
+        program.during = [&] {
+            program.pending = QStringLiteral("keys");
+            follower.focusChanged(app(QStringLiteral("firefox")));
+        };
+        follower.focusChanged(app(QStringLiteral("gimp")));   // default P04, then firefox in its middle
+        QCOMPARE(program.switches, (QList<int>{3, 2, 4}));
+        QCOMPARE(follower.waitingProfile(), 3);
+        QCOMPARE(waiting.size(), 1);
+    }
+
+    // Due while the link was busy, then held for edits: the window is told.
+    void heldAfterBusyIsShown()
+    {
+        Program program;
+        ProfileFollower follower(program.host());
+        follower.setRules(rules());
+        QSignalSpy waiting(&follower, &ProfileFollower::waitingChanged);
+        program.busy = true;
+        follower.focusChanged(app(QStringLiteral("firefox")));
+        QCOMPARE(follower.waitingProfile(), 0);
+        QCOMPARE(waiting.size(), 0);
+        program.busy = false;
+        program.pending = QStringLiteral("lighting");
+        follower.retry();
+        QCOMPARE(follower.waitingProfile(), 3);
+        QCOMPARE(waiting.size(), 1);
+        program.pending.clear();
+        follower.retry();
+        QCOMPARE(program.switches, QList<int>{3});
+        QCOMPARE(waiting.size(), 2);
     }
 
     void busyLinkIsTriedAgain()
