@@ -113,6 +113,53 @@ CtlError BusBackend::status(QVariantMap *out)
     return CtlError::none();
 }
 
+CtlError BusBackend::rules(QVariantMap *out)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("GetAll"));
+    message << kInterface;
+    const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return {reply.errorName(), reply.errorMessage()};
+    const QVariantMap props = plain(reply.arguments().value(0)).toMap();
+    if (!props.contains(QStringLiteral("Rules")))
+        return CtlError::of(ctlerr::kFailed, QStringLiteral("this korvan-config has no profiles by application"));
+    *out = {{QStringLiteral("automatic"), props.value(QStringLiteral("AutomaticProfiles")).toBool()},
+            {QStringLiteral("default"), props.value(QStringLiteral("DefaultProfile")).toInt()},
+            {QStringLiteral("source"), props.value(QStringLiteral("FocusSource")).toString()},
+            {QStringLiteral("rules"), props.value(QStringLiteral("Rules")).toList()}};
+    return CtlError::none();
+}
+
+CtlError BusBackend::setRule(const QString &app, const QString &title, uint profile)
+{
+    return call(QStringLiteral("SetRule"), {app, title, profile});
+}
+
+CtlError BusBackend::removeRule(const QString &app)
+{
+    return call(QStringLiteral("RemoveRule"), {app});
+}
+
+CtlError BusBackend::setDefaultProfile(uint profile)
+{
+    return call(QStringLiteral("SetDefaultProfile"), {profile});
+}
+
+CtlError BusBackend::setAutomaticProfiles(bool on)
+{
+    return call(QStringLiteral("SetAutomaticProfiles"), {on});
+}
+
+CtlError BusBackend::focus(const QString &app, const QString &title, uint *profile)
+{
+    QVariant result;
+    const CtlError e = call(QStringLiteral("SetFocusedApplication"), {app, title}, &result);
+    *profile = result.toUInt();
+    return e;
+}
+
 QVariantList BusBackend::withOptions(QVariantList args) const
 {
     // The form with options only when there is one: older programs know

@@ -35,6 +35,16 @@ public:
     CtlError macros(QList<QVariantMap> *out) override;
     CtlError watch(const Sink &sink, const std::function<void(const CtlError &)> &ended) override;
 
+    // Profiles by application, which only the running program has.
+    // {automatic, default, source, rules: [{app, title, profile}]}
+    CtlError rules(QVariantMap *out);
+    CtlError setRule(const QString &app, const QString &title, uint profile);
+    CtlError removeRule(const QString &app);
+    CtlError setDefaultProfile(uint profile);
+    CtlError setAutomaticProfiles(bool on);
+    // *profile: the profile the rules pick for app (0: none, it stays).
+    CtlError focus(const QString &app, const QString &title, uint *profile);
+
     // D-Bus values (QDBusArgument inside variants) as plain maps and lists.
     static QVariant plain(const QVariant &value);
 

@@ -3,6 +3,8 @@
 #include "CtlErrors.h"
 #include "HardwareDefinition.h"
 
+#include <algorithm>
+
 namespace {
 
 bool profileNumber(const QString &text, int count, uint *out)
@@ -44,6 +46,7 @@ CtlArgs parseCtlArgs(const QStringList &arguments, int profileCount)
     static const QStringList lightingOptions = {QStringLiteral("effect"), QStringLiteral("color"),
                                                 QStringLiteral("brightness"), QStringLiteral("speed"),
                                                 QStringLiteral("direction")};
+    bool titleGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         if (arg == QLatin1String("--json")) {
@@ -64,10 +67,15 @@ CtlArgs parseCtlArgs(const QStringList &arguments, int profileCount)
             if (eq >= 0) {
                 value = name.mid(eq + 1);
                 name = name.left(eq);
-            } else if (lightingOptions.contains(name)) {
+            } else if (lightingOptions.contains(name) || name == QLatin1String("title")) {
                 if (i + 1 >= arguments.size())
                     return usageError(a, QStringLiteral("--%1 needs a value").arg(name));
                 value = arguments.at(++i);
+            }
+            if (name == QLatin1String("title")) {
+                a.title = value;
+                titleGiven = true;
+                continue;
             }
             if (!lightingOptions.contains(name))
                 return usageError(a, QStringLiteral("unknown option '%1'").arg(echoed(arg)));
@@ -132,16 +140,46 @@ CtlArgs parseCtlArgs(const QStringList &arguments, int profileCount)
         a.command = CtlArgs::Command::Watch;
     } else if (cmd == QLatin1String("doctor") && expect(0, 0)) {
         a.command = CtlArgs::Command::Doctor;
+    } else if (cmd == QLatin1String("focus") && expect(1, 2) && !titleGiven) {
+        a.command = CtlArgs::Command::Focus;
+        a.app = words.at(0);
+        a.title = words.value(1);
+        if (a.app.isEmpty())
+            return usageError(a, QStringLiteral("focus needs an application id"));
+    } else if (cmd == QLatin1String("rules") && expect(0, 3)) {
+        a.command = CtlArgs::Command::Rules;
+        a.rulesAction = words.isEmpty() ? QStringLiteral("list") : words.takeFirst();
+        const QString &action = a.rulesAction;
+        const auto simple = {QStringLiteral("list"), QStringLiteral("keep"), QStringLiteral("on"), QStringLiteral("off")};
+        if (action == QLatin1String("add") && words.size() == 2) {
+            a.app = words.at(0);
+            if (a.app.isEmpty())
+                return usageError(a, QStringLiteral("rules add needs an application id"));
+            if (!profileNumber(words.at(1), count, &a.profile))
+                return badProfile(words.at(1));
+        } else if (action == QLatin1String("remove") && words.size() == 1) {
+            a.app = words.at(0);
+        } else if (action == QLatin1String("default") && words.size() == 1) {
+            if (!profileNumber(words.at(0), count, &a.profile))
+                return badProfile(words.at(0));
+        } else if (!(std::find(simple.begin(), simple.end(), action) != simple.end() && words.isEmpty())) {
+            return usageError(a, QStringLiteral("rules takes list, add APP N [--title T], remove APP, "
+                                                "default N, keep, on or off"));
+        }
+        if (titleGiven && action != QLatin1String("add"))
+            return usageError(a, QStringLiteral("--title belongs to 'rules add'"));
     } else {
         static const QStringList known = {
             QStringLiteral("status"), QStringLiteral("profile"), QStringLiteral("export"),
             QStringLiteral("import"), QStringLiteral("reset"), QStringLiteral("lighting"),
             QStringLiteral("key"), QStringLiteral("keys"), QStringLiteral("functions"), QStringLiteral("macros"),
-            QStringLiteral("watch"), QStringLiteral("doctor")};
+            QStringLiteral("watch"), QStringLiteral("doctor"), QStringLiteral("focus"), QStringLiteral("rules")};
         if (!known.contains(cmd))
             return usageError(a, QStringLiteral("unknown command '%1'").arg(echoed(cmd)));
         return usageError(a, QStringLiteral("wrong arguments for '%1'").arg(cmd));
     }
+    if (titleGiven && a.command != CtlArgs::Command::Rules)
+        return usageError(a, QStringLiteral("--title belongs to 'rules add'"));
     using C = CtlArgs::Command;
     const bool changes = a.command == C::Import || a.command == C::Reset || a.command == C::LightingSet
                          || a.command == C::KeySet || (a.command == C::Profile && a.profile != 0);
@@ -185,6 +223,13 @@ QString ctlUsage(int profileCount)
         "  macros                     the macros and their keyboard slots\n"
         "  watch                      print changes as they happen, one line each\n"
         "  doctor                     check what the keyboard needs, and say how to fix it\n"
+        "  focus APP [TITLE]          tell the program APP is in front (profiles by application)\n"
+        "  rules [list]               the profiles by application, and whether they are on\n"
+        "  rules add APP N [--title T]  APP (and a title containing T) switches to profile N\n"
+        "  rules remove APP           drop APP's rules\n"
+        "  rules default N | keep     the profile when no rule matches, or keep the current one\n"
+        "  rules on | off             follow the application in front, or not\n"
+        "                             (focus and rules need korvan-config running)\n"
         "\n"
         "%1"
         "  KEY and FUNCTION names match in any case; spaces, '-' and '_' between\n"

@@ -7,7 +7,8 @@
 // The command line of korvanctl, parsed without any I/O.
 struct CtlArgs {
     enum class Command { None, Status, Profile, Export, Import, Reset, LightingGet, LightingSet,
-                         KeyGet, KeySet, Keys, Functions, Macros, Watch, Doctor };
+                         KeyGet, KeySet, Keys, Functions, Macros, Watch, Doctor,
+                         Focus, Rules };
     Command command = Command::None;
     bool json = false;
     bool help = false;
@@ -19,6 +20,10 @@ struct CtlArgs {
     QString key;               // key get/set
     QString function;          // key set
     QVariantMap lighting;      // lighting set: effect, color, brightness, speed, direction
+    // focus APP [TITLE]; rules add APP N [--title T] / remove APP
+    QString app;
+    QString title;
+    QString rulesAction;       // rules: list, add, remove, default, keep, on, off
     QString error;             // bad usage: what is wrong (exit 2)
 };
 

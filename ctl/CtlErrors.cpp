@@ -25,6 +25,8 @@ int exitCodeFor(const QString &name)
         {ctlerr::kNoSuchProfile, kExitUsage},
         {ctlerr::kNoSuchFunction, kExitUsage},
         {ctlerr::kBadValue, kExitUsage},
+        {ctlerr::kNoSuchRule, kExitUsage},
+        {ctlerr::kNotRunning, kExitFailed},
         {ctlerr::kBadFile, kExitBadFile},
         {ctlerr::kNotActive, kExitFailed},
         {ctlerr::kFailed, kExitFailed},

@@ -17,6 +17,10 @@ inline constexpr char kBadFile[] = "org.korvan.Config1.Error.BadFile";
 inline constexpr char kFailed[] = "org.korvan.Config1.Error.Failed";
 // The window holds edits of the active profile that the call would drop.
 inline constexpr char kPendingEdits[] = "org.korvan.Config1.Error.PendingEdits";
+// Profiles by application: no rule for the application given.
+inline constexpr char kNoSuchRule[] = "org.korvan.Config1.Error.NoSuchRule";
+// The command needs the running program (the rules live in it).
+inline constexpr char kNotRunning[] = "org.korvan.Config1.Error.NotRunning";
 } // namespace ctlerr
 
 // The command line's exit codes.

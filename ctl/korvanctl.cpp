@@ -65,6 +65,65 @@ QVariantList listOf(const QList<QVariantMap> &maps)
     return out;
 }
 
+QString profileName(int profile)
+{
+    return QStringLiteral("P%1").arg(profile, 2, 10, QLatin1Char('0'));
+}
+
+QString rulesText(const QVariantMap &doc)
+{
+    QString text = QStringLiteral("profiles by application: %1 (the application in front comes from: %2)\n")
+                       .arg(doc.value(QStringLiteral("automatic")).toBool() ? QStringLiteral("on")
+                                                                             : QStringLiteral("off"),
+                            doc.value(QStringLiteral("source")).toString());
+    for (const QVariant &v : doc.value(QStringLiteral("rules")).toList()) {
+        const QVariantMap rule = v.toMap();
+        const QString title = rule.value(QStringLiteral("title")).toString();
+        text += QStringLiteral("  %1%2 -> %3\n")
+                    .arg(rule.value(QStringLiteral("app")).toString(),
+                         title.isEmpty() ? QString() : QStringLiteral(" (title contains \"%1\")").arg(title),
+                         profileName(rule.value(QStringLiteral("profile")).toInt()));
+    }
+    const int def = doc.value(QStringLiteral("default")).toInt();
+    text += def ? QStringLiteral("  any other -> %1\n").arg(profileName(def))
+                : QStringLiteral("  any other: the current profile stays\n");
+    return text;
+}
+
+// korvanctl focus and korvanctl rules, through the running program.
+int followCommand(BusBackend &&backend, const CtlArgs &args)
+{
+    CtlError error;
+    if (args.command == CtlArgs::Command::Focus) {
+        uint profile = 0;
+        if ((error = backend.focus(args.app, args.title, &profile)).isError())
+            return report(error);
+        printDocument({{QStringLiteral("app"), args.app}, {QStringLiteral("title"), args.title},
+                       {QStringLiteral("profile"), int(profile)}},
+                      profile ? QStringLiteral("%1 -> %2\n").arg(args.app, profileName(int(profile)))
+                              : QStringLiteral("%1: no rule, the current profile stays\n").arg(args.app));
+        return kExitDone;
+    }
+    const QString &action = args.rulesAction;
+    if (action == QLatin1String("add"))
+        error = backend.setRule(args.app, args.title, args.profile);
+    else if (action == QLatin1String("remove"))
+        error = backend.removeRule(args.app);
+    else if (action == QLatin1String("default"))
+        error = backend.setDefaultProfile(args.profile);
+    else if (action == QLatin1String("keep"))
+        error = backend.setDefaultProfile(0);
+    else if (action == QLatin1String("on") || action == QLatin1String("off"))
+        error = backend.setAutomaticProfiles(action == QLatin1String("on"));
+    QVariantMap doc;
+    if (!error.isError())
+        error = backend.rules(&doc);
+    if (error.isError())
+        return report(error);
+    printDocument(doc, rulesText(doc));
+    return kExitDone;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,6 +174,15 @@ int main(int argc, char *argv[])
         printDocument({{QStringLiteral("ok"), allOk}, {QStringLiteral("checks"), checks}},
                       ctlout::doctorText(checks));
         return allOk ? kExitDone : kExitFailed;
+    }
+
+    // Profiles by application live in the running program only.
+    if (args.command == CtlArgs::Command::Focus || args.command == CtlArgs::Command::Rules) {
+        if (!programRunning)
+            return report(CtlError::of(ctlerr::kNotRunning,
+                                       QStringLiteral("korvan-config is not running: profiles by application "
+                                                      "live in it (start it, e.g. with --background)")));
+        return followCommand(BusBackend(bus), args);
     }
 
     // Through the program when it runs; never both.
@@ -243,6 +311,8 @@ int main(int argc, char *argv[])
         return code;
     }
     case CtlArgs::Command::Doctor:
+    case CtlArgs::Command::Focus:
+    case CtlArgs::Command::Rules:
     case CtlArgs::Command::None:
         break;
     }

@@ -50,3 +50,9 @@ install(CODE "
   file(WRITE \"\${root}/share/applications/org.korvan.Config.desktop\" \"\${entry}\")
   message(STATUS \"Installing: \${root}/bin/korvan-config -> ../${KORVAN_INSTALL_APPDIR}/korvan-config\")
 ")
+
+# Profiles by application: the KWin script the program loads from beside
+# itself, and the GNOME Shell extension (enabled by the user).
+install(FILES ${PROJECT_SOURCE_DIR}/dist/kwin/korvan-focus.js DESTINATION ${KORVAN_INSTALL_APPDIR}/kwin)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/gnome-shell/korvan-focus@korvan.example
+  DESTINATION share/gnome-shell/extensions)

@@ -2,6 +2,7 @@
 
 #include "DeviceBytes.h"
 #include "Diagnostics.h"
+#include "FocusSource.h"
 #include "Placeholders.h"
 #include "myQQuickView.h"
 
@@ -52,6 +53,9 @@ AboutDialog::AboutDialog(const Facts &facts, const QHash<QString, QString> &tran
                             QStringLiteral("layoutMode")));
     form->addRow(textOf(translated, "aboutKeyboard", "Keyboard"),
                  valueLabel(facts.keyboardStatus, QStringLiteral("keyboardStatus")));
+    if (!facts.focusSource.isEmpty())
+        form->addRow(textOf(translated, "aboutFocusSource", "Profiles by application"),
+                     valueLabel(facts.focusSource, QStringLiteral("focusSource")));
     form->addRow(textOf(translated, "aboutUserFiles", "Your settings, profiles and macros"),
                  valueLabel(facts.userFiles, QStringLiteral("userFiles")));
     if (!facts.readme.isEmpty())
@@ -96,6 +100,7 @@ AboutDialog::Facts aboutFacts(const myQQuickView &view, const KeyboardStatus &st
     facts.firmwareVersion = view.firmwareVersion();
     facts.layoutMode = view.firmwareLayoutMode();
     facts.keyboardStatus = status.text(view.statusTexts());
+    facts.focusSource = currentFocusSourceStatus().text(view.statusTexts());
     facts.userFiles = QFileInfo(view.userFilesRoot()).absoluteFilePath();
     const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
     if (QFileInfo::exists(readme))

@@ -24,6 +24,7 @@ public:
         quint16 firmwareVersion = 0;   // 0: not read yet
         quint8 layoutMode = 0;
         QString keyboardStatus;
+        QString focusSource;           // where the application in front comes from
         QString userFiles;             // the folder of settings, profiles and macros
         QString readme;                // empty when not installed beside the program
         // What korvanctl doctor prints, made when asked for (it looks around).

@@ -1,5 +1,6 @@
 #include "ConfigService.h"
 
+#include "AppProfiles.h"
 #include "DeviceBytes.h"
 #include "Hid_Thread.h"
 #include "ProfileStore.h"
@@ -122,6 +123,34 @@ uint Config1Adaptor::layout() const { return service->properties().value(QString
 uint Config1Adaptor::activeProfile() const { return service->properties().value(QStringLiteral("ActiveProfile")).toUInt(); }
 uint Config1Adaptor::profileCount() const { return service->properties().value(QStringLiteral("ProfileCount")).toUInt(); }
 
+QList<QVariantMap> Config1Adaptor::rules() const
+{
+    QList<QVariantMap> out;
+    if (AppProfiles *p = service->appProfiles()) {
+        for (const QVariant &rule : p->rulesList()) {
+            QVariantMap m = rule.toMap();
+            m.insert(QStringLiteral("profile"), m.value(QStringLiteral("profile")).toUInt());
+            out << m;
+        }
+    }
+    return out;
+}
+
+bool Config1Adaptor::automaticProfiles() const
+{
+    return service->appProfiles() && service->appProfiles()->automatic();
+}
+
+uint Config1Adaptor::defaultProfile() const
+{
+    return service->appProfiles() ? uint(service->appProfiles()->defaultProfile()) : 0;
+}
+
+QString Config1Adaptor::focusSource() const
+{
+    return FocusSourceStatus::kindName(currentFocusSourceStatus().kind);
+}
+
 void Config1Adaptor::SetActiveProfile(uint profile)
 {
     SetActiveProfile(profile, {});
@@ -242,6 +271,47 @@ QList<QVariantMap> Config1Adaptor::ListMacros()
     return {};
 }
 
+namespace {
+CtlError withRules(ConfigService *service, const std::function<CtlError(AppProfiles *)> &op)
+{
+    if (AppProfiles *p = service->appProfiles())
+        return op(p);
+    return CtlError::of(ctlerr::kFailed, QStringLiteral("profiles by application are not running"));
+}
+} // namespace
+
+// The rules change files only, never the keyboard: answered at once.
+void Config1Adaptor::SetRule(const QString &app, const QString &title, uint profile)
+{
+    service->answerNow([=](QVariant *) { return withRules(service, [&](AppProfiles *p) { return p->setRule(app, title, profile); }); });
+}
+
+void Config1Adaptor::RemoveRule(const QString &app)
+{
+    service->answerNow([=](QVariant *) { return withRules(service, [&](AppProfiles *p) { return p->removeRule(app); }); });
+}
+
+void Config1Adaptor::SetDefaultProfile(uint profile)
+{
+    service->answerNow([=](QVariant *) { return withRules(service, [&](AppProfiles *p) { return p->setDefaultProfile(profile); }); });
+}
+
+void Config1Adaptor::SetAutomaticProfiles(bool on)
+{
+    service->answerNow([=](QVariant *) { return withRules(service, [&](AppProfiles *p) { return p->setAutomatic(on); }); });
+}
+
+uint Config1Adaptor::SetFocusedApplication(const QString &appId, const QString &title)
+{
+    service->answerNow([=](QVariant *result) {
+        uint profile = 0;
+        const CtlError e = withRules(service, [&](AppProfiles *p) { return p->feed(appId, title, &profile); });
+        *result = profile;
+        return e;
+    });
+    return 0;
+}
+
 // ---- the service ----------------------------------------------------------------
 
 ConfigService::ConfigService(Widget *w) : QObject(w), widget(w), programTarget(std::make_unique<ProgramTarget>(w))
@@ -344,6 +414,37 @@ void ConfigService::lightingTouched()
         lastLighting = lighting;
         emit config->LightingChanged(lighting.value(QStringLiteral("profile")).toUInt(), lighting);
     });
+}
+
+void ConfigService::setAppProfiles(AppProfiles *profiles)
+{
+    followers = profiles;
+    connect(profiles, &AppProfiles::profileFollowed, config, &Config1Adaptor::ProfileFollowed);
+    connect(profiles, &AppProfiles::rulesChanged, this, [this] {
+        QVariantMap changed{{QStringLiteral("Rules"), QVariant::fromValue(config->rules())},
+                            {QStringLiteral("AutomaticProfiles"), config->automaticProfiles()},
+                            {QStringLiteral("DefaultProfile"), config->defaultProfile()}};
+        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),
+                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                         QStringLiteral("PropertiesChanged"));
+        signal << QString::fromLatin1(kInterface) << changed << QStringList();
+        QDBusConnection::sessionBus().send(signal);
+    });
+}
+
+CtlError ConfigService::switchProfile(uint profile)
+{
+    if (inOperation || widget->link().inWait())
+        return CtlError::of(ctlerr::kBusy, QStringLiteral("another request is still being carried out"));
+    inOperation = true;
+    CtlError error;
+    {
+        const Hid_Thread::Operation operation(&widget->link());
+        error = configops::setActiveProfile(*programTarget, profile);
+    }
+    inOperation = false;
+    publishChanges();
+    return error;
 }
 
 void ConfigService::reject(const QString &name, const QString &message)

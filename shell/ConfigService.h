@@ -14,6 +14,7 @@
 
 class Widget;
 class ConfigService;
+class AppProfiles;
 struct WriteOutcome;
 
 // org.freedesktop.Application: what a desktop asks of an application by its
@@ -48,6 +49,11 @@ class Config1Adaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(uint Layout READ layout)
     Q_PROPERTY(uint ActiveProfile READ activeProfile)
     Q_PROPERTY(uint ProfileCount READ profileCount)
+    // Profiles by application: [{app, title, profile}], first match wins.
+    Q_PROPERTY(QList<QVariantMap> Rules READ rules)
+    Q_PROPERTY(bool AutomaticProfiles READ automaticProfiles)
+    Q_PROPERTY(uint DefaultProfile READ defaultProfile)
+    Q_PROPERTY(QString FocusSource READ focusSource)
 public:
     explicit Config1Adaptor(ConfigService *service);
 
@@ -58,6 +64,10 @@ public:
     uint layout() const;
     uint activeProfile() const;
     uint profileCount() const;
+    QList<QVariantMap> rules() const;
+    bool automaticProfiles() const;
+    uint defaultProfile() const;
+    QString focusSource() const;
 
 public slots:
     // The calls that change the active profile refuse with PendingEdits while
@@ -80,11 +90,21 @@ public slots:
     QList<QVariantMap> ListKeys();
     QList<QVariantMap> ListFunctions();
     QList<QVariantMap> ListMacros();
+    // Profiles by application. A rule for app and title is replaced in place.
+    void SetRule(const QString &app, const QString &title, uint profile);
+    void RemoveRule(const QString &app);
+    // 0: keep the current profile when no rule matches.
+    void SetDefaultProfile(uint profile);
+    void SetAutomaticProfiles(bool on);
+    // The application in front, from a desktop's script or anyone's; the
+    // answer is the profile the rules pick for it (0: none, it stays).
+    uint SetFocusedApplication(const QString &appId, const QString &title);
 
 signals:
     void LightingChanged(uint profile, const QVariantMap &lighting);
     void ProfileChanged(uint profile);
     void ConnectionChanged(bool connected, bool accessible, const QString &statusText);
+    void ProfileFollowed(const QString &appId, uint profile);
 
 private:
     ConfigService *service;
@@ -129,6 +149,13 @@ public:
     // Answers the call being delivered with an error.
     void reject(const QString &name, const QString &message);
 
+    // Profiles by application: its rules and the follower's switches.
+    void setAppProfiles(AppProfiles *profiles);
+    AppProfiles *appProfiles() const { return followers; }
+    // Makes profile (1-based) active as SetActiveProfile does, for a caller
+    // that is no D-Bus call: Busy while the link or another call is busy.
+    CtlError switchProfile(uint profile);
+
 private:
     void answer(const WriteOutcome &outcome);
     void publishChanges();
@@ -137,6 +164,7 @@ private:
     Widget *widget;
     std::unique_ptr<ConfigTarget> programTarget;
     Config1Adaptor *config = nullptr;
+    AppProfiles *followers = nullptr;
     bool inOperation = false;
     // The call waiting for the writer's operation `waitingFor`.
     quint64 waitingFor = 0;

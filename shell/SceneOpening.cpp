@@ -1,5 +1,6 @@
 #include "SceneOpening.h"
 
+#include "ProfileWriter.h"
 #include "Ui_Controler.h"
 #include "UserEvent.h"
 #include "myQQuickView.h"
@@ -22,6 +23,15 @@ void SceneOpening::beforeShow()
     controller->loadScene();
     if (wanted)
         open();
+}
+
+bool SceneOpening::endIfNeverBuilt()
+{
+    if (controller->sceneLoaded())
+        return false;
+    controller->view()->profileWriter().settleNow();
+    controller->onClose();
+    return true;
 }
 
 void SceneOpening::open()

@@ -19,6 +19,10 @@ public:
     // Before the window shows: builds the scene if it is not there yet, and
     // opens it when an opening was asked for.
     void beforeShow();
+    // Never shown, the program holds no edits and has no closing to play:
+    // what was written (D-Bus, korvanctl) reaches the keyboard, then it
+    // ends. False when the scene is there to close.
+    bool endIfNeverBuilt();
 
 protected:
     void customEvent(QEvent *event) override;

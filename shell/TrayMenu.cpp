@@ -25,6 +25,12 @@ TrayMenu::TrayMenu(const myQQuickView *view, QWidget *parent) : QMenu(parent), v
     fill();
 }
 
+void TrayMenu::addToggle(QAction *toggle)
+{
+    toggles << toggle;
+    fill();
+}
+
 void TrayMenu::fill()
 {
     clear();
@@ -38,6 +44,11 @@ void TrayMenu::fill()
         connect(entry, &QAction::triggered, this, [this, i] { emit profileRequested(i); });
     }
     addSeparator();
+    toggles.removeAll(nullptr);
+    for (QAction *toggle : std::as_const(toggles))
+        addAction(toggle);
+    if (!toggles.isEmpty())
+        addSeparator();
     addAction(view->statusText("trayAbout", "About"), this, &TrayMenu::aboutRequested);
     addSeparator();
     addAction(view->statusText("trayQuit", "Quit"), this, &TrayMenu::quitRequested);

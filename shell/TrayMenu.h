@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMenu>
+#include <QPointer>
 
 class myQQuickView;
 
@@ -12,6 +13,8 @@ class TrayMenu : public QMenu
     Q_OBJECT
 public:
     TrayMenu(const myQQuickView *view, QWidget *parent);
+    // A switch of another room, shown after the profiles in every refill.
+    void addToggle(QAction *toggle);
 
 signals:
     void showRequested();
@@ -23,4 +26,5 @@ private:
     void fill();
 
     const myQQuickView *view;
+    QList<QPointer<QAction>> toggles;
 };

@@ -275,25 +275,14 @@ void Widget::bringToFront()
 
 void Widget::exitSYS()
 {
-    if (!endWithoutScene())
+    if (!opening->endIfNeverBuilt())
         view()->closeUI();
 }
 
 void Widget::closeWithoutAsking()
 {
-    if (!endWithoutScene())
+    if (!opening->endIfNeverBuilt())
         view()->closeUIWithoutAsking();
-}
-
-// Never shown, the program holds no edits and has no closing to play: what
-// was written (D-Bus, korvanctl) reaches the keyboard, then it ends.
-bool Widget::endWithoutScene()
-{
-    if (controler->sceneLoaded())
-        return false;
-    view()->profileWriter().settleNow();
-    controler->onClose();
-    return true;
 }
 
 void *Widget::keyboardHookCallback(uchar usage, uchar isDown, void *context)

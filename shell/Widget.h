@@ -87,7 +87,6 @@ private:
     void setupTray(const QIcon &icon);
     void tellSceneWhetherShown();
     void showStatus(const KeyboardStatus &found);
-    bool endWithoutScene();
 
     QTimer deviceTimer;
     Ui_Controler *controler = nullptr;

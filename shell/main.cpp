@@ -1,3 +1,4 @@
+#include "AppProfiles.h"
 #include "CommandLine.h"
 #include "ConfigService.h"
 #include "DevInfo.h"
@@ -155,6 +156,8 @@ int main(int argc, char *argv[])
                 widget.view()->ui_21H_SetCurrentProfile(start.profile - 1);
         }
         ConfigService service(&widget);
+        // Its D-Bus methods are there from the first call on.
+        AppProfiles appProfiles(&widget, &service);
         service.registerOnSessionBus();
 
         // Capture reads the nodes of the listed keyboards only, never others.

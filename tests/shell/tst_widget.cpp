@@ -1,3 +1,5 @@
+#include "AppProfiles.h"
+#include "ConfigService.h"
 #include "DeviceChangeWatcher.h"
 #include "KeyboardStatus.h"
 #include "SceneSeam.h"
@@ -639,6 +641,50 @@ private slots:
             QVERIFY2(report.contains(QLatin1String(check)), qPrintable(report));
         widget.showAbout();   // one dialog, raised again
         QCOMPARE(findTopLevels(QStringLiteral("aboutDialog")), 1);
+        about->close();
+        widget.link().stopListener();
+    }
+
+    // Profiles by application: the tray's switch stays in the menu across its
+    // refills, writes the rules file whole, follows a change from elsewhere,
+    // and About says where the application in front comes from.
+    void trayAndAboutOfProfilesByApplication()
+    {
+        Widget widget(modules->root());
+        widget.checkDevice();
+        ConfigService service(&widget);
+        AppProfiles profiles(&widget, &service);
+        QMenu *menu = widget.tray()->contextMenu();
+        const auto toggle = [menu]() -> QAction * {
+            emit menu->aboutToShow();
+            for (QAction *a : menu->actions()) {
+                if (a->objectName() == QLatin1String("trayAutomaticProfiles"))
+                    return a;
+            }
+            return nullptr;
+        };
+        QVERIFY(toggle() && toggle()->isCheckable() && toggle()->isChecked());
+        QCOMPARE(toggle()->text(), QStringLiteral("Profiles by application"));
+        toggle()->trigger();
+        QVERIFY(!profiles.automatic());
+        FocusRules stored;
+        QCOMPARE(focusrules::load(profiles.filePath(), &stored).state, focusrules::LoadResult::State::Read);
+        QVERIFY(!stored.automatic);
+        // From D-Bus or korvanctl: the tray shows it at its next opening.
+        QVERIFY(!profiles.setAutomatic(true).isError());
+        QVERIFY(toggle()->isChecked());
+        QVERIFY(!profiles.setRule(QStringLiteral("firefox"), QString(), 3).isError());
+        QCOMPARE(profiles.setRule(QStringLiteral("firefox"), QString(), 6).name, QLatin1String(ctlerr::kNoSuchProfile));
+        QCOMPARE(profiles.removeRule(QStringLiteral("gimp")).name, QLatin1String(ctlerr::kNoSuchRule));
+
+        widget.view()->getGlobalStrings(QStringLiteral("042000"));
+        QCOMPARE(toggle()->text(), QStringLiteral("Profile nach Anwendung"));
+        widget.showAbout();
+        QDialog *about = nullptr;
+        QTRY_VERIFY((about = qobject_cast<QDialog *>(findTopLevel(QStringLiteral("aboutDialog")))));
+        auto *source = about->findChild<QLabel *>(QStringLiteral("focusSource"));
+        QVERIFY(source);
+        QVERIFY2(source->text().startsWith(QStringLiteral("Anwendung im Vordergrund: ")), qPrintable(source->text()));
         about->close();
         widget.link().stopListener();
     }

@@ -89,6 +89,20 @@ Item {
         onClicked: Seam.requestAbout()
     }
 
+    // Profiles by application open over the panel.
+    Loader {
+        id: appProfilesLoader
+        objectName: "appProfilesLoader"
+        anchors.fill: parent
+        z: 20
+        active: false
+        source: "AppProfilesSection.qml"
+    }
+    Connections {
+        target: appProfilesLoader.item
+        function onCloseRequested() { appProfilesLoader.active = false }
+    }
+
     // A press on the page's free space ends field editing and still drags the window.
     MouseArea {
         anchors.fill: parent
@@ -250,9 +264,29 @@ Item {
         Rectangle {
             x: frameTitle.x + frameTitle.width
             y: 0
+            width: Math.max(0, appProfilesLink.x - 4 - x)
+            height: 1
+            color: textFrame.line
+        }
+        Rectangle {
+            x: appProfilesLink.x + appProfilesLink.width + 4
+            y: 0
             width: Math.max(0, textFrame.width - x)
             height: 1
             color: textFrame.line
+        }
+        // Profiles by application, on the frame's top line at its right end;
+        // set smaller where a language needs it.
+        TextLink {
+            id: appProfilesLink
+            objectName: "appProfilesLink"
+            x: textFrame.width - 12 - width
+            anchors.verticalCenter: parent.top
+            width: Math.min(implicitWidth, textFrame.width - 12 - (frameTitle.x + frameTitle.width) - 16)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
+            text: Texts.status("appProfilesLink", "Profiles by application") + " ›"
+            onClicked: appProfilesLoader.active = true
         }
         Rectangle { x: 0; y: 0; width: 1; height: textFrame.height; color: textFrame.line }
         Rectangle { x: textFrame.width - 1; y: 0; width: 1; height: textFrame.height; color: textFrame.line }

@@ -184,6 +184,26 @@ void TestCtl::arguments_data()
     row("macros", {"macros", "--json"}, C::Macros, true, "");
     row("watch", {"watch"}, C::Watch, false, "");
     row("doctor", {"doctor"}, C::Doctor, false, "");
+    // Profiles by application: detail is action|app|title|profile.
+    row("focus", {"focus", "firefox"}, C::Focus, false, "|firefox||0");
+    row("focus with title", {"focus", "firefox", "A - Mozilla"}, C::Focus, false, "|firefox|A - Mozilla|0");
+    row("rules", {"rules", "--json"}, C::Rules, true, "list|||0");
+    row("rules add", {"rules", "add", "steam_app_570", "2"}, C::Rules, false, "add|steam_app_570||2");
+    row("rules add title", {"rules", "add", "firefox", "5", "--title", "YouTube"}, C::Rules, false, "add|firefox|YouTube|5");
+    row("rules add title before", {"rules", "--title=Big Picture", "add", "steam", "1"}, C::Rules, false, "add|steam|Big Picture|1");
+    row("rules remove", {"rules", "remove", "firefox"}, C::Rules, false, "remove|firefox||0");
+    row("rules default", {"rules", "default", "4"}, C::Rules, false, "default|||4");
+    row("rules keep", {"rules", "keep"}, C::Rules, false, "keep|||0");
+    row("rules off", {"rules", "off"}, C::Rules, false, "off|||0");
+    row("focus without app", {"focus"}, C::None, false, "");
+    row("focus empty app", {"focus", ""}, C::None, false, "");
+    row("focus with --title", {"focus", "a", "--title", "b"}, C::None, false, "");
+    row("rules add profile 6 of 5", {"rules", "add", "firefox", "6"}, C::None, false, "");
+    row("rules add without profile", {"rules", "add", "firefox"}, C::None, false, "");
+    row("rules default 0", {"rules", "default", "0"}, C::None, false, "");
+    row("rules title on remove", {"rules", "remove", "a", "--title", "x"}, C::None, false, "");
+    row("rules unknown verb", {"rules", "clear"}, C::None, false, "");
+    row("rules on with extra", {"rules", "on", "now"}, C::None, false, "");
     // Bad usage: no command, unknown words, missing or extra arguments, ranges.
     row("nothing", {}, C::None, false, "");
     row("unknown option", {"--bogus", "status"}, C::None, false, "");
@@ -234,6 +254,10 @@ void TestCtl::arguments()
         break;
     case CtlArgs::Command::KeySet:
         QCOMPARE(a.key + QLatin1Char('=') + a.function, detail);
+        break;
+    case CtlArgs::Command::Focus:
+    case CtlArgs::Command::Rules:
+        QCOMPARE(QStringList({a.rulesAction, a.app, a.title, QString::number(a.profile)}).join(QLatin1Char('|')), detail);
         break;
     default:
         break;
