@@ -83,17 +83,9 @@ void Ui_Controler::publishTo(QQmlEngine *engine)
     context->setContextProperty(QStringLiteral("ui_View"), quickView.data());
     context->setContextProperty(QStringLiteral("hid"), hidObject.data());
     context->setContextProperty(QStringLiteral("ui_Ctl"), this);
-    for (const auto &[name, object] : std::as_const(extraObjects))
-        context->setContextProperty(name, object.data());
     quickView->seam()->attachTo(engine);
 }
 
-void Ui_Controler::publish(const QString &name, QObject *object)
-{
-    extraObjects.append({name, object});
-    if (sceneLoaded())
-        quickView->rootContext()->setContextProperty(name, object);
-}
 
 bool Ui_Controler::sceneLoaded() const
 {

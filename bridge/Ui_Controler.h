@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
 #include <QSize>
 
@@ -30,9 +28,6 @@ public:
     // The three context objects and the seam, on the scene's engine or a
     // test's own.
     void publishTo(QQmlEngine *engine);
-    // One more context object for the scene: published with the others when
-    // the scene is built, at once when it is there already.
-    void publish(const QString &name, QObject *object);
 
     myQQuickView *view() const { return quickView; }
     // How much the scene is drawn smaller to fit the screen (1: as designed).
@@ -55,7 +50,6 @@ private:
     QPointer<QWidget> mainWindow;
     QPointer<myQQuickView> quickView;
     QPointer<QObject> hidObject;
-    QList<QPair<QString, QPointer<QObject>>> extraObjects;
     qreal scale = 1.0;
 };
 

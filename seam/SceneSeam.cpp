@@ -42,6 +42,14 @@ void SceneSeam::setCapturingKeys(bool value) { assign(this, capturing, value, &S
 void SceneSeam::setApplying(bool value) { assign(this, applyingNow, value, &SceneSeam::applyingChanged); }
 void SceneSeam::setCanUndo(bool value) { assign(this, undoable, value, &SceneSeam::canUndoChanged); }
 
+void SceneSeam::setAppProfiles(AppProfilesFace *face)
+{
+    if (profilesByApp == face)
+        return;
+    profilesByApp = face;
+    emit appProfilesChanged();
+}
+
 bool SceneSeam::askSessionEnd()
 {
     sessionHeld = false;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AppProfilesFace.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,6 +35,8 @@ class SceneSeam : public QObject
     Q_PROPERTY(bool applying READ applying WRITE setApplying NOTIFY applyingChanged)
     // A change can be taken back.
     Q_PROPERTY(bool canUndo READ canUndo WRITE setCanUndo NOTIFY canUndoChanged)
+    // Profiles by application; null where the program runs without them.
+    Q_PROPERTY(AppProfilesFace *appProfiles READ appProfiles NOTIFY appProfilesChanged)
 public:
     // Not default-constructible: the engine takes its instance from create().
     explicit SceneSeam(QObject *parent);
@@ -55,6 +60,8 @@ public:
     void setApplying(bool value);
     bool canUndo() const { return undoable; }
     void setCanUndo(bool value);
+    AppProfilesFace *appProfiles() const { return profilesByApp; }
+    void setAppProfiles(AppProfilesFace *face);
 
     // Asks the scene whether the session may end: it settles its edits (and
     // may ask the user). True when no scene holds it back.
@@ -74,6 +81,7 @@ signals:
     void capturingKeysChanged();
     void applyingChanged();
     void canUndoChanged();
+    void appProfilesChanged();
 
     // Show profile `index` as a click on its menu entry does, without asking.
     void profileSelected(int index);
@@ -105,5 +113,6 @@ private:
     bool capturing = false;
     bool applyingNow = false;
     bool undoable = false;
+    QPointer<AppProfilesFace> profilesByApp;
     bool sessionHeld = false;
 };

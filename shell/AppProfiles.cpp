@@ -5,7 +5,7 @@
 #include "ProfileFollower.h"
 #include "ProfileStore.h"
 #include "TrayMenu.h"
-#include "Ui_Controler.h"
+#include "SceneSeam.h"
 #include "Widget.h"
 #include "WlrFocusSource.h"
 #include "X11FocusSource.h"
@@ -23,7 +23,7 @@ constexpr int kMaxSeen = 40;
 constexpr int kBusyRetryMs = 20;
 } // namespace
 
-AppProfiles::AppProfiles(Widget *w, ConfigService *s, QObject *parent) : QObject(parent), widget(w), service(s)
+AppProfiles::AppProfiles(Widget *w, ConfigService *s, QObject *parent) : AppProfilesFace(parent), widget(w), service(s)
 {
     myQQuickView *view = widget->view();
     path = view->userFilesRoot() + QStringLiteral("/setting/") + QLatin1String(kFileName);
@@ -92,7 +92,7 @@ AppProfiles::AppProfiles(Widget *w, ConfigService *s, QObject *parent) : QObject
         menu->addToggle(trayToggle);
     }
 
-    widget->controller()->publish(QStringLiteral("appProfiles"), this);
+    view->seam()->setAppProfiles(this);
     service->setAppProfiles(this);
     startSource();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppProfilesFace.h"
 #include "CtlErrors.h"
 #include "FocusRules.h"
 #include "FocusSource.h"
@@ -18,39 +19,26 @@ class Widget;
 
 // Profiles by application, as the program runs it: the rules and their file,
 // the focus source chosen for this desktop, the follower, the tray's switch,
-// and the face the settings panel binds to (context property "appProfiles").
+// and the face the settings panel binds to (Seam.appProfiles).
 // The D-Bus interface calls the same operations.
-class AppProfiles : public QObject
+class AppProfiles : public AppProfilesFace
 {
     Q_OBJECT
-    Q_PROPERTY(bool automatic READ automatic WRITE setAutomaticFromWindow NOTIFY rulesChanged)
-    Q_PROPERTY(int defaultProfile READ defaultProfile WRITE setDefaultFromWindow NOTIFY rulesChanged)
-    // [{app, title, profile}], first match wins.
-    Q_PROPERTY(QVariantList rules READ rulesList NOTIFY rulesChanged)
-    // The applications seen in front since the start, for Add.
-    Q_PROPERTY(QStringList seenApps READ seenApps NOTIFY seenAppsChanged)
-    // "Firefox → P03 after you apply or discard", or empty.
-    Q_PROPERTY(QString waitingText READ waitingText NOTIFY waitingTextChanged)
-    Q_PROPERTY(QString sourceText READ sourceText NOTIFY sourceTextChanged)
-    // Why the rules started empty (a damaged file), or empty.
-    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
-    Q_PROPERTY(int profileCount READ profileCount CONSTANT)
-
 public:
     static constexpr const char *kFileName = "profile-rules.json";
 
     AppProfiles(Widget *widget, ConfigService *service, QObject *parent = nullptr);
     ~AppProfiles() override;
 
-    bool automatic() const { return rules.automatic; }
-    int defaultProfile() const { return rules.defaultProfile; }
+    bool automatic() const override { return rules.automatic; }
+    int defaultProfile() const override { return rules.defaultProfile; }
     const FocusRules &currentRules() const { return rules; }
-    QVariantList rulesList() const;
-    QStringList seenApps() const { return seen; }
-    QString waitingText() const;
-    QString sourceText() const;
-    QString notice() const;
-    int profileCount() const;
+    QVariantList rulesList() const override;
+    QStringList seenApps() const override { return seen; }
+    QString waitingText() const override;
+    QString sourceText() const override;
+    QString notice() const override;
+    int profileCount() const override;
     QString filePath() const { return path; }
 
     // The operations of the window and the bus; a named error when refused.
@@ -62,17 +50,12 @@ public:
     // current one stays).
     CtlError feed(const QString &app, const QString &title, uint *profile);
 
-    Q_INVOKABLE QString addRuleFromWindow(const QString &app, const QString &title, int profile);
-    Q_INVOKABLE void removeRuleAt(int index);
-    void setAutomaticFromWindow(bool on) { setAutomatic(on); }
-    void setDefaultFromWindow(int profile) { setDefaultProfile(uint(qMax(0, profile))); }
+    QString addRuleFromWindow(const QString &app, const QString &title, int profile) override;
+    void removeRuleAt(int index) override;
+    void setAutomaticFromWindow(bool on) override { setAutomatic(on); }
+    void setDefaultFromWindow(int profile) override { setDefaultProfile(uint(qMax(0, profile))); }
 
 signals:
-    void rulesChanged();
-    void seenAppsChanged();
-    void waitingTextChanged();
-    void sourceTextChanged();
-    void noticeChanged();
     // A rule switched the keyboard.
     void profileFollowed(const QString &app, uint profile);
 

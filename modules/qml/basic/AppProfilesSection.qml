@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Korvan.Seam
 import ".."
 import "../common"
 
 // PROFILES BY APPLICATION, over the settings panel: the rules (application
 // to profile, first match wins), Add and Remove, the profile for any other
-// application and the on/off switch. Bound to the native "appProfiles".
+// application and the on/off switch. Bound to Seam.appProfiles.
 Item {
     id: section
     objectName: "appProfilesSection"
@@ -23,7 +24,7 @@ Item {
         return app + "  →  " + profileName(rule.profile)
     }
     function add() {
-        addError = appProfiles.addRuleFromWindow(appField.text.trim(), titleField.text, profileList.getCurIndex() + 1)
+        addError = Seam.appProfiles.addRuleFromWindow(appField.text.trim(), titleField.text, profileList.getCurIndex() + 1)
         if (addError === "") {
             appField.text = ""
             titleField.text = ""
@@ -38,19 +39,19 @@ Item {
         profileItems.clear()
         defaultItems.clear()
         defaultItems.append({ textX: Texts.status("appProfilesKeep", "Keep the current profile") })
-        for (var i = 1; i <= appProfiles.profileCount; ++i) {
+        for (var i = 1; i <= Seam.appProfiles.profileCount; ++i) {
             profileItems.append({ textX: profileName(i) })
             defaultItems.append({ textX: profileName(i) })
         }
         profileList.setCurIndex(0)
-        defaultList.setCurIndex(appProfiles.defaultProfile)
+        defaultList.setCurIndex(Seam.appProfiles.defaultProfile)
     }
     // Entry 0 names the list; the applications follow, the latest first.
     function fillSeen() {
         seenItems.clear()
         seenItems.append({ textX: Texts.status("appProfilesSeen", "Seen since the start") })
-        for (var i = 0; i < appProfiles.seenApps.length; ++i)
-            seenItems.append({ textX: appProfiles.seenApps[i] })
+        for (var i = 0; i < Seam.appProfiles.seenApps.length; ++i)
+            seenItems.append({ textX: Seam.appProfiles.seenApps[i] })
         seenList.setCurIndex(0)
     }
     Component.onCompleted: {
@@ -59,12 +60,12 @@ Item {
         automaticBox.forceActiveFocus()
     }
     Connections {
-        target: appProfiles
+        target: Seam.appProfiles
         function onSeenAppsChanged() { section.fillSeen() }
         // A change from the tray or a script while the section is open.
         function onRulesChanged() {
-            defaultList.setCurIndex(appProfiles.defaultProfile)
-            automaticBox.isSelect = appProfiles.automatic
+            defaultList.setCurIndex(Seam.appProfiles.defaultProfile)
+            automaticBox.isSelect = Seam.appProfiles.automatic
         }
     }
     Connections {
@@ -124,14 +125,14 @@ Item {
             objectName: "appProfilesOn"
             chkStr: Texts.status("appProfilesOn", "Switch the profile with the application in front")
             labelRoom: parent.width - 26
-            isSelect: appProfiles.automatic
-            onClicked: function (select) { appProfiles.automatic = select }
+            isSelect: Seam.appProfiles.automatic
+            onClicked: function (select) { Seam.appProfiles.automatic = select }
         }
         Text {
             objectName: "appProfilesSource"
             width: parent.width
             wrapMode: Text.Wrap
-            text: appProfiles.sourceText
+            text: Seam.appProfiles.sourceText
             font.family: Look.fontFamily
             font.pixelSize: Look.textSize - 1
             color: Look.textColorEnable
@@ -142,7 +143,7 @@ Item {
             visible: text !== ""
             width: parent.width
             wrapMode: Text.Wrap
-            text: appProfiles.waitingText !== "" ? appProfiles.waitingText : appProfiles.notice
+            text: Seam.appProfiles.waitingText !== "" ? Seam.appProfiles.waitingText : Seam.appProfiles.notice
             font.family: Look.fontFamily
             font.pixelSize: Look.textSize
             font.bold: true
@@ -167,7 +168,7 @@ Item {
             anchors.fill: parent
             anchors.margins: 4
             clip: true
-            model: appProfiles.rules
+            model: Seam.appProfiles.rules
             boundsBehavior: Flickable.StopAtBounds
             Accessible.role: Accessible.List
             Accessible.name: Texts.status("appProfilesTitle", "PROFILES BY APPLICATION")
@@ -193,7 +194,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Texts.status("appProfilesRemove", "Remove")
                     Accessible.name: text + ": " + section.ruleText(ruleRow.modelData)
-                    onClicked: appProfiles.removeRuleAt(ruleRow.index)
+                    onClicked: Seam.appProfiles.removeRuleAt(ruleRow.index)
                 }
             }
         }
@@ -336,6 +337,6 @@ Item {
         mdItems: section.defaultItems
         Accessible.name: Texts.status("appProfilesDefault", "Any other application") + ": " + shownText
         onListOpened: { seenList.closeList(); profileList.closeList() }
-        onListElementClicked: function (index) { appProfiles.defaultProfile = index }
+        onListElementClicked: function (index) { Seam.appProfiles.defaultProfile = index }
     }
 }
