@@ -324,6 +324,9 @@ ConfigService::ConfigService(Widget *w) : QObject(w), widget(w), programTarget(s
     connect(widget, &Widget::keyboardStatusChanged, this, &ConfigService::publishChanges);
     connect(view, &myQQuickView::currentProfileChanged, this, &ConfigService::publishChanges);
     connect(view, &myQQuickView::lightingStored, this, &ConfigService::lightingTouched);
+    // A file replaced whole (import, RESET, undo) may change the active
+    // profile's lighting too; an unchanged one tells nothing.
+    connect(&view->profileWriter(), &ProfileWriter::profileReplaced, this, &ConfigService::lightingTouched);
     connect(&view->profileWriter(), &ProfileWriter::finished, this, &ConfigService::answer);
     published = properties();
     lastConnected = published.value(QStringLiteral("Connected")).toBool();

@@ -140,9 +140,17 @@ cp "$work/app/modules/setting/p3.bin" "$work/import.pf"
 sed -i 's/^ledType=.*/ledType=2, 45, 2, 1, 3, 0, 0/' "$work/import.pf"
 sed -i 's/^color=.*/color=4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68, 72, 76, 80, 84/' "$work/import.pf"
 sed -i '/^\[keydefine0\]/,/^\[/ s/^48=.*/48=5, 0/' "$work/import.pf"
+ctl --json watch >"$work/import-watch" 2>/dev/null &
+import_watch=$!
+sleep 1
 m=$(mark)
 ctl_rc 0 import 3 "$work/import.pf"
 [ "$(profile_led 3)" = "2,45,2,1,3,0,0" ] || fail "p3.bin lost the imported record: $(profile_led 3)"
+# Scripts watching the lighting hear of the import.
+for _ in $(seq 1 50); do grep -q '"record":\[2,45,2,1,3,0,0\]' "$work/import-watch" && break; sleep 0.1; done
+kill "$import_watch" 2>/dev/null || true
+grep '"record":\[2,45,2,1,3,0,0\]' "$work/import-watch" | grep -q '"signal":"LightingChanged"' \
+  || fail "no LightingChanged for the imported lighting: $(cat "$work/import-watch")"
 [ "$(sim_led 2)" = "2,45,2,1,3,0,0" ] || fail "the keyboard's profile 2 holds $(sim_led 2), not the imported record"
 since "$m" | grep -q "host-to-device feature 00 88 " && fail "the keyboard's record was read back over the import"
 since "$m" | grep -q "host-to-device feature 00 30 " || fail "the imported table was not sent"
