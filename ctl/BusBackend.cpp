@@ -93,7 +93,7 @@ CtlError BusBackend::callList(const QString &method, QList<QVariantMap> *out)
     return e;
 }
 
-CtlError BusBackend::status(QVariantMap *out)
+CtlError BusBackend::properties(QVariantMap *out)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath,
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -102,7 +102,15 @@ CtlError BusBackend::status(QVariantMap *out)
     const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return {reply.errorName(), reply.errorMessage()};
-    const QVariantMap props = plain(reply.arguments().value(0)).toMap();
+    *out = plain(reply.arguments().value(0)).toMap();
+    return CtlError::none();
+}
+
+CtlError BusBackend::status(QVariantMap *out)
+{
+    QVariantMap props;
+    if (const CtlError e = properties(&props); e.isError())
+        return e;
     *out = {{QStringLiteral("connected"), props.value(QStringLiteral("Connected")).toBool()},
             {QStringLiteral("accessible"), props.value(QStringLiteral("Accessible")).toBool()},
             {QStringLiteral("status"), props.value(QStringLiteral("StatusText")).toString()},
@@ -115,14 +123,9 @@ CtlError BusBackend::status(QVariantMap *out)
 
 CtlError BusBackend::rules(QVariantMap *out)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("GetAll"));
-    message << kInterface;
-    const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        return {reply.errorName(), reply.errorMessage()};
-    const QVariantMap props = plain(reply.arguments().value(0)).toMap();
+    QVariantMap props;
+    if (const CtlError e = properties(&props); e.isError())
+        return e;
     if (!props.contains(QStringLiteral("Rules")))
         return CtlError::of(ctlerr::kFailed, QStringLiteral("this korvan-config has no profiles by application"));
     *out = {{QStringLiteral("automatic"), props.value(QStringLiteral("AutomaticProfiles")).toBool()},

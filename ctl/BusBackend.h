@@ -55,6 +55,8 @@ private:
     CtlError call(const QString &method, const QVariantList &args, QVariant *result = nullptr);
     CtlError callMap(const QString &method, const QVariantList &args, QVariantMap *out);
     CtlError callList(const QString &method, QList<QVariantMap> *out);
+    // The interface's properties, as plain values.
+    CtlError properties(QVariantMap *out);
     // args, and {"discard": true} when the caller asked for it.
     QVariantList withOptions(QVariantList args) const;
 
