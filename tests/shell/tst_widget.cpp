@@ -112,6 +112,18 @@ int findTopLevels(const QString &name)
 
 // The window shown and active, the recorder as its scene; null when it never
 // became active.
+// Quit as the tray's Quit does; the program's exit code, 99 when it does
+// not end within 10 s.
+static int exitCodeOfQuit(Widget &widget)
+{
+    QTimer::singleShot(0, &widget, &Widget::exitSYS);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    return QCoreApplication::exec();
+}
+
 static QQuickItem *showWithRecorder(Widget &widget)
 {
     widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
@@ -243,12 +255,7 @@ private slots:
         widget.startUI();
         widget.checkDevice();
         widget.view()->ui_30H_SetColor(QVariantList{1, 2, 3});
-        QTimer::singleShot(0, &widget, &Widget::exitSYS);
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(10000);
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(exitCodeOfQuit(widget), 0);
         QVERIFY(!widget.view()->rootObject());
         QVERIFY(!widget.view()->applyInProgress());
         QVERIFY(featureRequests(0x30) >= 1);
@@ -945,12 +952,7 @@ private slots:
         QTRY_VERIFY(widget.view()->rootObject()->isVisible());
         if (hidden)
             widget.controller()->onMinimize();
-        QTimer::singleShot(0, &widget, &Widget::exitSYS);
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(10000);
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(exitCodeOfQuit(widget), 0);
         QCOMPARE(widget.view()->rootObject()->height(), 0.0);
         QVERIFY(!widget.isVisible());
     }
