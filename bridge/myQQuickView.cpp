@@ -11,7 +11,6 @@
 #include "ProfileWriter.h"
 #include "RuntimeFiles.h"
 #include "SceneSeam.h"
-#include "SoundBoard.h"
 #include "UnsentAreas.h"
 #include "UserFiles.h"
 
@@ -19,16 +18,14 @@
 #include <QDir>
 #include <QEvent>
 #include <QMetaObject>
-#include <QQmlEngine>
-#include <QQuickItem>
+#include <QWidget>
 
-myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
-    : QQuickWidget(parent), root(modulesRoot), dialogs(std::make_unique<DialogSeam>()),
+myQQuickView::myQQuickView(QObject *parent, const QString &modulesRoot)
+    : QObject(parent), root(modulesRoot), dialogs(std::make_unique<DialogSeam>()),
       sceneSeam(std::make_unique<SceneSeam>(nullptr))
 {
     // Before any store opens a file: what a killed save left is no file of ours.
     removeLeftoverTemporaries(root);
-    sounds = std::make_unique<SoundBoard>(root, this);
 
     const HwHeader header = readHwHeader(root);
     hwDefDamaged = header.damaged;
@@ -75,47 +72,12 @@ myQQuickView::myQQuickView(QWidget *parent, const QString &modulesRoot)
     connect(sceneSeam.get(), &SceneSeam::undoRequested, this, &myQQuickView::undoLastChange);
 }
 
-bool myQQuickView::event(QEvent *event)
-{
-    const bool handled = QQuickWidget::event(event);
-    switch (event->type()) {
-    // Whatever a release or a turn of the wheel did is done by now; one count
-    // after a burst of them.
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::TouchEnd:
-        pendingRecount.start();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-// Disabling the view while it holds the focus (a write protects the scene)
-// asks it to pass the focus on, which the scene would take as a Tab: the
-// focus would jump and its ring show after a click. The scene keeps its focus
-// item instead, and the view takes the focus back once enabled again.
-bool myQQuickView::focusNextPrevChild(bool next)
-{
-    if (!isEnabled()) {
-        refocusWhenEnabled = true;
-        return false;
-    }
-    return QQuickWidget::focusNextPrevChild(next);
-}
-
-void myQQuickView::changeEvent(QEvent *event)
-{
-    QQuickWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && isEnabled() && refocusWhenEnabled) {
-        refocusWhenEnabled = false;
-        setFocus(Qt::OtherFocusReason);
-    }
-}
-
 myQQuickView::~myQQuickView() = default;
+
+QWidget *myQQuickView::dialogParent() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
 
 void myQQuickView::setDialogs(DialogSeam *seam)
 {
@@ -124,13 +86,12 @@ void myQQuickView::setDialogs(DialogSeam *seam)
 
 void myQQuickView::invokeRoot(const char *function, const QVariantList &args, Qt::ConnectionType type)
 {
-    QQuickItem *scene = rootObject();
     if (!scene)
         return;
     QGenericArgument a[4];
     for (int i = 0; i < args.size() && i < 4; ++i)
         a[i] = Q_ARG(QVariant, args.at(i));
-    QMetaObject::invokeMethod(scene, function, type, a[0], a[1], a[2], a[3]);
+    QMetaObject::invokeMethod(scene.data(), function, type, a[0], a[1], a[2], a[3]);
 }
 
 void myQQuickView::initUI() { invokeRoot("initUI"); }

@@ -6,12 +6,11 @@
 #include "ProfileHistory.h"
 #include "StartupChoices.h"
 
-#include <QJSValue>
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPointer>
 #include <QSet>
-#include <QQuickWidget>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
@@ -23,7 +22,7 @@
 
 class Hid_Thread;
 class DialogSeam;
-class SoundBoard;
+class SceneSounds;
 class AppSettingsStore;
 class ProfileStore;
 class MacroStore;
@@ -31,9 +30,11 @@ class UnsentAreas;
 class ProfileWriter;
 class SceneSeam;
 
-// Hosts the scene and carries every operation the scene calls. A thin face:
-// the work lives in one small class per area.
-class myQQuickView : public QQuickWidget
+// Carries every operation the scene calls (its "ui_View") and what the rest
+// of the program asks of the stores. A thin face: the work lives in one
+// small class per area. The scene itself, and the widget that draws it, come
+// from the scene's library when the window is first shown (SceneSide.h).
+class myQQuickView : public QObject
 {
     Q_OBJECT
     // A click's commands are still on their way to the keyboard.
@@ -46,10 +47,12 @@ class myQQuickView : public QQuickWidget
     // "Start with the desktop" and the first-start guide's state.
     Q_PROPERTY(AutostartSetting *autostart READ autostart CONSTANT)
     Q_PROPERTY(GuideMarker *guide READ guide CONSTANT)
+    // False while a write protects the scene: its widget takes no input.
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
 public:
     // root is the run-time "modules" folder (relative paths resolve against the
     // working directory, which main makes the executable's folder).
-    explicit myQQuickView(QWidget *parent = nullptr, const QString &root = QStringLiteral("./modules"));
+    explicit myQQuickView(QObject *parent = nullptr, const QString &root = QStringLiteral("./modules"));
     ~myQQuickView() override;
 
     Hid_Thread *worker = nullptr;
@@ -57,6 +60,8 @@ public:
     // Tests replace the platform dialogs; the view takes ownership.
     void setDialogs(DialogSeam *seam);
 
+    // The run-time tree it reads (the program's "modules" folder).
+    QString modulesRoot() const { return root; }
     // The folder of the settings, profiles and macros (see UserFiles.h).
     QString userFilesRoot() const { return userRoot; }
     quint8 layoutType() const { return kbLayoutType; }
@@ -78,7 +83,14 @@ public:
     QHash<QString, QString> pageNames() const { return pages; }
     ProfileStore *profileStore() const { return profiles.get(); }
     AppSettingsStore *appSettings() const { return apSettings.get(); }
-    SoundBoard *soundBoard() const { return sounds.get(); }
+    // The scene's library gives them with the scene; until then no sound is asked for.
+    void setSounds(SceneSounds *board) { sounds = board; }
+    // The scene's root item once it is loaded (held weakly), else null.
+    void setSceneRoot(QObject *root) { scene = root; }
+    QObject *sceneRoot() const { return scene; }
+    // A release, key or turn of the wheel in the scene: its pages count
+    // their unapplied edits once the input pauses.
+    void noteUserInput() { pendingRecount.start(); }
     // Every change of a profile and every switch go through it.
     ProfileWriter &profileWriter();
     QString pendingEdits() const { return pendingSummary; }
@@ -87,6 +99,14 @@ public:
     SceneSeam *seam() const { return sceneSeam.get(); }
     AutostartSetting *autostart() const { return autostartSetting.get(); }
     GuideMarker *guide() const { return guideMarker.get(); }
+    bool isEnabled() const { return inputEnabled; }
+    Q_INVOKABLE void setEnabled(bool enabled)
+    {
+        if (enabled == inputEnabled)
+            return;
+        inputEnabled = enabled;
+        emit enabledChanged(enabled);
+    }
     void setPendingEdits(const QString &summary)
     {
         if (summary == pendingSummary)
@@ -138,6 +158,7 @@ signals:
     // The writer's operation began or ended.
     void applyingChanged();
     void pendingEditsChanged();
+    void enabledChanged(bool enabled);
     // Someone outside the window (D-Bus, korvanctl) chose to drop the edits
     // not applied yet: the pages read the profile again.
     void discardPendingRequested();
@@ -219,9 +240,6 @@ public slots:
     QVariantList ui_92H_GetUserPicture(uchar index);
     QVariant ui_A1H_GetCurrentProfile();
     QVariantList ui_B0H_GetColor();
-    // Calls steps() as one operation on the link: what timers issue while its
-    // writes wait goes to the keyboard after the last of them ("ALL SAVE").
-    void runAsOneOperation(const QJSValue &steps);
 
 public:
     // Sends what earlier applies stored but could not deliver, profile by
@@ -263,13 +281,9 @@ public:
     Q_INVOKABLE QString statusText(const QString &key, const QString &english,
                                    const QStringList &values = {}) const;
 
-protected:
-    bool event(QEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
-    void changeEvent(QEvent *event) override;
-
 private:
-    bool refocusWhenEnabled = false;
+    // The window the dialogs belong to (the view's parent), or none.
+    QWidget *dialogParent() const;
     // Where the profile and macro file dialogs start.
     LastFolder lastFolder() const;
     // Queued unless told otherwise: callers may be inside the scene's own calls.
@@ -292,12 +306,14 @@ private:
     QHash<QString, QString> statusLines;
     QHash<QString, QString> pages;
     QString pendingSummary;
+    bool inputEnabled = true;
     std::unique_ptr<DialogSeam> dialogs;
     std::unique_ptr<SceneSeam> sceneSeam;
     std::unique_ptr<AutostartSetting> autostartSetting;
     std::unique_ptr<GuideMarker> guideMarker;
     KeyboardPresence presence;
-    std::unique_ptr<SoundBoard> sounds;
+    SceneSounds *sounds = nullptr;
+    QPointer<QObject> scene;
     std::unique_ptr<AppSettingsStore> apSettings;
     std::unique_ptr<ProfileStore> profiles;
     std::unique_ptr<MacroStore> macros;

@@ -36,16 +36,6 @@ void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
     worker->hid_02H_SetKeyboardoption(mode, byte2, byte3);
 }
 
-void myQQuickView::runAsOneOperation(const QJSValue &steps)
-{
-    if (!steps.isCallable())
-        return;
-    const Hid_Thread::Operation operation(worker);
-    const QJSValue result = steps.call();
-    if (result.isError())
-        qWarning().noquote() << QStringLiteral("runAsOneOperation: %1").arg(result.toString());
-}
-
 void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 {
     if (worker)
@@ -294,7 +284,7 @@ void myQQuickView::loadMacroIniFromFile(QVariant name)
         return;
     LastFolder folder = lastFolder();
     const QString source = dialogs->openFile(
-        this, statusText("importTitle", "Import into %1", {name.toString()}), folder.folder(), tr("Macro(*.mc)"));
+        dialogParent(), statusText("importTitle", "Import into %1", {name.toString()}), folder.folder(), tr("Macro(*.mc)"));
     if (source.isEmpty())
         return;
     folder.remember(source);
@@ -306,7 +296,7 @@ void myQQuickView::saveMacroIniToFile(QVariant name)
     if (!macros->exists(name.toString()))
         return;
     LastFolder folder = lastFolder();
-    const QString dest = dialogs->saveFile(this, statusText("exportTitle", "Export %1", {name.toString()}),
+    const QString dest = dialogs->saveFile(dialogParent(), statusText("exportTitle", "Export %1", {name.toString()}),
                                            folder.folder() + QLatin1Char('/') + name.toString() + QStringLiteral(".mc"),
                                            tr("Macro(*.mc)"));
     if (dest.isEmpty())

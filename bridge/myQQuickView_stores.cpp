@@ -12,7 +12,7 @@
 #include "ProfileStore.h"
 #include "ProfileWriter.h"
 #include "RuntimeFiles.h"
-#include "SoundBoard.h"
+#include "SceneSounds.h"
 #include "UserFiles.h"
 
 #include <QCoreApplication>
@@ -23,14 +23,35 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-void myQQuickView::setEnableAudio(bool isEnable) { sounds->setAudioEnabled(isEnable); }
-void myQQuickView::playMedia_Index(uchar index) { sounds->playIndex(index); }
-void myQQuickView::playMedia_Background() { sounds->playBackground(); }
-void myQQuickView::clearAllMedia() { sounds->clearAll(); }
+void myQQuickView::setEnableAudio(bool isEnable)
+{
+    if (sounds)
+        sounds->setAudioEnabled(isEnable);
+}
+
+void myQQuickView::playMedia_Index(uchar index)
+{
+    if (sounds)
+        sounds->playIndex(index);
+}
+
+void myQQuickView::playMedia_Background()
+{
+    if (sounds)
+        sounds->playBackground();
+}
+
+void myQQuickView::clearAllMedia()
+{
+    if (sounds)
+        sounds->clearAll();
+}
 
 QVariantList myQQuickView::playedSounds() const
 {
     QVariantList out;
+    if (!sounds)
+        return out;
     for (int index : sounds->playedSinceClear())
         out.append(index);
     return out;
@@ -43,7 +64,7 @@ void myQQuickView::resetApconfig() { apSettings->resetToDefault(); }
 QString myQQuickView::getCustomFilePath()
 {
     const QString path = dialogs->openFile(
-        this, tr("Open File"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        dialogParent(), tr("Open File"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         tr("Image Files(*.png)"));
     if (path.isEmpty())
         return QString();
@@ -78,12 +99,12 @@ void myQQuickView::loadProfile(int profile)
         return;   // no such profile: nothing to ask the user for
     LastFolder folder = lastFolder();
     const QString source = dialogs->openFile(
-        this, statusText("importTitle", "Import into %1", {ProfileStore::nameOf(profile)}), folder.folder(),
+        dialogParent(), statusText("importTitle", "Import into %1", {ProfileStore::nameOf(profile)}), folder.folder(),
         tr(kProfileFilter));
     if (source.isEmpty())
         return;
     const QStringList names{ProfileStore::nameOf(profile), QFileInfo(source).fileName()};
-    if (!dialogs->confirm(this, statusText("confirmLoadTitle", "Replace %1 with %2?", names),
+    if (!dialogs->confirm(dialogParent(), statusText("confirmLoadTitle", "Replace %1 with %2?", names),
                           statusText("confirmLoadText", "%1 is replaced by %2. Ctrl+Z takes it back.", names),
                           statusText("confirmReplace", "Replace"), statusText("confirmCancel", "Cancel")))
         return;
@@ -99,7 +120,7 @@ void myQQuickView::saveProfile(int profile)
     LastFolder folder = lastFolder();
     const QString proposed = folder.folder() + QStringLiteral("/Korvan-%1.pf").arg(ProfileStore::nameOf(profile));
     const QString dest = dialogs->saveFile(
-        this, statusText("exportTitle", "Export %1", {ProfileStore::nameOf(profile)}), proposed,
+        dialogParent(), statusText("exportTitle", "Export %1", {ProfileStore::nameOf(profile)}), proposed,
         tr(kProfileFilter));
     if (dest.isEmpty())
         return;
@@ -117,7 +138,7 @@ void myQQuickView::resetProfile(int profile)
     if (!profiles->at(profile))
         return;
     const QStringList names{ProfileStore::nameOf(profile)};
-    if (!dialogs->confirm(this, statusText("confirmResetTitle", "Reset %1?", names),
+    if (!dialogs->confirm(dialogParent(), statusText("confirmResetTitle", "Reset %1?", names),
                           statusText("confirmResetText",
                                      "%1 goes back to the factory settings. Ctrl+Z takes it back.", names),
                           statusText("confirmReset", "Reset"), statusText("confirmCancel", "Cancel")))
@@ -128,7 +149,7 @@ void myQQuickView::resetProfile(int profile)
 bool myQQuickView::confirmAllReset()
 {
     const QStringList names{ProfileStore::nameOf(profiles->currentIndex())};
-    return dialogs->confirm(this, statusText("confirmAllResetTitle", "Reset all pages of %1?", names),
+    return dialogs->confirm(dialogParent(), statusText("confirmAllResetTitle", "Reset all pages of %1?", names),
                             statusText("confirmAllResetText",
                                        "The keys and the lighting of %1 go back to the factory settings "
                                        "once applied.",
@@ -156,7 +177,7 @@ QString myQQuickView::pendingQuestion(const QString &profileEdits, const QString
 int myQQuickView::askPending(const QString &profileEdits, const QString &optionEdits)
 {
     const int answer = dialogs->choose(
-        this, statusText("pendingTitle", "Apply your changes?"), pendingQuestion(profileEdits, optionEdits),
+        dialogParent(), statusText("pendingTitle", "Apply your changes?"), pendingQuestion(profileEdits, optionEdits),
         {statusText("pendingApply", "Apply"), statusText("pendingDiscard", "Discard"),
          statusText("confirmCancel", "Cancel")});
     return answer == 0 || answer == 1 ? answer : 2;

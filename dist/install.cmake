@@ -12,6 +12,8 @@ set(KORVAN_INSTALL_UDEVDIR "lib/udev/rules.d" CACHE STRING
   "Folder under the prefix for the udev rule (udev reads /usr/lib/udev/rules.d)")
 
 install(TARGETS korvan-config korvanctl RUNTIME DESTINATION ${KORVAN_INSTALL_APPDIR})
+# The scene's library, beside the program, which loads it from there.
+install(TARGETS korvan-scene LIBRARY DESTINATION ${KORVAN_INSTALL_APPDIR})
 # The manual beside the program, where the About dialog points.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${KORVAN_INSTALL_APPDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/korvanctl.bash-completion

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 // The hardware list as the view gives it (loadHWDef): the number of keys, the
 // number of matrix slots, then six entries per key: x, y, cap shape, name,
@@ -11,8 +10,6 @@
 class HardwareList : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     static constexpr int kEntriesPerKey = 6;
     // Far beyond any keyboard; a larger count is a damaged list.

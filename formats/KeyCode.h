@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 // The 16-bit key code a key carries: the kind in the top four bits (0 a
 // standard key with its usage in the low byte, 3 a media function, 4 a macro
@@ -11,8 +10,6 @@
 class KeyCode : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     enum Kind { Standard = 0x0, Media = 0x3, Macro = 0x4 };
     Q_ENUM(Kind)

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 // The seven-byte lighting record of a profile. Bytes 0-4 belong to the key
 // lights (type, brightness, speed, direction, colour); bytes 5 and 6 pack the
@@ -17,7 +16,6 @@
 class LightingRecord : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QObject *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(bool hasKeyPart READ hasKeyPart NOTIFY changed)
     Q_PROPERTY(bool complete READ complete NOTIFY changed)

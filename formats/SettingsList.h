@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 // The application settings as the view keeps them (loadApConfig /
 // saveApConfig): a list by position.
@@ -16,8 +15,6 @@
 class SettingsList : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     static constexpr int kSwatches = 7;
     static constexpr int kSize = 32;

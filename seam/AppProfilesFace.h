@@ -4,15 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 // Profiles by application as the settings section sees them (Seam.appProfiles):
 // the program's AppProfiles fills it, the scene's lint checks every name.
 class AppProfilesFace : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("the program makes it")
     Q_PROPERTY(bool automatic READ automatic WRITE setAutomaticFromWindow NOTIFY rulesChanged)
     Q_PROPERTY(int defaultProfile READ defaultProfile WRITE setDefaultFromWindow NOTIFY rulesChanged)
     // [{app, title, profile}], first match wins.

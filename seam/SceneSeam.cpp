@@ -1,8 +1,5 @@
 #include "SceneSeam.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
-
 namespace {
 constexpr const char *kEngineProperty = "korvanSceneSeam";
 
@@ -18,20 +15,14 @@ void assign(SceneSeam *seam, T &field, const T &value, Signal changed)
 
 SceneSeam::SceneSeam(QObject *parent) : QObject(parent) { }
 
-SceneSeam *SceneSeam::create(QQmlEngine *engine, QJSEngine *)
-{
-    auto *seam = engine->property(kEngineProperty).value<SceneSeam *>();
-    if (seam) {
-        // The view owns it; the engine must not delete it.
-        QJSEngine::setObjectOwnership(seam, QJSEngine::CppOwnership);
-        return seam;
-    }
-    return new SceneSeam(nullptr);
-}
-
-void SceneSeam::attachTo(QQmlEngine *engine)
+void SceneSeam::attachTo(QObject *engine)
 {
     engine->setProperty(kEngineProperty, QVariant::fromValue(this));
+}
+
+SceneSeam *SceneSeam::attachedTo(const QObject *engine)
+{
+    return engine->property(kEngineProperty).value<SceneSeam *>();
 }
 
 void SceneSeam::setKeyboardStatusText(const QString &text) { assign(this, statusText, text, &SceneSeam::keyboardStatusTextChanged); }

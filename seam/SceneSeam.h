@@ -5,21 +5,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 // What the native side and the scene say to each other, beside the designed
 // entry points (initUI, run, close, ...). The native side sets the
 // properties and emits the requests; main.qml binds to the first and handles
 // the second in one Connections. A misspelt name fails the scene's lint
-// instead of doing nothing at run time.
+// instead of doing nothing at run time. The scene knows it as the singleton
+// Seam (SeamTypes.h), from the scene's library.
 class SceneSeam : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Seam)
-    QML_SINGLETON
     // The keyboard's status line; empty while it is connected.
     Q_PROPERTY(QString keyboardStatusText READ keyboardStatusText WRITE setKeyboardStatusText NOTIFY keyboardStatusTextChanged)
     // Where the last change went, for a few seconds.
@@ -38,13 +33,12 @@ class SceneSeam : public QObject
     // Profiles by application; null where the program runs without them.
     Q_PROPERTY(AppProfilesFace *appProfiles READ appProfiles NOTIFY appProfilesChanged)
 public:
-    // Not default-constructible: the engine takes its instance from create().
     explicit SceneSeam(QObject *parent);
 
-    // The engine's instance: the one the view put on it before loading the
-    // scene, else (a scene loaded alone, as in its tests) one of its own.
-    static SceneSeam *create(QQmlEngine *engine, QJSEngine *);
-    void attachTo(QQmlEngine *engine);
+    // The scene's engine takes this instance as its Seam (seamOf()).
+    void attachTo(QObject *engine);
+    // The instance attached to an engine, else null.
+    static SceneSeam *attachedTo(const QObject *engine);
 
     QString keyboardStatusText() const { return statusText; }
     void setKeyboardStatusText(const QString &text);

@@ -1,44 +1,80 @@
 #include "SceneOpening.h"
 
 #include "ProfileWriter.h"
-#include "Ui_Controler.h"
+#include "SceneSide.h"
 #include "UserEvent.h"
 #include "myQQuickView.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QWidget>
 
-SceneOpening::SceneOpening(Ui_Controler *controller, QObject *parent) : QObject(parent), controller(controller) { }
+#include <cstdio>
+
+SceneOpening::SceneOpening(QWidget *window, myQQuickView *view, QObject *hid, QObject *parent)
+    : QObject(parent), window(window), view(view), hid(hid)
+{
+}
+
+bool SceneOpening::built() const
+{
+    return side && side->loaded();
+}
 
 void SceneOpening::start()
 {
     wanted = true;
-    if (controller->sceneLoaded())
+    if (built())
         open();
 }
 
-void SceneOpening::beforeShow()
+bool SceneOpening::beforeShow()
 {
-    if (controller->sceneLoaded())
-        return;
-    controller->loadScene();
+    if (built())
+        return true;
+    if (!side) {
+        QString why;
+        side = makeSceneSide(window, view, hid, &why);
+        if (!side) {
+            tellLibraryMissing(why);
+            return false;
+        }
+    }
+    side->load();
     if (wanted)
         open();
+    return true;
+}
+
+void SceneOpening::tellLibraryMissing(const QString &why)
+{
+    // One message however many ways the show was asked for.
+    if (missingLibrary) {
+        missingLibrary->raise();
+        return;
+    }
+    static constexpr char kEnglish[] = "The window cannot be shown: %1. Install the program again.";
+    std::fprintf(stderr, "korvan-config: %s\n", qPrintable(QString::fromLatin1(kEnglish).arg(why)));
+    missingLibrary = new QMessageBox(QMessageBox::Critical, window->windowTitle(),
+                                     view->statusText("sceneLibraryMissing", kEnglish, {why}));
+    missingLibrary->setAttribute(Qt::WA_DeleteOnClose);
+    missingLibrary->show();
 }
 
 bool SceneOpening::endIfNeverBuilt()
 {
-    if (controller->sceneLoaded())
+    if (built())
         return false;
-    controller->view()->profileWriter().settleNow();
-    controller->onClose();
+    view->profileWriter().settleNow();
+    closeProgramWindow(window);
     return true;
 }
 
 void SceneOpening::open()
 {
     wanted = false;
-    controller->setBusy(1);
-    controller->view()->initUI();
+    side->setBusy(1);
+    view->initUI();
     QCoreApplication::postEvent(this, new UserEvent(UserEvent::kStartCode));
 }
 
@@ -49,8 +85,8 @@ void SceneOpening::customEvent(QEvent *event)
     if (event->type() != UserEvent::kType)
         return;
     const auto *start = dynamic_cast<const UserEvent *>(event);
-    if (!start || start->code != UserEvent::kStartCode)
+    if (!start || start->code != UserEvent::kStartCode || !side)
         return;
-    controller->setBusy(0);
-    controller->view()->runUI();
+    side->setBusy(0);
+    view->runUI();
 }

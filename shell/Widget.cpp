@@ -7,21 +7,18 @@
 #include "ProfileWriter.h"
 #include "ResultLine.h"
 #include "SceneSeam.h"
-#include "SceneKeyFilter.h"
 #include "SceneOpening.h"
+#include "SceneSide.h"
 #include "SessionEnd.h"
 #include "Shortcuts.h"
 #include "StatusLine.h"
 #include "TrayMenu.h"
 #include "UdevRule.h"
-#include "Ui_Controler.h"
 #include "myQQuickView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSessionManager>
 
 Widget::Widget(const QString &modulesRoot, Scene scene) : QWidget(nullptr)
@@ -29,19 +26,25 @@ Widget::Widget(const QString &modulesRoot, Scene scene) : QWidget(nullptr)
     hid.owner = this;
 
     AppIcon icon(modulesRoot + QStringLiteral("/img/skin1/logo.ico"));
-    controler = new Ui_Controler;
-    controler->setupView(this, &hid, modulesRoot, scene == Scene::AtOnce);
-    myQQuickView *quickView = controler->view();
+    setObjectName(QStringLiteral("Widget"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("background:transparent;"));
+    quickView = new myQQuickView(this, modulesRoot);
+    quickView->setObjectName(QStringLiteral("ui_View"));
+    setWindowTitle(quickView->appSettings()->windowTitle());
+    quickView->worker = &hid;
+    opening = new SceneOpening(this, quickView, &hid, this);
     // The tray and the status speak the stored language before the scene does.
     if (scene == Scene::WhenShown)
         quickView->useStoredLanguage();
-    quickView->worker = &hid;
-    opening = new SceneOpening(controler, this);
+    else
+        opening->beforeShow();
 
     // The listener runs on a pool thread; the profile settings belong to the GUI
     // thread, where the view stores the latest state it was offered.
-    hid.setLightingSink([quickView](const QVariantList &ledType) {
-        quickView->offerLedFromDevice(ledType);
+    hid.setLightingSink([view = quickView](const QVariantList &ledType) {
+        view->offerLedFromDevice(ledType);
     });
 
     // A keyboard that could not be opened (a brief failure, a permission
@@ -74,20 +77,17 @@ Widget::Widget(const QString &modulesRoot, Scene scene) : QWidget(nullptr)
     connect(shortcuts, &Shortcuts::profileRequested, this, &Widget::requestProfile);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager &manager) { settleForSessionEnd(manager, view(), kSessionEndWaitMs); });
-    // The widget hands the scene's window every key and click, Tab included.
-    quickView->quickWindow()->installEventFilter(new SceneKeyFilter(quickView, this));
 }
 
 Widget::~Widget()
 {
     hid.setRescanSink(nullptr);
     hid.stopListener();
-    controler->deleteLater();
 }
 
-myQQuickView *Widget::view() const
+SceneSide *Widget::sceneSide() const
 {
-    return controler->view();
+    return opening->sceneSide();
 }
 
 void Widget::setupTray(const QIcon &icon)
@@ -112,7 +112,7 @@ void Widget::selectProfile(int index)
 {
     // As a click on the profile menu: the menu shows it, the pages re-read.
     // Without a scene there is nothing to show: the keyboard takes it.
-    if (view()->rootObject()) {
+    if (view()->sceneRoot()) {
         emit view()->seam()->profileSelected(index);
         return;
     }
@@ -122,7 +122,7 @@ void Widget::selectProfile(int index)
 
 void Widget::requestProfile(int index)
 {
-    if (view()->rootObject())
+    if (view()->sceneRoot())
         emit view()->seam()->profileRequested(index);
     else
         selectProfile(index);
@@ -252,8 +252,9 @@ void Widget::startUI()
 // until it is restored.
 void Widget::setVisible(bool visible)
 {
-    if (visible && !(windowState() & Qt::WindowMinimized))
-        opening->beforeShow();
+    // Without its scene the window would be an empty frame: it stays hidden.
+    if (visible && !(windowState() & Qt::WindowMinimized) && !opening->beforeShow())
+        return;
     QWidget::setVisible(visible);
 }
 

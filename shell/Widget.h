@@ -10,12 +10,13 @@
 #include <QTimer>
 #include <QWidget>
 
-class Ui_Controler;
 class myQQuickView;
 class DeviceChangeWatcher;
 class SceneOpening;
+class SceneSide;
 
-// The one top-level window: frameless and translucent, hosting the scene, with
+// The one top-level window: frameless and translucent, holding the view and,
+// once built, the scene (SceneOpening), with
 // the tray icon, the device-check timer and the link to the keyboard. The
 // tray's menu, the keys, the result line and the session's end are rooms of
 // their own (TrayMenu, Shortcuts, ResultLine, SessionEnd) that it wires.
@@ -48,8 +49,9 @@ public:
     static void *mouseHookCallback(uchar button, uchar isDown, int x, int y, void *context);
 
     Hid_Thread &link() { return hid; }
-    Ui_Controler *controller() const { return controler; }
-    myQQuickView *view() const;
+    // The scene's side once its library is loaded, else null.
+    SceneSide *sceneSide() const;
+    myQQuickView *view() const { return quickView; }
     QSystemTrayIcon *tray() const { return trayIcon; }
     QTimer &deviceCheckTimer() { return deviceTimer; }
     DeviceChangeWatcher *deviceChanges() const { return deviceWatcher; }
@@ -89,7 +91,7 @@ private:
     void showStatus(const KeyboardStatus &found);
 
     QTimer deviceTimer;
-    Ui_Controler *controler = nullptr;
+    myQQuickView *quickView = nullptr;
     Hid_Thread hid;
     QSystemTrayIcon *trayIcon = nullptr;
     DeviceChangeWatcher *deviceWatcher = nullptr;

@@ -17,8 +17,6 @@
 #include <QDBusInterface>
 #include <QDBusVariant>
 #include <QDir>
-#include <QFontDatabase>
-#include <QQuickWindow>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
@@ -64,11 +62,6 @@ int main(int argc, char *argv[])
     if (const auto exitCode = answerCommandLine(argc, argv, &start))
         return *exitCode;
     const QString inputSource = requestedInputSource(argc, argv);
-
-    // The scene is flat 2D pictures: Qt Quick's software renderer draws it with
-    // a fraction of the memory and start-up time of a GL context (which on
-    // machines without a GPU is a CPU rasteriser anyway).
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     // Give freed heap back to the system instead of keeping it padded: start-up
     // (picture decoding, scene compilation) frees a lot that is never reused.
@@ -137,7 +130,6 @@ int main(int argc, char *argv[])
     QDir::setCurrent(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
 
     fontConfig.thread.join();
-    QFontDatabase::addApplicationFont(QStringLiteral("./IRANSansX-Regular.ttf"));
 
     int result = 0;
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SceneSounds.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,7 +19,7 @@ class SoundPlayers;
 // sound there, never the window. The thread and its players are made for the
 // first request: a program that never sounds (hidden in the tray, or with
 // the audio off) runs no thread for them.
-class SoundBoard : public QObject
+class SoundBoard : public QObject, public SceneSounds
 {
     Q_OBJECT
 public:
@@ -26,22 +28,19 @@ public:
     SoundBoard(const QString &root, QObject *parent);
     ~SoundBoard() override;
 
-    void setAudioEnabled(bool enabled);
+    void setAudioEnabled(bool enabled) override;
     bool audioEnabled() const { return enabled; }
 
-    // Disabled: nothing. 0: the background; 1..4: that effect from its start;
-    // anything else: nothing. Returns at once, whatever the back-end does.
-    void playIndex(uchar index);
-    // Starts the background whatever the audio flag says.
-    void playBackground();
+    // Each returns at once, whatever the back-end does.
+    void playIndex(uchar index) override;
+    void playBackground() override;
     // Stops every player.
-    void clearAll();
+    void clearAll() override;
 
     QUrl sourceFor(int index) const;
-    // The sound numbers played (not refused) since the last clearAll(), oldest
-    // first, at most kPlayedKept of them; for checks of the scene.
+    // At most this many, for checks of the scene.
     static constexpr int kPlayedKept = 16;
-    QList<int> playedSinceClear() const { return played; }
+    QList<int> playedSinceClear() const override { return played; }
 
     // Runs look on the audio thread once every earlier request has been
     // handled, and waits for it: for tests, which may wait on the back-end.

@@ -19,7 +19,7 @@ work=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/sim"
-cp "$build/korvan-config" "$work/app/"
+cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"
 export KORVAN_SIM_DIR="$work/sim" XDG_RUNTIME_DIR="$work/run"

@@ -21,7 +21,7 @@ mkdir -p "$work/app"
 # would otherwise take each start as a second one.
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-cp "$build/korvan-config" "$work/app/"
+cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 # A returning user: the first-start guide was dismissed.
 printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"

@@ -13,7 +13,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -30; exit 1; }
 
 mkdir -p "$work/app" "$work/sim"
-cp "$build/korvan-config" "$work/app/"
+cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 app_exe="$work/app/korvan-config"
 # A returning user: the first-start guide was dismissed (guide.sh starts without).

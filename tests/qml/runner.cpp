@@ -24,9 +24,10 @@ public slots:
         ksim::reset();
         modules = std::make_unique<TempModules>();
         window = std::make_unique<QWidget>();
-        controller = new Ui_Controler(this);
-        controller->setupView(window.get(), &link, modules->root(), false);
-        controller->view()->worker = &link;
+        auto *view = new myQQuickView(window.get(), modules->root());
+        view->worker = &link;
+        // The scene's side as the program's library makes it, without a scene of its own.
+        controller = new Ui_Controler(window.get(), view, &link);
         // The view owns its seam; the tests answer through it.
         dialogs = new ScriptedDialogs;
         controller->view()->setDialogs(dialogs);

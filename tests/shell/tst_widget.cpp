@@ -8,6 +8,7 @@
 #include "TempModules.h"
 #include "Ui_Controler.h"
 #include "SceneOpening.h"
+#include "SceneSide.h"
 #include "UserEvent.h"
 #include "Widget.h"
 #include "korvan_sim.h"
@@ -34,9 +35,38 @@
 
 namespace {
 
+// The program loads the scene's side from its library; this test links it in.
+const bool sceneLinked = (useLinkedScene([](QWidget *window, myQQuickView *view, QObject *hid) -> SceneSide * {
+                              return new Ui_Controler(window, view, hid);
+                          }),
+                          true);
+
+Ui_Controler *controllerOf(const Widget &widget)
+{
+    return static_cast<Ui_Controler *>(widget.sceneSide());
+}
+
+QQuickItem *sceneOf(const Widget &widget)
+{
+    Ui_Controler *controller = controllerOf(widget);
+    return controller ? controller->host()->rootObject() : nullptr;
+}
+
+SceneHost *hostOf(const Widget &widget)
+{
+    return controllerOf(widget)->host();
+}
+
+// The recording scene in place of main.qml: it lists the calls it gets.
+void useRecorder(Widget &widget)
+{
+    hostOf(widget)->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+    widget.view()->setSceneRoot(hostOf(widget)->rootObject());
+}
+
 QStringList callsOf(myQQuickView *view)
 {
-    return view->rootObject()->property("calls").toStringList();
+    return view->sceneRoot()->property("calls").toStringList();
 }
 
 int featureRequests(uint8_t command)
@@ -126,11 +156,12 @@ static int exitCodeOfQuit(Widget &widget)
 
 static QQuickItem *showWithRecorder(Widget &widget)
 {
-    widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+    useRecorder(widget);
+    SceneHost *host = hostOf(widget);
     widget.showNormal();
     widget.activateWindow();
-    widget.view()->setFocus();
-    return QTest::qWaitForWindowActive(&widget) ? widget.view()->rootObject() : nullptr;
+    host->setFocus();
+    return QTest::qWaitForWindowActive(&widget) ? host->rootObject() : nullptr;
 }
 
 class TestWidget : public QObject
@@ -159,10 +190,10 @@ private slots:
         // The design, drawn smaller where the screen is smaller (offscreen: 800x600).
         const QSize area = widget.screen()->availableGeometry().size();
         const qreal scale = fitScale(QSize(1000, 600), area);
-        QCOMPARE(widget.controller()->sceneScale(), scale);
+        QCOMPARE(controllerOf(widget)->sceneScale(), scale);
         QCOMPARE(widget.size(), QSize(qFloor(1000 * scale), qFloor(600 * scale)));
         QVERIFY(widget.width() <= area.width() && widget.height() <= area.height());
-        QVERIFY(widget.view()->rootObject());
+        QVERIFY(sceneOf(widget));
         QCOMPARE(widget.view()->objectName(), QStringLiteral("ui_View"));
         QCOMPARE(widget.view()->worker, &widget.link());
         QCOMPARE(widget.tray()->toolTip(), QStringLiteral("Korvan Gaming Keyboard"));
@@ -201,7 +232,7 @@ private slots:
             QVERIFY(!widget.view()->guide()->dismissed());
             widget.view()->guide()->dismiss();
         }
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         widget.startUI();
         QTRY_COMPARE(callsOf(widget.view()).size(), calls.size());
         QTest::qWait(50);
@@ -228,7 +259,7 @@ private slots:
         widget.startUI();
         ksim::unplug();
         widget.checkDevice();
-        QVERIFY(!widget.view()->rootObject());
+        QVERIFY(!sceneOf(widget));
         QVERIFY2(widget.tray()->toolTip().contains(QStringLiteral("Tastatur nicht gefunden")),
                  qPrintable(widget.tray()->toolTip()));
 
@@ -237,10 +268,10 @@ private slots:
         ksim::clearTraffic();
         widget.selectProfile(2);
         QCOMPARE(featureRequests(0x21), 1);
-        QVERIFY(!widget.view()->rootObject());
+        QVERIFY(!sceneOf(widget));
 
         widget.showNormal();
-        QQuickItem *scene = widget.view()->rootObject();
+        QQuickItem *scene = sceneOf(widget);
         QVERIFY(scene);
         QTRY_VERIFY(scene->isVisible());
         QCOMPARE(scene->findChild<QObject *>(QStringLiteral("_Menu_Prof"))->property("currentIndex").toInt(), 2);
@@ -256,7 +287,7 @@ private slots:
         widget.checkDevice();
         widget.view()->ui_30H_SetColor(QVariantList{1, 2, 3});
         QCOMPARE(exitCodeOfQuit(widget), 0);
-        QVERIFY(!widget.view()->rootObject());
+        QVERIFY(!sceneOf(widget));
         QVERIFY(!widget.view()->applyInProgress());
         QVERIFY(featureRequests(0x30) >= 1);
         widget.link().stopListener();
@@ -265,7 +296,7 @@ private slots:
     void otherCustomEventsAreIgnored()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         QCoreApplication::postEvent(widget.sceneOpening(), new QEvent(QEvent::User));
         struct Other : QEvent { Other() : QEvent(QEvent::User) {} qint32 code = 0x882; };
         QCoreApplication::postEvent(widget.sceneOpening(), new Other);
@@ -279,7 +310,7 @@ private slots:
     void foreignEventsOfTheStartTypeAreIgnored()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         struct Foreign : QEvent {
             Foreign() : QEvent(UserEvent::kType) {}
             qint32 field = UserEvent::kStartCode;
@@ -295,7 +326,7 @@ private slots:
     void notificationStormKeepsTheLatestAndPacesTheScene()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         widget.checkDevice();
         std::atomic<bool> stop{false};
         std::atomic<int> sent{0};
@@ -331,7 +362,7 @@ private slots:
     void failedOpenRescansByItself()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         widget.checkDevice();
         ksim::faultOpenError(true);
         widget.link().hid_21H_SetCurrentProfile(2);   // its open fails
@@ -359,7 +390,7 @@ private slots:
         widget.checkDevice();
         widget.link().stopListener();
         QVERIFY(widget.view()->installationDamaged());
-        QQuickItem *scene = widget.view()->rootObject();
+        QQuickItem *scene = sceneOf(widget);
         scene->setVisible(true);
         auto *line = scene->findChild<QQuickItem *>(QStringLiteral("keyboardStatus"));
         QVERIFY(line);
@@ -411,7 +442,7 @@ private slots:
     void notificationStoresLedTypeAndAsksSceneOnce()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         widget.checkDevice();
         const quint8 profile = widget.view()->profileStore()->currentIndex();
         ksim::notify({1, 2, 3, 4, 5, 6, 7});
@@ -469,7 +500,7 @@ private slots:
 
         // The scene's line: shown only while the keyboard is not connected.
         const bool connected = state == KeyboardStatus::State::Connected;
-        QQuickItem *scene = widget.view()->rootObject();
+        QQuickItem *scene = sceneOf(widget);
         scene->setVisible(true);
         auto *line = scene->findChild<QQuickItem *>(QStringLiteral("keyboardStatus"));
         QVERIFY(line);
@@ -518,7 +549,7 @@ private slots:
         ksim::faultOpenError(true);
         widget.checkDevice();
         widget.link().stopListener();
-        QQuickItem *scene = widget.view()->rootObject();
+        QQuickItem *scene = sceneOf(widget);
         auto *line = scene->findChild<QQuickItem *>(QStringLiteral("keyboardStatus"));
         QVERIFY(line);
 
@@ -539,7 +570,7 @@ private slots:
     {
         Widget widget(modules->root());
         widget.checkDevice();
-        QQuickItem *scene = widget.view()->rootObject();
+        QQuickItem *scene = sceneOf(widget);
         const auto result = [scene] { return scene->property("applyResultText").toString(); };
 
         widget.view()->ui_30H_SetColor(QVariantList{1, 2, 3});
@@ -560,7 +591,7 @@ private slots:
     void previewSeenOnlyWithTheWindow()
     {
         Widget widget(modules->root());
-        QQuickItem *scene = widget.view()->rootObject();
+        QQuickItem *scene = sceneOf(widget);
         QObject *model = scene->findChild<QObject *>(QStringLiteral("main_T8"));
         QVERIFY(model);
         widget.show();
@@ -579,7 +610,7 @@ private slots:
     void hiddenPagesReadTheLightingWhenShown()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         widget.checkDevice();
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
@@ -790,7 +821,7 @@ private slots:
             QSKIP("this platform has a system tray");
         Widget widget(modules->root());
         widget.showNormal();
-        widget.controller()->onMinimize();
+        controllerOf(widget)->onMinimize();
         QVERIFY(widget.isVisible());
         QVERIFY(widget.isMinimized());
     }
@@ -801,10 +832,10 @@ private slots:
         widget.move(100, 100);
         widget.showNormal();
         const QPoint start = widget.pos();
-        widget.controller()->onXChanged(10);
-        widget.controller()->onYChanged(-5);
+        controllerOf(widget)->onXChanged(10);
+        controllerOf(widget)->onYChanged(-5);
         // The scene's deltas are in its own units, drawn smaller on a small screen.
-        const qreal scale = widget.controller()->sceneScale();
+        const qreal scale = controllerOf(widget)->sceneScale();
         QCOMPARE(widget.pos(), start + QPoint(qRound(10 * scale), qRound(-5 * scale)));
     }
 
@@ -812,12 +843,12 @@ private slots:
     {
         Widget widget(modules->root());
         widget.showNormal();
-        widget.view()->rootObject()->setVisible(true);
-        widget.controller()->setBusy(60000);
+        sceneOf(widget)->setVisible(true);
+        controllerOf(widget)->setBusy(60000);
         QVERIFY(!widget.view()->isEnabled());
-        QObject *busy = widget.view()->rootObject()->findChild<QObject *>(QStringLiteral("busyIndicator"));
+        QObject *busy = sceneOf(widget)->findChild<QObject *>(QStringLiteral("busyIndicator"));
         QVERIFY(busy && busy->property("visible").toBool());
-        widget.controller()->setBusy();
+        controllerOf(widget)->setBusy();
         QTRY_VERIFY(widget.view()->isEnabled());
         QTRY_VERIFY(!busy->property("visible").toBool());
     }
@@ -852,11 +883,11 @@ private slots:
         QVERIFY(scene);
         SceneSeam *seam = widget.view()->seam();
         seam->setFocusFromKeyboard(true);
-        QTest::mouseClick(widget.view(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(hostOf(widget), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!seam->focusFromKeyboard());
 
         seam->setCapturingKeys(capturing);
-        QTest::keyClick(widget.view(), Qt::Key(key));
+        QTest::keyClick(hostOf(widget), Qt::Key(key));
         QCOMPARE(callsOf(widget.view()).contains(QStringLiteral("key:%1").arg(key)), reaches);
         QCOMPARE(seam->focusFromKeyboard(), keyboardUse);
     }
@@ -885,7 +916,7 @@ private slots:
         Widget widget(modules->root());
         QVERIFY(showWithRecorder(widget));
         widget.view()->seam()->setCapturingKeys(capturing);
-        QTest::keySequence(widget.view(), keys);
+        QTest::keySequence(hostOf(widget), keys);
         const QStringList calls = callsOf(widget.view()).filter(QRegularExpression("^(saveAll|escape|profile)"));
         QCOMPARE(calls, call.isEmpty() ? QStringList() : QStringList{call});
     }
@@ -911,20 +942,20 @@ private slots:
         Widget widget(modules->root());
         QQuickItem *scene = showWithRecorder(widget);
         QVERIFY(scene);
-        QTest::mouseClick(widget.view(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(hostOf(widget), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(scene->hasActiveFocus());
         widget.view()->setEnabled(false);
         widget.view()->setEnabled(true);
         QVERIFY(!callsOf(widget.view()).contains(QStringLiteral("key:%1").arg(int(Qt::Key_Tab))));
         QVERIFY(!widget.view()->seam()->focusFromKeyboard());
-        QVERIFY(widget.view()->hasFocus());
+        QVERIFY(hostOf(widget)->hasFocus());
         QVERIFY(scene->hasActiveFocus());
     }
 
     void hookCallbacksQueueSceneCalls()
     {
         Widget widget(modules->root());
-        widget.view()->setSource(QUrl::fromLocalFile(QStringLiteral(RECORDER_QML)));
+        useRecorder(widget);
         QCOMPARE(Widget::keyboardHookCallback(0x04, 1, &widget), nullptr);
         Widget::keyboardHookCallback(0x04, 0, &widget);
         Widget::mouseHookCallback(0xF0, 1, 100, 200, &widget);
@@ -949,11 +980,11 @@ private slots:
         Widget widget(modules->root());
         widget.showNormal();
         widget.startUI();
-        QTRY_VERIFY(widget.view()->rootObject()->isVisible());
+        QTRY_VERIFY(sceneOf(widget)->isVisible());
         if (hidden)
-            widget.controller()->onMinimize();
+            controllerOf(widget)->onMinimize();
         QCOMPARE(exitCodeOfQuit(widget), 0);
-        QCOMPARE(widget.view()->rootObject()->height(), 0.0);
+        QCOMPARE(sceneOf(widget)->height(), 0.0);
         QVERIFY(!widget.isVisible());
     }
 

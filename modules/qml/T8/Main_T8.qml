@@ -240,7 +240,7 @@ Item {
             return false
         if (answer === 0) {
             _Main_T8.protectRequested(1600)
-            ui_View.runAsOneOperation(function () {
+            ui_Ctl.runAsOneOperation(function () {
                 for (var a = 0; a < open.length; ++a)
                     open[a].apply()
             })

@@ -27,7 +27,7 @@ Item {
     // them on the wire.
     function totalSave() {
         protectRequested(2000)
-        ui_View.runAsOneOperation(function () {
+        ui_Ctl.runAsOneOperation(function () {
             btnTotalLedApplyClicked()
             btnTotalBlgApplyClicked()
             btnTotalKeyApplyClicked()

@@ -357,7 +357,9 @@ void TestViewStores::sounds()
         f.tree.write(QStringLiteral("media/") + QLatin1String(name), shipped.readAll());
     }
     myQQuickView &view = f.open();
-    SoundBoard *board = view.soundBoard();
+    // The scene's library gives the view its sounds.
+    auto *board = new SoundBoard(view.modulesRoot(), &view);
+    view.setSounds(board);
     // What the audio thread holds once the requests so far are handled.
     auto sources = [board] {
         QList<QUrl> held;

@@ -1,45 +1,51 @@
 #pragma once
 
+#include "SceneHost.h"
+#include "SceneSide.h"
+#include "myQQuickView.h"
+
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 
 class QWidget;
-class myQQuickView;
 class QQmlEngine;
 
 // The window controller published to the scene as "ui_Ctl": moves, hides and
-// closes the frameless window and drives the scene's busy protection.
-class Ui_Controler : public QObject
+// closes the frameless window and drives the scene's busy protection. As the
+// scene's side it holds the widget that draws the scene, the scene's sounds
+// and the filter of its keys; it belongs to that widget.
+class Ui_Controler : public QObject, public SceneSide
 {
     Q_OBJECT
 public:
-    explicit Ui_Controler(QObject *parent = nullptr);
+    // The scene's widget inside window, over view; hid is published as "hid".
+    Ui_Controler(QWidget *window, myQQuickView *view, QObject *hid);
 
-    // Frameless translucent window, the view as its child, the three context
-    // objects published and, with loadScene, the scene loaded. hid may be
-    // null (tests); scene tests publish the objects without loading a scene
-    // of their own.
-    void setupView(QWidget *window, QObject *hid, const QString &modulesRoot = QStringLiteral("./modules"),
-                   bool loadScene = true);
     // Loads main.qml and sizes the window to it (once).
-    void loadScene();
-    bool sceneLoaded() const;
+    void load() override;
+    bool loaded() const override;
     // The three context objects and the seam, on the scene's engine or a
     // test's own.
     void publishTo(QQmlEngine *engine);
 
     myQQuickView *view() const { return quickView; }
+    SceneHost *host() const { return sceneHost; }
     // How much the scene is drawn smaller to fit the screen (1: as designed).
     qreal sceneScale() const { return scale; }
     QWidget *window() const { return mainWindow; }
+
+    // Calls steps() as one operation on the link: what timers issue while its
+    // writes wait goes to the keyboard after the last of them ("ALL SAVE").
+    Q_INVOKABLE void runAsOneOperation(const QJSValue &steps);
 
 public slots:
     void onMinimize();
     void onClose();
     void onXChanged(int x);
     void onYChanged(int y);
-    void setBusy(int busyTime);
+    void setBusy(int busyTime) override;
     void setBusy();
 
 private:
@@ -49,6 +55,7 @@ private:
 
     QPointer<QWidget> mainWindow;
     QPointer<myQQuickView> quickView;
+    QPointer<SceneHost> sceneHost;
     QPointer<QObject> hidObject;
     qreal scale = 1.0;
 };

@@ -1,9 +1,15 @@
 #include "Ui_Controler.h"
 
-#include "AppSettingsStore.h"
-#include "SceneSeam.h"
+#include "Hid_Thread.h"
+#include "SceneHost.h"
+#include "SceneKeyFilter.h"
 #include "SceneProbe.h"
+#include "SceneSeam.h"
+#include "SoundBoard.h"
 #include "myQQuickView.h"
+
+#include <QDebug>
+#include <QJSValue>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,46 +23,31 @@
 
 #include <algorithm>
 
-Ui_Controler::Ui_Controler(QObject *parent) : QObject(parent) {}
-
-void Ui_Controler::setupView(QWidget *window, QObject *hid, const QString &modulesRoot, bool loadScene)
+Ui_Controler::Ui_Controler(QWidget *window, myQQuickView *view, QObject *hid)
+    : mainWindow(window), quickView(view), hidObject(hid)
 {
-    if (window->objectName().isEmpty())
-        window->setObjectName(QStringLiteral("Widget"));
-    mainWindow = window;
-    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    window->setWindowOpacity(1.0);
-    window->setAttribute(Qt::WA_TranslucentBackground);
-    window->setStyleSheet(QStringLiteral("background:transparent;"));
-
-    quickView = new myQQuickView(window, modulesRoot);
-    quickView->setObjectName(QStringLiteral("ui_View"));
-    // The scene draws its own translucent frame over the desktop.
-    quickView->setAttribute(Qt::WA_AlwaysStackOnTop);
-    quickView->setClearColor(Qt::transparent);
-    quickView->setResizeMode(QQuickWidget::SizeViewToRootObject);
-
-    hidObject = hid;
-    // The QML engine is made with the scene: started hidden, the program
-    // runs without one until the window is first shown.
-    if (loadScene)
-        this->loadScene();
-    else
-        window->resize(quickView->size());
-
-    window->setWindowTitle(quickView->appSettings()->windowTitle());
+    sceneHost = new SceneHost(view, window);
+    // The window may be on screen already (minimised, or shown without a
+    // scene): a child made now is not shown with it.
+    sceneHost->show();
+    setParent(sceneHost);
     // The scene's surface takes the focus: a screen reader names it as the window.
-    quickView->setAccessibleName(window->windowTitle());
+    sceneHost->setAccessibleName(window->windowTitle());
+    view->setSounds(new SoundBoard(view->modulesRoot(), sceneHost));
+    sceneHost->setEnabled(view->isEnabled());
+    connect(view, &myQQuickView::enabledChanged, sceneHost, &QWidget::setEnabled);
+    // The window hands the scene's window every key and click, Tab included.
+    sceneHost->quickWindow()->installEventFilter(new SceneKeyFilter(view, sceneHost));
 }
 
-void Ui_Controler::loadScene()
+void Ui_Controler::load()
 {
-    if (sceneLoaded())
+    if (loaded())
         return;
     QWidget *window = mainWindow;
-    publishTo(quickView->engine());
-    quickView->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
-    if (QQuickItem *scene = quickView->rootObject()) {
+    publishTo(sceneHost->engine());
+    sceneHost->setSource(QUrl(QStringLiteral("qrc:/modules/qml/main.qml")));
+    if (QQuickItem *scene = sceneHost->rootObject()) {
         const QSize design(int(scene->width()), int(scene->height()));
         // At a large scale factor (or on a small screen) the whole design,
         // close button included, is drawn smaller rather than cut off.
@@ -67,11 +58,12 @@ void Ui_Controler::loadScene()
             scene->setTransformOrigin(QQuickItem::TopLeft);
             scene->setScale(scale);
         }
-        quickView->resize(qFloor(design.width() * scale), qFloor(design.height() * scale));
-        window->resize(quickView->size());
+        sceneHost->resize(qFloor(design.width() * scale), qFloor(design.height() * scale));
+        window->resize(sceneHost->size());
         if (scale < 1.0)
             window->move(area.topLeft() + QPoint((area.width() - window->width()) / 2,
                                                  (area.height() - window->height()) / 2));
+        quickView->setSceneRoot(scene);
         SceneProbe::attachIfRequested(scene);
     }
 }
@@ -86,10 +78,19 @@ void Ui_Controler::publishTo(QQmlEngine *engine)
     quickView->seam()->attachTo(engine);
 }
 
-
-bool Ui_Controler::sceneLoaded() const
+bool Ui_Controler::loaded() const
 {
-    return quickView && quickView->rootObject();
+    return sceneHost && sceneHost->rootObject();
+}
+
+void Ui_Controler::runAsOneOperation(const QJSValue &steps)
+{
+    if (!steps.isCallable())
+        return;
+    const Hid_Thread::Operation operation(qobject_cast<Hid_Thread *>(hidObject.data()));
+    const QJSValue result = steps.call();
+    if (result.isError())
+        qWarning().noquote() << QStringLiteral("runAsOneOperation: %1").arg(result.toString());
 }
 
 qreal fitScale(const QSize &design, const QSize &available)
@@ -114,14 +115,7 @@ void Ui_Controler::onMinimize()
 
 void Ui_Controler::onClose()
 {
-    if (!mainWindow)
-        return;
-    const bool wasHidden = !mainWindow->isVisible();
-    mainWindow->close();
-    // Closing a window hidden in the tray is no "last window closed": end the
-    // program the same way it ends when the window is shown.
-    if (wasHidden && QGuiApplication::quitOnLastWindowClosed())
-        QCoreApplication::quit();
+    closeProgramWindow(mainWindow);
 }
 
 bool Ui_Controler::moveBySystem()
@@ -150,9 +144,10 @@ void Ui_Controler::onYChanged(int y)
 
 void Ui_Controler::setBusy(int busyTime)
 {
-    if (!quickView || !quickView->rootObject())
+    QQuickItem *scene = sceneHost ? sceneHost->rootObject() : nullptr;
+    if (!scene)
         return;
-    QMetaObject::invokeMethod(quickView->rootObject(), "setProtectUI", Qt::DirectConnection,
+    QMetaObject::invokeMethod(scene, "setProtectUI", Qt::DirectConnection,
                               Q_ARG(QVariant, QVariant(busyTime)));
 }
 
