@@ -1,10 +1,11 @@
 #include "SceneSide.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QWidget>
+
+#include <dlfcn.h>
 
 namespace {
 SceneSideMaker linkedMaker = nullptr;
@@ -19,15 +20,26 @@ SceneSide *makeSceneSide(QWidget *window, myQQuickView *view, QObject *hid, QStr
 {
     SceneSideMaker maker = linkedMaker;
     if (!maker) {
-        // Never unloaded: the scene's types stay registered with Qt for the
-        // rest of the process.
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/libkorvan-scene.so");
-        QLibrary library(path);
-        maker = reinterpret_cast<SceneSideMaker>(library.resolve(kSceneSideMaker));
+        // Beside the program; else, called from here rather than from Qt so
+        // that the program's own search path applies, in the build tree of a
+        // program built there (or of a copy of it, as the benchmarks run).
+        // Every symbol is bound now: one the program lacks is a message, not
+        // a crash in the middle of a click. Never unloaded: the scene's types
+        // stay registered with Qt.
+        const QByteArray beside =
+            QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kSceneLibrary));
+        void *library = dlopen(beside.constData(), RTLD_NOW | RTLD_LOCAL);
+        QString firstError;
+        if (!library) {
+            firstError = QString::fromLocal8Bit(dlerror());
+            library = dlopen(kSceneLibrary, RTLD_NOW | RTLD_LOCAL);
+        }
+        if (library)
+            maker = reinterpret_cast<SceneSideMaker>(dlsym(library, kSceneSideMaker));
         if (!maker) {
-            // Without the file the loader names the last of its guesses instead.
+            // The reason of the copy beside the program: the one meant to be there.
             if (error)
-                *error = QFileInfo::exists(path) ? library.errorString() : path + QStringLiteral(" is missing");
+                *error = firstError.isEmpty() ? QString::fromLocal8Bit(dlerror()) : firstError;
             return nullptr;
         }
     }

@@ -27,8 +27,10 @@ public:
 // It belongs to the window.
 using SceneSideMaker = SceneSide *(*)(QWidget *window, myQQuickView *view, QObject *hid);
 inline constexpr char kSceneSideMaker[] = "korvanMakeSceneSide";
+inline constexpr char kSceneLibrary[] = "libkorvan-scene.so";
 
-// The scene's side from the library beside the program, or from the maker a
+// The scene's side from the library (found beside the program, or in the
+// build tree of a program built there), or from the maker a
 // program linked in itself (tests). Null, with the loader's reason in
 // *error, when the library cannot be loaded.
 SceneSide *makeSceneSide(QWidget *window, myQQuickView *view, QObject *hid, QString *error);

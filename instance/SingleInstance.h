@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <map>
+
+class QSocketNotifier;
 
 // One copy of the program per user: the first start holds a lock file in
 // XDG_RUNTIME_DIR and listens on a local socket beside it; a later start finds
 // the lock taken and asks that copy to show its window instead of opening the
 // keyboard and the files a second time. A lock whose holder cannot be shown
 // to run (a crashed copy, a killed korvanctl, another boot) is taken over at
-// once.
+// once. The socket is a plain Unix one: Qt Network would cost a program that
+// waits in the tray a megabyte of libraries for this one line.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -38,8 +42,17 @@ signals:
 
 private:
     void accept();
+    void readFrom(int client);
+    void drop(int client);
 
     QString directory;
     QLockFile lock;
-    QLocalServer *server = nullptr;
+    int listener = -1;
+    QSocketNotifier *listening = nullptr;
+    // What each connected later start has sent so far.
+    struct Client {
+        QSocketNotifier *notifier;
+        QByteArray received;
+    };
+    std::map<int, Client> clients;
 };

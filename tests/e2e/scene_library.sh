@@ -21,9 +21,16 @@ maps_scene || fail "the window showed without the scene's libraries"
 grep -q 'cannot be shown' "$work/app.log" && fail "the first show could not load the scene"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 
-# The library is missing: a clear message, no window, still running.
-rm "$work/app/libkorvan-scene.so"
+# An install without its library (a build tree's program would find the
+# build's): a clear message, no window, still running.
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+installed="$prefix/lib/korvan-config"
+[ -f "$installed/libkorvan-scene.so" ] || fail "the install has no scene library"
+rm "$installed/libkorvan-scene.so"
+export XDG_DATA_HOME="$work/data"
 : >"$work/app.log"
+app_exe="$installed/korvan-config"
 start
 wait_for "the message about the missing library" grep -q 'The window cannot be shown: .*libkorvan-scene.so.*Install the program again.' "$work/app.log"
 sleep 1

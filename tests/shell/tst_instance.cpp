@@ -5,8 +5,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +124,37 @@ private slots:
         QCOMPARE(pid, qint64(getpid()));
         held.unlock();
         QVERIFY(second.claim());
+    }
+
+    // Only the user may reach the socket; what is not a request to show (a
+    // flood, a half line, a peer that goes) shows nothing, and the copy
+    // still answers the next start.
+    void onlyAShowRequestShows()
+    {
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        QVERIFY(first.claim());
+        QSignalSpy shown(&first, &SingleInstance::activationRequested);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(first.socketPath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+
+        for (const QByteArray &sent : {QByteArray(200, 'x'), QByteArray("sho"), QByteArray()}) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(first.socketPath());
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+            QCOMPARE(::write(fd, sent.constData(), size_t(sent.size())), ssize_t(sent.size()));
+            ::close(fd);
+        }
+        QTest::qWait(100);
+        QCOMPARE(shown.count(), 0);
+
+        SingleInstance later(dir.path());
+        QVERIFY(later.activateRunning(2000));
+        QTRY_COMPARE(shown.count(), 1);
     }
 
     void copyThatDoesNotAnswerIsReported()
