@@ -10,6 +10,8 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <initializer_list>
 #include <optional>
 
@@ -52,6 +54,38 @@ inline uint *rowAt(uchar *bits, qsizetype bytesPerLine, const QPoint &origin, in
 }
 
 uint premultiplied(const QColor &c) { return c.rgba64().premultiplied().toArgb32(); }
+
+// A legend pixel over a clear one, by coverage, for one colour.
+struct CoverageTable
+{
+    uint colour = 0;
+    std::array<uint, 256> value{};
+    std::bitset<256> known;
+
+    uint over(uint cov, uint white)
+    {
+        if (!known.test(cov)) {
+            uint pixel = 0;
+            blendCoverage(pixel, colour, cov);
+            blendCoverage(pixel, white, cov);
+            value[cov] = pixel;
+            known.set(cov);
+        }
+        return value[cov];
+    }
+};
+
+// The table of the colour composed last (the GUI thread's, or a render
+// thread's when the scene is drawn on one).
+CoverageTable &coverageTable(uint colour)
+{
+    thread_local CoverageTable table;
+    if (table.colour != colour || table.known.none()) {
+        table.colour = colour;
+        table.known.reset();
+    }
+    return table;
+}
 
 // Each pixel's alpha, row by row: of text drawn in opaque white, its coverage.
 std::vector<uchar> alphaOf(const QImage &image)
@@ -273,7 +307,26 @@ void PreviewLegends::composeKey(QImage &image, const QPoint &origin, const Key &
     const uint colour = premultiplied(k.colour);
     const uint white = premultiplied(kWhiteCopy);
     if (k.glyphs.empty()) {
-        blend(k.coverage, {colour, white});
+        // Most pixels are clear before the legend lands on them, so what
+        // they become depends on the coverage alone: worked out once per
+        // coverage value and colour, and kept while the next keys share the
+        // colour (every key does, in most effects' frames).
+        CoverageTable &table = coverageTable(colour);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            uint *line = rowAt(bits, bytesPerLine, origin, y);
+            const uchar *cov = k.coverage.data() + size_t(y - k.area.y()) * size_t(stride) - k.area.x();
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const uint c = cov[x];
+                if (c == 0)
+                    continue;
+                if (line[x] == 0) {
+                    line[x] = table.over(c, white);
+                    continue;
+                }
+                blendCoverage(line[x], colour, c);
+                blendCoverage(line[x], white, c);
+            }
+        }
         return;
     }
     for (uint src : {colour, white}) {

@@ -2,7 +2,7 @@
 # CPU time of korvan-config under Xvfb on the simulated keyboard while the
 # colour page previews each effect at the fastest speed its slider gives,
 # full brightness, from /proc/<pid>/stat over a fixed span. Prints each as
-# the share of one core against the 3 % target (0.3 % with no effect).
+# the share of one core against the 2 % target (0.3 % with no effect).
 set -euo pipefail
 build=$(cd "$(dirname "$0")" && pwd)
 span=${KORVAN_BENCH_SECONDS:-10}
@@ -72,8 +72,8 @@ for e in $effects; do
   fi
   share=$(measure)
   [ -n "$typist" ] && { kill "$typist" 2>/dev/null || true; wait "$typist" 2>/dev/null || true; }
-  printf '  %-24s %6s %% of one core, target 3 %%, ratio %s\n' "${names[$e]}" "$share" \
-    "$(awk -v a="$share" 'BEGIN {printf "%.2f", a / 3}')"
+  printf '  %-24s %6s %% of one core, target 2 %%, ratio %s\n' "${names[$e]}" "$share" \
+    "$(awk -v a="$share" 'BEGIN {printf "%.2f", a / 2}')"
 done
 
 # With an effect chosen, no preview runs while its picture cannot be seen:
