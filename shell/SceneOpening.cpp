@@ -9,7 +9,10 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <thread>
 
 SceneOpening::SceneOpening(QWidget *window, myQQuickView *view, QObject *hid, QObject *parent)
     : QObject(parent), window(window), view(view), hid(hid)
@@ -33,8 +36,12 @@ bool SceneOpening::beforeShow()
     if (built())
         return true;
     if (!side) {
+        // fontconfig's configuration, which a program started hidden has not
+        // read yet, on another core while the library loads.
+        std::thread fonts([] { FcInit(); });
         QString why;
         side = makeSceneSide(window, view, hid, &why);
+        fonts.join();
         if (!side) {
             tellLibraryMissing(why);
             return false;

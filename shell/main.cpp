@@ -71,7 +71,8 @@ int main(int argc, char *argv[])
     // fontconfig reads its configuration and font caches on first use, some
     // ten milliseconds of XML parsing: done on another core while the
     // application and its window system start. fontconfig makes its default
-    // configuration once, whichever thread comes first.
+    // configuration once, whichever thread comes first. Started hidden, the
+    // program draws no text until its window is first shown.
     struct Joined {
         std::thread thread;
         ~Joined()
@@ -79,7 +80,7 @@ int main(int argc, char *argv[])
             if (thread.joinable())
                 thread.join();
         }
-    } fontConfig{std::thread([] { FcInit(); })};
+    } fontConfig{start.background ? std::thread() : std::thread([] { FcInit(); })};
 
     QApplication app(argc, argv);
     // Wayland compositors find the window's icon and name through the desktop entry.
@@ -129,7 +130,8 @@ int main(int argc, char *argv[])
     const QString exe = QCoreApplication::applicationFilePath();
     QDir::setCurrent(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
 
-    fontConfig.thread.join();
+    if (fontConfig.thread.joinable())
+        fontConfig.thread.join();
 
     int result = 0;
     {

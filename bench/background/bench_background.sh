@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # korvan-config started as at login (--background) on the simulated keyboard,
-# under Xvfb with a session bus: resident memory and threads after 10 s,
-# wakeups per second over 20 s while nothing happens (every thread's context
-# switches, listed by thread name), then the time from D-Bus "Activate" to
-# the window's first drawn frame. Prints the figures against their targets.
+# under Xvfb with a session bus and a system tray (tray_host): resident memory
+# and threads after 10 s, wakeups per second over 20 s while nothing happens
+# (every thread's context switches, listed by thread name), then the time
+# from D-Bus "Activate" to the window's first drawn frame. Prints the figures against their targets.
 set -euo pipefail
 build=$(cd "$(dirname "$0")" && pwd)
 settle=${KORVAN_BENCH_SETTLE:-10}
@@ -16,7 +16,8 @@ fi
 
 work=$(mktemp -d)
 pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+tray=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$tray" ] && kill "$tray" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/sim"
 # A runtime folder of its own: a copy left open elsewhere is not this one.
 export XDG_RUNTIME_DIR="$work/run"
@@ -24,6 +25,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
 cp -r "$build/modules" "$work/app/modules"
 printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"
+
+# A desktop at login has a tray: the window waits hidden, never mapped.
+"$build/tray_host" >"$work/tray.log" 2>&1 &
+tray=$!
+for _ in $(seq 1 50); do grep -q ready "$work/tray.log" && break; sleep 0.1; done
+grep -q ready "$work/tray.log" || { echo "bench_background: no tray: $(cat "$work/tray.log")" >&2; exit 1; }
 
 KORVAN_SIM_DIR="$work/sim" LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb \
   "$work/app/korvan-config" --background >"$work/app.log" 2>&1 &
@@ -56,7 +63,7 @@ while read -r tid name n; do
 done <"$work/after"
 rate=$(awk -v a="$total" -v s="$span" 'BEGIN {printf "%.2f", a / s}')
 
-echo "started with --background on the simulated keyboard, Xvfb, session bus (no tray: minimised)"
+echo "started with --background on the simulated keyboard, Xvfb, session bus, a tray (hidden in it)"
 echo "  resident memory   $((rss / 1024)) MB after ${settle} s, target 30 MB, ratio $(awk -v a="$rss" 'BEGIN {printf "%.2f", a / 1024 / 30}')"
 echo "  threads           ${threads}"
 echo "  wakeups           ${rate} per second over ${span} s hidden, target 0 (per thread:${per_thread:- none})"
