@@ -18,13 +18,9 @@ work=$(mktemp -d)
 pid=""
 tray=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$tray" ] && kill "$tray" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/sim"
-# A runtime folder of its own: a copy left open elsewhere is not this one.
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
-cp -r "$build/modules" "$work/app/modules"
-printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"
+mkdir -p "$work/sim"
+source "$build/bench_app.sh"
+copy_program "$work"
 
 # A desktop at login has a tray: the window waits hidden, never mapped.
 "$build/tray_host" >"$work/tray.log" 2>&1 &

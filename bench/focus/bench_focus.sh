@@ -18,12 +18,10 @@ done
 work=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/sim"
-cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
-cp -r "$build/modules" "$work/app/modules"
-printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"
-export KORVAN_SIM_DIR="$work/sim" XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/sim"
+source "$build/bench_app.sh"
+copy_program "$work"
+export KORVAN_SIM_DIR="$work/sim"
 unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY XDG_SESSION_TYPE
 log="$KORVAN_SIM_DIR/traffic.log"
 rules="$work/app/modules/setting/profile-rules.json"

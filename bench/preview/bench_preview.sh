@@ -14,14 +14,9 @@ fi
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/sim"
-# A runtime folder of its own: a copy left open elsewhere is not this one.
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
-cp -r "$build/modules" "$work/app/modules"
-# A returning user: the first-start guide was dismissed.
-printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"
+mkdir -p "$work/sim"
+source "$build/bench_app.sh"
+copy_program "$work"
 
 KORVAN_SIM_DIR="$work/sim" LD_PRELOAD="$build/libkorvan-sim.so" QT_QPA_PLATFORM=xcb \
   "$work/app/korvan-config" >/dev/null 2>&1 &

@@ -16,15 +16,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app"
-# Its own runtime folder: a copy of the program already running elsewhere
-# would otherwise take each start as a second one.
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-cp "$build/korvan-config" "$build/libkorvan-scene.so" "$work/app/"
-cp -r "$build/modules" "$work/app/modules"
-# A returning user: the first-start guide was dismissed.
-printf '[guide]\ndismissed=true\n' >"$work/app/modules/setting/guide.bin"
+source "$build/bench_app.sh"
+copy_program "$work"
 
 peer=""
 command -v ckb-next >/dev/null 2>&1 && peer=ckb-next
